@@ -1,0 +1,275 @@
+#include "host_values.h"
+
+#include "sim_host.h"
+
+namespace {
+
+const char* KindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::String: return "string";
+    case ValueKind::Object: return "object";
+    case ValueKind::Array: return "array";
+  }
+  return "value";
+}
+
+HostValues& Values() { return SimHost::Current().Values(); }
+
+}  // namespace
+
+std::string HostStringImpl::Describe() const {
+  return "string #" + std::to_string(serial) + " \"" + bytes.substr(0, 40) + "\"";
+}
+
+std::string HostObjectImpl::Describe() const {
+  return "object #" + std::to_string(serial) + " of class " + className;
+}
+
+std::string HostArrayImpl::Describe() const {
+  return "array #" + std::to_string(serial) + " of " + std::to_string(items.size()) + " items";
+}
+
+HostValues::~HostValues() = default;
+
+template <typename T>
+T* HostValues::Adopt(std::unique_ptr<T> value) {
+  value->serial = nextSerial_++;
+  T* raw = value.get();
+  known_.insert(static_cast<ValueHeader*>(raw));
+  values_.push_back(std::move(value));
+  return raw;
+}
+
+HostString HostValues::NewString(std::string_view bytes, uint32_t encoding) {
+  auto s = std::make_unique<HostStringImpl>();
+  s->kind = ValueKind::String;
+  s->encoding = encoding;
+  s->bytes.assign(bytes.data(), bytes.size());
+  return Adopt(std::move(s));
+}
+
+HostObject HostValues::NewObject(std::string_view className) {
+  auto o = std::make_unique<HostObjectImpl>();
+  o->kind = ValueKind::Object;
+  o->className = className;
+  return Adopt(std::move(o));
+}
+
+HostArray HostValues::NewArray(int32_t count) {
+  auto a = std::make_unique<HostArrayImpl>();
+  a->kind = ValueKind::Array;
+  a->items.assign(count > 0 ? static_cast<size_t>(count) : 0, nullptr);
+  return Adopt(std::move(a));
+}
+
+ValueHeader* HostValues::Live(const void* handle, ValueKind kind, const char* operation) {
+  // The handle is compared as an address first: a stray pointer is never dereferenced.
+  auto* value = static_cast<ValueHeader*>(const_cast<void*>(handle));
+  if (!known_.count(value)) {
+    report_(std::string(operation) + ": not a " + KindName(kind) + " of this host");
+    return nullptr;
+  }
+  if (value->kind != kind) {
+    report_(std::string(operation) + ": " + value->Describe() + " passed as a " + KindName(kind));
+    return nullptr;
+  }
+  if (value->refs <= 0) {
+    report_(std::string(operation) + ": " + value->Describe() + " used after its last release");
+    return nullptr;
+  }
+  return value;
+}
+
+HostStringImpl* HostValues::LiveString(HostString s, const char* operation) {
+  return static_cast<HostStringImpl*>(Live(s, ValueKind::String, operation));
+}
+
+HostObjectImpl* HostValues::LiveObject(HostObject o, const char* operation) {
+  return static_cast<HostObjectImpl*>(Live(o, ValueKind::Object, operation));
+}
+
+HostArrayImpl* HostValues::LiveArray(HostArray a, const char* operation) {
+  return static_cast<HostArrayImpl*>(Live(a, ValueKind::Array, operation));
+}
+
+void HostValues::Retain(const void* handle, const char* operation) {
+  auto* value = static_cast<ValueHeader*>(const_cast<void*>(handle));
+  if (!known_.count(value)) {
+    report_(std::string(operation) + ": not a value of this host");
+    return;
+  }
+  if (value->refs <= 0) {
+    report_(std::string(operation) + ": " + value->Describe() + " used after its last release");
+    return;
+  }
+  ++value->refs;
+}
+
+void HostValues::Release(const void* handle, const char* operation) {
+  auto* value = static_cast<ValueHeader*>(const_cast<void*>(handle));
+  if (!known_.count(value)) {
+    report_(std::string(operation) + ": not a value of this host");
+    return;
+  }
+  if (value->refs <= 0) {
+    report_(std::string(operation) + ": over-release of " + value->Describe());
+    return;
+  }
+  if (--value->refs == 0) Died(value);
+}
+
+void HostValues::Died(ValueHeader* value) {
+  if (value->kind == ValueKind::Array) {
+    auto* array = static_cast<HostArrayImpl*>(value);
+    for (HostObject item : array->items)
+      if (item) Release(item, "array element");
+  }
+}
+
+int32_t HostValues::RefCount(const void* handle) const {
+  auto* value = static_cast<const ValueHeader*>(handle);
+  return known_.count(value) ? value->refs : -1;
+}
+
+std::vector<std::string> HostValues::Leaks() const {
+  std::vector<std::string> leaks;
+  for (const auto& value : values_)
+    if (value->refs > 0 && !value->permanent)
+      leaks.push_back("leak: " + value->Describe() + " still holds " + std::to_string(value->refs) +
+                      " reference(s)");
+  return leaks;
+}
+
+// The host functions of this file, called by the plug-in.
+namespace {
+
+HostString BuildString(const void* bytes, int32_t count) {
+  if (count < 0 || (count > 0 && !bytes)) {
+    SimHost::Current().AddProblem("REALBuildString: bad byte count " + std::to_string(count));
+    return nullptr;
+  }
+  return Values().NewString({static_cast<const char*>(bytes), static_cast<size_t>(count)},
+                            kEncodingUnknown);
+}
+
+HostString BuildStringWithEncoding(const void* bytes, int32_t count, uint32_t encoding) {
+  HostString s = BuildString(bytes, count);
+  if (auto* live = s ? Values().LiveString(s, "REALBuildStringWithEncoding") : nullptr)
+    live->encoding = encoding;
+  return s;
+}
+
+void LockString(HostString s) {
+  if (s) Values().Retain(s, "REALLockString");
+}
+
+void UnlockString(HostString s) {
+  if (s) Values().Release(s, "REALUnlockString");
+}
+
+uint32_t GetStringEncoding(HostString s) {
+  if (!s) return kEncodingUnknown;
+  auto* live = Values().LiveString(s, "REALGetStringEncoding");
+  return live ? live->encoding : kEncodingUnknown;
+}
+
+void SetStringEncoding(HostString s, uint32_t encoding) {
+  if (auto* live = s ? Values().LiveString(s, "REALSetStringEncoding") : nullptr)
+    live->encoding = encoding;
+}
+
+const char* GetCString(HostString s) {
+  if (!s) return nullptr;
+  auto* live = Values().LiveString(s, "StringGetCString");
+  return live ? live->bytes.c_str() : nullptr;
+}
+
+int32_t LenB(HostString s) {
+  if (!s) return 0;
+  auto* live = Values().LiveString(s, "LenB");
+  return live ? static_cast<int32_t>(live->bytes.size()) : 0;
+}
+
+void* LoadGlobalMethod(const char* module, const char* declaration) {
+  SimHost::Current().CountCall("REALLoadGlobalMethod");
+  if (!module && declaration && std::string_view(declaration) == "LenB( s as string ) as integer")
+    return reinterpret_cast<void*>(&LenB);
+  return nullptr;
+}
+
+void LockObject(HostObject o) {
+  if (o) Values().Retain(o, "REALLockObject");
+}
+
+void UnlockObject(HostObject o) {
+  if (o) Values().Release(o, "REALUnlockObject");
+}
+
+HostArray CreateArray(int32_t type, int32_t upperBound) {
+  if (type != 4) {
+    SimHost::Current().AddProblem("RuntimeArrayCreateSingleDimBoundedArray: element type " +
+                                  std::to_string(type) + " is not an object array");
+    return nullptr;
+  }
+  return Values().NewArray(upperBound + 1);
+}
+
+int32_t InsertIntoArray(HostArray array, int32_t index, HostObject object) {
+  auto* live = Values().LiveArray(array, "array insertion");
+  if (!live) return 0;
+  if (index < 0 || static_cast<size_t>(index) > live->items.size()) {
+    SimHost::Current().AddProblem("array insertion: index " + std::to_string(index) +
+                                  " outside 0.." + std::to_string(live->items.size()));
+    return 0;
+  }
+  if (object && !Values().LiveObject(object, "array insertion")) return 0;
+  if (object) Values().Retain(object, "array insertion");
+  live->items.insert(live->items.begin() + index, object);
+  return 1;
+}
+
+using InsertRoutine = int32_t (*)(HostArray, int32_t, HostObject);
+
+InsertRoutine InsertRoutineFor(HostArray array) {
+  return Values().LiveArray(array, "PluginObjectArrayInsertProc") ? &InsertIntoArray : nullptr;
+}
+
+HostBoolean GetIntegerProperty(HostObject o, const char* name, int32_t* value) {
+  auto* live = Values().LiveObject(o, "REALGetPropValueInteger");
+  if (!live || !name || !value) return 0;
+  auto found = live->integers.find(name);
+  if (found == live->integers.end()) return 0;
+  *value = found->second;
+  return 1;
+}
+
+HostBoolean SetIntegerProperty(HostObject o, const char* name, int32_t value) {
+  auto* live = Values().LiveObject(o, "REALSetPropValueInteger");
+  if (!live || !name) return 0;
+  auto found = live->integers.find(name);
+  if (found == live->integers.end()) return 0;
+  found->second = value;
+  return 1;
+}
+
+}  // namespace
+
+void HostValues::AddFunctions(HostFunctionTable& table) {
+  table["REALBuildString"] = reinterpret_cast<void*>(&BuildString);
+  table["REALBuildStringWithEncoding"] = reinterpret_cast<void*>(&BuildStringWithEncoding);
+  table["REALLockString"] = reinterpret_cast<void*>(&LockString);
+  table["REALUnlockString"] = reinterpret_cast<void*>(&UnlockString);
+  table["REALGetStringEncoding"] = reinterpret_cast<void*>(&GetStringEncoding);
+  table["REALSetStringEncoding"] = reinterpret_cast<void*>(&SetStringEncoding);
+  table["StringGetCString"] = reinterpret_cast<void*>(&GetCString);
+  table["REALLoadGlobalMethod"] = reinterpret_cast<void*>(&LoadGlobalMethod);
+  table["REALLockObject"] = reinterpret_cast<void*>(&LockObject);
+  table["REALUnlockObject"] = reinterpret_cast<void*>(&UnlockObject);
+  table["RuntimeArrayCreateSingleDimBoundedArray"] = reinterpret_cast<void*>(&CreateArray);
+  table["PluginObjectArrayInsertProc"] = reinterpret_cast<void*>(&InsertRoutineFor);
+  table["RuntimeArrayDirectGetInsertProc"] = reinterpret_cast<void*>(&InsertRoutineFor);
+  table["REALGetPropValueInteger"] = reinterpret_cast<void*>(&GetIntegerProperty);
+  table["REALGetPropValueInt"] = reinterpret_cast<void*>(&GetIntegerProperty);
+  table["REALSetPropValueInteger"] = reinterpret_cast<void*>(&SetIntegerProperty);
+  table["REALSetPropValueInt"] = reinterpret_cast<void*>(&SetIntegerProperty);
+}

@@ -1,0 +1,86 @@
+// The simulated host's values: strings, objects and arrays, with strict reference counting.
+// Records are never freed while the host lives, so a released handle stays recognisable
+// and any use of it is reported instead of corrupting memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/host_types.h"
+
+inline constexpr uint32_t kEncodingUTF8 = 0x08000100;
+inline constexpr uint32_t kEncodingUnknown = 0xFFFF;
+
+enum class ValueKind { String, Object, Array };
+
+struct ValueHeader {
+  ValueKind kind;
+  int32_t refs = 1;
+  uint32_t serial = 0;
+  bool permanent = false;  // host-owned for the whole session (not a leak)
+  virtual ~ValueHeader() = default;
+  virtual std::string Describe() const = 0;
+};
+
+struct HostStringImpl : ValueHeader {
+  uint32_t encoding = kEncodingUnknown;
+  std::string bytes;  // std::string keeps the zero byte behind the bytes that the host promises
+  std::string Describe() const override;
+};
+
+struct HostObjectImpl : ValueHeader {
+  std::string className;
+  std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  std::string Describe() const override;
+};
+
+struct HostArrayImpl : ValueHeader {
+  std::vector<HostObject> items;  // each non-nil item holds one reference
+  std::string Describe() const override;
+};
+
+using HostFunctionTable = std::map<std::string, void*, std::less<>>;
+
+class HostValues {
+ public:
+  using ProblemSink = std::function<void(std::string)>;
+  explicit HostValues(ProblemSink report) : report_(std::move(report)) {}
+  ~HostValues();
+  HostValues(const HostValues&) = delete;
+  HostValues& operator=(const HostValues&) = delete;
+
+  HostString NewString(std::string_view bytes, uint32_t encoding);
+  HostObject NewObject(std::string_view className);
+  HostArray NewArray(int32_t count);
+
+  // A live value of that kind, or null after reporting what is wrong with the handle.
+  HostStringImpl* LiveString(HostString s, const char* operation);
+  HostObjectImpl* LiveObject(HostObject o, const char* operation);
+  HostArrayImpl* LiveArray(HostArray a, const char* operation);
+
+  void Retain(const void* handle, const char* operation);
+  void Release(const void* handle, const char* operation);
+  int32_t RefCount(const void* handle) const;
+
+  // One line per value that still holds references and is not host-owned.
+  std::vector<std::string> Leaks() const;
+
+  void AddFunctions(HostFunctionTable& table);
+
+ private:
+  ValueHeader* Live(const void* handle, ValueKind kind, const char* operation);
+  template <typename T>
+  T* Adopt(std::unique_ptr<T> value);
+  void Died(ValueHeader* value);
+
+  ProblemSink report_;
+  std::vector<std::unique_ptr<ValueHeader>> values_;
+  std::unordered_set<const void*> known_;
+  uint32_t nextSerial_ = 1;
+};

@@ -1,0 +1,173 @@
+#include "sim_host.h"
+
+#include <cstdio>
+
+namespace {
+SimHost* current = nullptr;
+
+// Word 1 of class, extension and module records is the name.
+std::string RecordName(const void* record) {
+  const char* name = static_cast<const char* const*>(record)[1];
+  return name ? name : "(null)";
+}
+}  // namespace
+
+SimHost::SimHost(HostConfig config)
+    : config_(std::move(config)), values_([this](std::string p) { AddProblem(std::move(p)); }) {
+  if (current) std::fprintf(stderr, "SimHost: a second host while one is alive\n");
+  current = this;
+  functions_["REALGetRBVersion"] = reinterpret_cast<void*>(&GetVersion);
+  functions_["RegisterPluginVersion"] = reinterpret_cast<void*>(&SimHost::RegisterPluginVersion);
+  functions_["REALinRuntime"] = reinterpret_cast<void*>(&InRuntime);
+  functions_["PluginRegisterClass"] = reinterpret_cast<void*>(&SimHost::RegisterClass);
+  functions_["PluginRegisterClassExtension"] =
+      reinterpret_cast<void*>(&SimHost::RegisterClassExtension);
+  functions_["PluginRegisterModule"] = reinterpret_cast<void*>(&SimHost::RegisterModule);
+  values_.AddFunctions(functions_);
+  if (!config_.version) config_.missing.insert("REALGetRBVersion");
+}
+
+SimHost::~SimHost() {
+  Unload();
+  current = nullptr;
+}
+
+SimHost& SimHost::Current() {
+  if (!current) {
+    std::fprintf(stderr, "SimHost: host function called without a host\n");
+    std::abort();
+  }
+  return *current;
+}
+
+void* SimHost::Resolve(const char* name) {
+  SimHost& host = Current();
+  if (!name) {
+    host.AddProblem("resolver asked for a null name");
+    return nullptr;
+  }
+  ++host.lookups_[name];
+  if (host.config_.missing.count(name)) return nullptr;
+  auto found = host.functions_.find(name);
+  return found == host.functions_.end() ? nullptr : found->second;
+}
+
+int SimHost::LookupCount(const std::string& name) const {
+  auto found = lookups_.find(name);
+  return found == lookups_.end() ? 0 : found->second;
+}
+
+int SimHost::CallCount(const std::string& name) const {
+  auto found = calls_.find(name);
+  return found == calls_.end() ? 0 : found->second;
+}
+
+void SimHost::SetMissing(const std::string& name, bool missing) {
+  if (missing)
+    config_.missing.insert(name);
+  else
+    config_.missing.erase(name);
+}
+
+std::wstring SimHost::PluginPath() {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring dir(path, length);
+  dir.erase(dir.find_last_of(L"\\/") + 1);
+  return dir + L"WinPrintZRQ.dll";
+}
+
+void SimHost::Load() { LoadWith(&SimHost::Resolve); }
+
+void SimHost::LoadWith(HostResolverFn resolver) {
+  Unload();
+  std::wstring path = PluginPath();
+  module_ = LoadLibraryW(path.c_str());
+  if (!module_) {
+    AddProblem("cannot load the plug-in, error " + std::to_string(GetLastError()));
+    return;
+  }
+  ownsModule_ = true;
+  Watch();
+  auto main = reinterpret_cast<void (*)(HostResolverFn)>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "REALPluginMain")));
+  if (!main) {
+    AddProblem("the plug-in has no REALPluginMain export");
+    return;
+  }
+  main(resolver);
+}
+
+void SimHost::AttachToProgram() {
+  Unload();
+  module_ = GetModuleHandleW(nullptr);
+  ownsModule_ = false;
+  Watch();
+}
+
+void SimHost::Watch() {
+  PatchImport("kernel32.dll", "OutputDebugStringA", reinterpret_cast<void*>(&CaptureDebugString));
+  globalAlloc_ =
+      &PatchImport("kernel32.dll", "GlobalAlloc", reinterpret_cast<void*>(&CountingGlobalAlloc));
+  globalFree_ =
+      &PatchImport("kernel32.dll", "GlobalFree", reinterpret_cast<void*>(&CountingGlobalFree));
+}
+
+ImportPatch& SimHost::PatchImport(const char* dll, const char* function, void* replacement) {
+  patches_.emplace_back(module_, dll, function, replacement);
+  return patches_.back();
+}
+
+void SimHost::Unload() {
+  patches_.clear();
+  globalAlloc_ = globalFree_ = nullptr;
+  if (module_ && ownsModule_) {
+    std::wstring path = PluginPath();
+    FreeLibrary(module_);
+    if (GetModuleHandleW(path.c_str())) AddProblem("the plug-in stayed loaded after FreeLibrary");
+  }
+  module_ = nullptr;
+  ownsModule_ = false;
+}
+
+std::vector<std::string> SimHost::Problems() const {
+  std::vector<std::string> problems = violations_;
+  for (auto& leak : values_.Leaks()) problems.push_back(leak);
+  if (!blocks_.empty())
+    problems.push_back(std::to_string(blocks_.size()) + " native block(s) not given back");
+  return problems;
+}
+
+void WINAPI SimHost::CaptureDebugString(LPCSTR line) {
+  Current().debugLines_.push_back(line ? line : "(null)");
+}
+
+HGLOBAL WINAPI SimHost::CountingGlobalAlloc(UINT flags, SIZE_T bytes) {
+  SimHost& host = Current();
+  auto real = host.globalAlloc_->OriginalAs<HGLOBAL(WINAPI*)(UINT, SIZE_T)>();
+  HGLOBAL block = real(flags, bytes);
+  if (block) host.blocks_.insert(block);
+  return block;
+}
+
+HGLOBAL WINAPI SimHost::CountingGlobalFree(HGLOBAL block) {
+  SimHost& host = Current();
+  auto real = host.globalFree_->OriginalAs<HGLOBAL(WINAPI*)(HGLOBAL)>();
+  // Blocks that Windows made (a dialog's device mode) are the plug-in's to free as well.
+  host.blocks_.erase(block);
+  return real(block);
+}
+
+double SimHost::GetVersion() { return Current().config_.version.value_or(0.0); }
+
+void SimHost::RegisterPluginVersion(int32_t level) { Current().reportedLevels_.push_back(level); }
+
+HostBoolean SimHost::InRuntime() { return Current().config_.inRuntime ? 1 : 0; }
+
+void SimHost::RegisterClass(const void* record) { Current().classes_.push_back(RecordName(record)); }
+
+void SimHost::RegisterClassExtension(const void* record) {
+  Current().extensions_.push_back(RecordName(record));
+}
+
+void SimHost::RegisterModule(const void* record) { Current().modules_.push_back(RecordName(record)); }

@@ -1,0 +1,105 @@
+// The simulated Xojo host: loads the plug-in DLL, answers its lookups, keeps its values
+// strictly counted, captures its debugger lines and patches its imports.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host_values.h"
+#include "import_patch.h"
+
+struct HostConfig {
+  // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
+  std::optional<double> version = 2021.03;
+  // Host functions the resolver pretends not to have.
+  std::set<std::string> missing;
+  // REALinRuntime's answer.
+  bool inRuntime = false;
+};
+
+class SimHost {
+ public:
+  explicit SimHost(HostConfig config = {});
+  ~SimHost();
+  SimHost(const SimHost&) = delete;
+  SimHost& operator=(const SimHost&) = delete;
+
+  // The host whose functions are being called; exactly one exists at a time.
+  static SimHost& Current();
+  // The resolver handed to REALPluginMain.
+  static void* Resolve(const char* name);
+
+  // Loads a fresh copy of the plug-in, patches its imports and calls REALPluginMain.
+  void Load();
+  // The same, with another resolver (null included) in place of the host's own.
+  void LoadWith(HostResolverFn resolver);
+  // Watches the calling program's own imports instead (for code linked into a test).
+  void AttachToProgram();
+  // Restores the imports and unloads the plug-in; reports when it stayed loaded.
+  void Unload();
+  HMODULE Module() const { return module_; }
+  static std::wstring PluginPath();
+
+  const HostConfig& Config() const { return config_; }
+  // Offers one more host function under a name (for tests of the binding itself).
+  void AddFunction(const std::string& name, void* function) { functions_[name] = function; }
+  // Takes a host function away, or gives it back, from the next lookup on.
+  void SetMissing(const std::string& name, bool missing);
+  HostValues& Values() { return values_; }
+
+  // What the plug-in did.
+  const std::vector<std::string>& DebugLines() const { return debugLines_; }
+  void ClearDebugLines() { debugLines_.clear(); }
+  int LookupCount(const std::string& name) const;
+  // How often the plug-in called a host function that counts its calls.
+  int CallCount(const std::string& name) const;
+  void CountCall(const char* name) { ++calls_[name]; }
+  const std::vector<int32_t>& ReportedSdkLevels() const { return reportedLevels_; }
+  const std::vector<std::string>& RegisteredClasses() const { return classes_; }
+  const std::vector<std::string>& RegisteredExtensions() const { return extensions_; }
+  const std::vector<std::string>& RegisteredModules() const { return modules_; }
+  // Native blocks from GlobalAlloc not yet given back with GlobalFree.
+  size_t LiveBlocks() const { return blocks_.size(); }
+
+  // Replaces one of the watched module's imports until Unload.
+  ImportPatch& PatchImport(const char* dll, const char* function, void* replacement);
+
+  // Everything that makes a test fail: misuse seen so far, leaks, blocks not given back.
+  std::vector<std::string> Problems() const;
+  void AddProblem(std::string problem) { violations_.push_back(std::move(problem)); }
+
+ private:
+  void Watch();
+  static void WINAPI CaptureDebugString(LPCSTR line);
+  static HGLOBAL WINAPI CountingGlobalAlloc(UINT flags, SIZE_T bytes);
+  static HGLOBAL WINAPI CountingGlobalFree(HGLOBAL block);
+  static double GetVersion();
+  static void RegisterPluginVersion(int32_t level);
+  static HostBoolean InRuntime();
+  static void RegisterClass(const void* record);
+  static void RegisterClassExtension(const void* record);
+  static void RegisterModule(const void* record);
+
+  HostConfig config_;
+  HostValues values_;
+  HostFunctionTable functions_;
+  HMODULE module_ = nullptr;
+  bool ownsModule_ = false;
+  std::list<ImportPatch> patches_;
+  ImportPatch* globalAlloc_ = nullptr;
+  ImportPatch* globalFree_ = nullptr;
+  std::vector<std::string> debugLines_;
+  std::map<std::string, int, std::less<>> lookups_;
+  std::map<std::string, int, std::less<>> calls_;
+  std::vector<int32_t> reportedLevels_;
+  std::vector<std::string> classes_, extensions_, modules_;
+  std::set<HGLOBAL> blocks_;
+  std::vector<std::string> violations_;
+};

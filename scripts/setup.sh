@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Installs and starts everything the build and the tests need, on Debian 12, as root.
+# Idempotent: a second run only checks and returns within seconds.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/env.sh"
+
+log() { printf 'setup: %s\n' "$*" >&2; }
+
+packages=(
+  wine wine32:i386 libcups2:i386
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest
+  cups cups-bsd cups-client printer-driver-cups-pdf poppler-utils
+  xvfb x11-apps x11-utils imagemagick
+)
+
+install_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    log "adding the i386 architecture"
+    dpkg --add-architecture i386
+    rm -f /var/lib/apt/periodic/zrq-updated
+  fi
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+start_cups() {
+  if ! pgrep -x cupsd >/dev/null; then
+    log "starting cupsd"
+    mkdir -p /run/cups
+    cupsd
+    for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
+  fi
+}
+
+install_capture_backend() {
+  local dir=/usr/lib/cups/backend target=/usr/lib/cups/backend/rawcapture
+  if ! cmp -s "$here/rawcapture" "$target"; then
+    log "installing the raw capture backend"
+    install -o root -g root -m 0700 "$here/rawcapture" "$target"
+  fi
+  mkdir -p "$ZRQ_CAPTURE_DIR"
+  chmod 0777 "$ZRQ_CAPTURE_DIR"
+}
+
+add_queues() {
+  local ppd
+  ppd=$(dpkg -L printer-driver-cups-pdf | grep -m1 'CUPS-PDF_opt.ppd' || true)
+  [ -n "$ppd" ] || ppd=$(find /usr/share/ppd /usr/share/cups -name 'CUPS-PDF_opt.ppd*' 2>/dev/null | head -n1)
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    log "adding the PDF queue"
+    lpadmin -p PDF -v cups-pdf:/ -P "$ppd" -E 2>/dev/null
+  fi
+  if ! lpstat -p RawCap >/dev/null 2>&1; then
+    log "adding the RawCap queue"
+    lpadmin -p RawCap -E -v "rawcapture:$ZRQ_CAPTURE_DIR" 2>/dev/null
+  fi
+  if [ "$(lpstat -d 2>/dev/null | sed -n 's/.*: //p')" != PDF ]; then
+    lpadmin -d PDF
+  fi
+  mkdir -p "$ZRQ_PDF_DIR"
+}
+
+start_xvfb() {
+  if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+    log "starting Xvfb on $DISPLAY"
+    setsid -f Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1
+    for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+}
+
+reg_value() { # key name -> data, empty when absent
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1==n {print $NF}'
+}
+
+make_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "creating the Wine prefix $WINEPREFIX (takes a while once)"
+    mkdir -p "$WINEPREFIX"
+    env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+    env -u DISPLAY wineserver -w
+  fi
+  setsid -f wineserver -p </dev/null >/dev/null 2>&1 || true
+  [ "$(reg_value 'HKCU\Software\Wine\X11 Driver' Managed)" = N ] ||
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  [ "$(reg_value 'HKCU\Software\Wine\WineDbg' ShowCrashDialog)" = 0x0 ] ||
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+}
+
+install_packages
+start_cups
+install_capture_backend
+add_queues
+start_xvfb
+make_prefix
+log "ready (WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY)"

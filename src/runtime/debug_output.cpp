@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "runtime/debug_log.h"
+
+void WriteDebuggerLine(const char* line) { OutputDebugStringA(line); }

@@ -1,0 +1,38 @@
+#include "runtime/host_functions.h"
+
+#include "runtime/plugin_state.h"
+
+void* LookupHostFunction(const char* name) {
+  return HostResolver ? HostResolver(name) : nullptr;
+}
+
+namespace {
+
+HostFunction<HostInsertRoutine(HostArray)> InsertRoutineOf{"PluginObjectArrayInsertProc",
+                                                           "RuntimeArrayDirectGetInsertProc"};
+HostFunction<const char*(HostString)> CStringOf{"StringGetCString"};
+
+using LenBMethod = int32_t (*)(HostString);
+LenBMethod lenBSlot = nullptr;
+
+LenBMethod LenB() {
+  if (!lenBSlot)
+    lenBSlot = reinterpret_cast<LenBMethod>(
+        REALLoadGlobalMethod(nullptr, "LenB( s as string ) as integer"));
+  return lenBSlot;
+}
+
+}  // namespace
+
+int32_t PluginObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
+  HostInsertRoutine insert = InsertRoutineOf(array);
+  return insert ? insert(array, index, object) : 0;
+}
+
+const char* StringGetCString(HostString s, int32_t* byteCount) {
+  if (!s) return nullptr;
+  auto cString = CStringOf.Get();
+  LenBMethod lenB = LenB();
+  if (byteCount && lenB) *byteCount = lenB(s);
+  return cString ? cString(s) : nullptr;
+}

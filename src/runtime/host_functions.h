@@ -1,0 +1,59 @@
+// The host functions the plug-in calls, each through a binder of the host's name.
+#pragma once
+
+#include "runtime/host_binder.h"
+
+using HostInsertRoutine = int32_t (*)(HostArray array, int32_t index, HostObject object);
+
+inline HostFunction<void(ClassDefinition*)> PluginRegisterClass{"PluginRegisterClass"};
+inline HostFunction<void(ClassDefinition*)> PluginRegisterClassExtension{"PluginRegisterClassExtension"};
+inline HostFunction<void(ModuleDefinition*)> PluginRegisterModule{"PluginRegisterModule"};
+inline HostPredicate<HostBoolean()> REALinRuntime{"REALinRuntime"};
+
+inline HostFunction<HostObject(const char*)> PluginNewInstance{"PluginNewInstance"};
+inline HostFunction<void(HostObject)> REALLockObject{"REALLockObject"};
+inline HostFunction<void(HostObject)> REALUnlockObject{"REALUnlockObject"};
+inline HostFunction<HostClassRef(const char*)> pluginObjectType{"pluginObjectType"};
+inline HostPredicate<HostBoolean(HostObject, HostClassRef)> RuntimeObjectIsa{"RuntimeObjectIsa"};
+inline HostFunction<void*(HostObject, const char*)> REALLoadObjectMethod{"REALLoadObjectMethod"};
+inline HostPredicate<HostBoolean(HostObject, const char*, int32_t*)> REALGetPropValueInteger{
+    "REALGetPropValueInteger", "REALGetPropValueInt"};
+inline HostPredicate<int32_t(HostObject, const char*, HostString*)> REALGetPropValueString{
+    "REALGetPropValueString"};
+inline HostPredicate<HostBoolean(HostObject, const char*, int32_t)> REALSetPropValueInteger{
+    "REALSetPropValueInteger", "REALSetPropValueInt"};
+inline HostPredicate<HostBoolean(HostObject, const char*, HostString)> REALSetPropValueString{
+    "REALSetPropValueString"};
+inline HostFunction<void(HostObject)> RuntimeRaiseException{"RuntimeRaiseException"};
+
+inline HostFunction<HostString(const void*, int32_t)> REALBuildString{"REALBuildString"};
+inline HostFunction<HostString(const void*, int32_t, uint32_t)> REALBuildStringWithEncoding{
+    "REALBuildStringWithEncoding"};
+inline HostFunction<HostString(HostString, uint32_t)> REALConvertString{"REALConvertString"};
+inline HostFunction<uint32_t(HostString)> REALGetStringEncoding{"REALGetStringEncoding"};
+inline HostFunction<void(HostString, uint32_t)> REALSetStringEncoding{"REALSetStringEncoding"};
+inline HostFunction<void(HostString)> REALLockString{"REALLockString"};
+inline HostFunction<void(HostString)> REALUnlockString{"REALUnlockString"};
+inline HostPredicate<HostBoolean(HostString, uint32_t, StringDataRecord*)> PluginGetStringData{
+    "PluginGetStringData"};
+inline HostFunction<void(StringDataRecord*)> PluginDisposeStringData{"PluginDisposeStringData"};
+inline HostFunction<void*(const char*, const char*)> REALLoadGlobalMethod{"REALLoadGlobalMethod"};
+
+inline HostFunction<void*(HostObject)> REALGraphicsDC{"REALGraphicsDC"};
+inline HostFunction<void(HostObject)> REALGraphicsReleaseDC{"REALGraphicsReleaseDC"};
+inline HostFunction<HostObject(HostObject)> pluginPictureGraphicsGetter{"pluginPictureGraphicsGetter"};
+
+inline HostFunction<HostArray(int32_t, int32_t)> RuntimeArrayCreateSingleDimBoundedArray{
+    "RuntimeArrayCreateSingleDimBoundedArray"};
+inline HostFunction<HostObject(int32_t)> newMemoryBlock{"newMemoryBlock"};
+inline HostFunction<void*(HostObject)> memoryBlockGetPtr{"memoryBlockGetPtr"};
+inline HostFunction<int32_t(HostObject)> memoryBlockGetSize{"memoryBlockGetSize"};
+inline HostFunction<HostString(HostObject)> REALpathFromFolderItem{"REALpathFromFolderItem"};
+
+// Inserts an object into a host object array through the array's own insertion
+// routine; 0 when the host has no routine for it.
+int32_t PluginObjectArrayInsert(HostArray array, int32_t index, HostObject object);
+
+// The raw bytes of a host string, null for nil. When byteCount is not null and
+// the host's LenB is available, *byteCount receives the string's length in bytes.
+const char* StringGetCString(HostString s, int32_t* byteCount);

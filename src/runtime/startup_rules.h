@@ -1,0 +1,10 @@
+// Start-up decisions that depend only on values: free of windows.h.
+#pragma once
+
+#include <cstdint>
+
+// The SDK level that a host of this version understands (9 to 13).
+int32_t SdkLevelForHostVersion(double hostVersion);
+
+// True for the values of ZRQDEBUG that switch the log on: "1", "true", "yes", in any ASCII case.
+bool IsDebugSwitchOn(const char* value);

@@ -1,0 +1,177 @@
+// Host function binders, run in the test program against the simulated host.
+#include <gtest/gtest.h>
+
+#include "runtime/host_functions.h"
+#include "runtime/plugin_state.h"
+#include "support/host_test.h"
+
+namespace {
+
+class Binders : public HostTest {
+ protected:
+  SimHost& Attach(HostConfig config = {}) {
+    SimHost& host = NewHost(std::move(config));
+    host.AttachToProgram();
+    HostResolver = &SimHost::Resolve;
+    return host;
+  }
+  void TearDown() override {
+    HostResolver = nullptr;
+    HostTest::TearDown();
+  }
+};
+
+TEST_F(Binders, FunctionTheHostHasIsLookedUpOnce) {
+  SimHost& host = Attach();
+  HostFunction<HostString(const void*, int32_t)> build{"REALBuildString"};
+  HostFunction<void(HostString)> unlock{"REALUnlockString"};
+  for (int i = 0; i < 3; ++i) {
+    HostString s = build("abc", 3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(host.Values().LiveString(s, "test")->bytes, "abc");
+    unlock(s);
+  }
+  EXPECT_EQ(host.LookupCount("REALBuildString"), 1);
+  EXPECT_EQ(host.LookupCount("REALUnlockString"), 1);
+}
+
+TEST_F(Binders, MissingFunctionIsAskedForAtEveryCallAndGivesTheMissingResult) {
+  SimHost& host = Attach({.missing = {"REALBuildString", "REALGetStringEncoding", "REALinRuntime",
+                                      "REALGetPropValueString"}});
+  HostFunction<HostString(const void*, int32_t)> build{"REALBuildString"};
+  HostFunction<uint32_t(HostString)> encoding{"REALGetStringEncoding"};
+  HostPredicate<HostBoolean()> inRuntime{"REALinRuntime"};
+  HostPredicate<int32_t(HostObject, const char*, HostString*)> getString{"REALGetPropValueString"};
+  HostString untouched = reinterpret_cast<HostString>(0x1234);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(build("abc", 3), nullptr);
+    EXPECT_EQ(encoding(nullptr), 0u);
+    EXPECT_FALSE(inRuntime());
+    EXPECT_FALSE(getString(nullptr, "Name", &untouched));
+  }
+  EXPECT_EQ(untouched, reinterpret_cast<HostString>(0x1234));
+  for (const char* name : {"REALBuildString", "REALGetStringEncoding", "REALinRuntime",
+                           "REALGetPropValueString"})
+    EXPECT_EQ(host.LookupCount(name), 3) << name;
+}
+
+TEST_F(Binders, FunctionFoundLaterIsKeptFromThenOn) {
+  SimHost& host = Attach({.missing = {"REALBuildString"}});
+  HostFunction<HostString(const void*, int32_t)> build{"REALBuildString"};
+  EXPECT_EQ(build("x", 1), nullptr);
+  host.SetMissing("REALBuildString", false);
+  HostString s = build("x", 1);
+  ASSERT_NE(s, nullptr);
+  host.Values().Release(s, "test");
+  host.SetMissing("REALBuildString", true);
+  // Once found, a slot is never cleared or asked again.
+  s = build("y", 1);
+  ASSERT_NE(s, nullptr);
+  host.Values().Release(s, "test");
+  EXPECT_EQ(host.LookupCount("REALBuildString"), 2);
+}
+
+int32_t integerAnswer;
+int32_t AnswerInteger() { return integerAnswer; }
+HostBoolean byteAnswer;
+HostBoolean AnswerByte() { return byteAnswer; }
+
+TEST_F(Binders, BooleanResultIsTrueForAnyNonZeroValue) {
+  SimHost& host = Attach();
+  host.AddFunction("AnswerInteger", reinterpret_cast<void*>(&AnswerInteger));
+  host.AddFunction("AnswerByte", reinterpret_cast<void*>(&AnswerByte));
+  HostPredicate<int32_t()> integerResult{"AnswerInteger"};
+  HostPredicate<HostBoolean()> byteResult{"AnswerByte"};
+  for (int32_t value : {0, 1, 2, -1, 0x100, 0x10000}) {
+    integerAnswer = value;
+    EXPECT_EQ(integerResult(), value != 0) << value;
+  }
+  for (HostBoolean value : {0, 1, 2, 0x80, 0xFF}) {
+    byteAnswer = value;
+    EXPECT_EQ(byteResult(), value != 0) << int(value);
+  }
+}
+
+TEST_F(Binders, IntegerPropertiesFallBackToTheOlderNames) {
+  SimHost& host = Attach({.missing = {"REALGetPropValueInteger", "REALSetPropValueInteger"}});
+  HostObject window = host.Values().NewObject("Window");
+  host.Values().LiveObject(window, "test")->integers["Left"] = 7;
+
+  int32_t left = 0;
+  EXPECT_TRUE(REALGetPropValueInteger(window, "Left", &left));
+  EXPECT_EQ(left, 7);
+  EXPECT_TRUE(REALSetPropValueInteger(window, "Left", 9));
+  EXPECT_TRUE(REALGetPropValueInteger(window, "Left", &left));
+  EXPECT_EQ(left, 9);
+  int32_t unknown = 42;
+  EXPECT_FALSE(REALGetPropValueInteger(window, "Nope", &unknown));
+  EXPECT_EQ(unknown, 42);
+
+  EXPECT_EQ(host.LookupCount("REALGetPropValueInteger"), 1);
+  EXPECT_EQ(host.LookupCount("REALGetPropValueInt"), 1);
+  EXPECT_EQ(host.LookupCount("REALSetPropValueInteger"), 1);
+  EXPECT_EQ(host.LookupCount("REALSetPropValueInt"), 1);
+  host.Values().Release(window, "test");
+}
+
+// The insertion binder's slot lives for the process: one test sees it all.
+TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
+  SimHost& host =
+      Attach({.missing = {"PluginObjectArrayInsertProc", "RuntimeArrayDirectGetInsertProc"}});
+  HostArray array = RuntimeArrayCreateSingleDimBoundedArray(4, -1);
+  ASSERT_NE(array, nullptr);
+  HostObject a = host.Values().NewObject("A");
+  HostObject b = host.Values().NewObject("B");
+  EXPECT_EQ(PluginObjectArrayInsert(array, 0, a), 0) << "no insertion entry: nothing happens";
+  EXPECT_EQ(host.Values().RefCount(a), 1);
+  EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), 1);
+  EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), 1);
+
+  host.SetMissing("RuntimeArrayDirectGetInsertProc", false);
+  EXPECT_NE(PluginObjectArrayInsert(array, 0, b), 0);
+  EXPECT_NE(PluginObjectArrayInsert(array, 0, a), 0);
+  EXPECT_NE(PluginObjectArrayInsert(array, 2, nullptr), 0);
+  auto* live = host.Values().LiveArray(array, "test");
+  ASSERT_EQ(live->items.size(), 3u);
+  EXPECT_EQ(live->items[0], a);
+  EXPECT_EQ(live->items[1], b);
+  EXPECT_EQ(live->items[2], nullptr);
+  EXPECT_EQ(host.Values().RefCount(a), 2) << "the array holds its own reference";
+  EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), 2);
+  EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), 2) << "the fallback, once found, is kept";
+
+  host.Values().Release(a, "test");
+  host.Values().Release(b, "test");
+  host.Values().Release(array, "test");
+  EXPECT_EQ(host.Values().RefCount(a), 0) << "the dead array released its items";
+}
+
+// The LenB method has a slot of its own that lives for the process: one test sees it all.
+TEST_F(Binders, RawBytesOfAStringCacheLenBOnceFound) {
+  SimHost& host = Attach({.missing = {"REALLoadGlobalMethod"}});
+  EXPECT_EQ(StringGetCString(nullptr, nullptr), nullptr);
+  EXPECT_EQ(host.LookupCount("StringGetCString"), 0) << "nil looks nothing up";
+
+  HostString s = host.Values().NewString(std::string("a\0b", 3), kEncodingUTF8);
+  int32_t count = -5;
+  const char* bytes = StringGetCString(s, &count);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes, 3), std::string("a\0b", 3));
+  EXPECT_EQ(count, -5) << "without LenB the count is left alone";
+  StringGetCString(s, &count);
+  EXPECT_EQ(host.LookupCount("REALLoadGlobalMethod"), 2) << "asked again while missing";
+
+  host.SetMissing("REALLoadGlobalMethod", false);
+  EXPECT_NE(StringGetCString(s, &count), nullptr);
+  EXPECT_EQ(count, 3);
+  EXPECT_NE(StringGetCString(s, nullptr), nullptr);
+  count = 0;
+  StringGetCString(s, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(host.CallCount("REALLoadGlobalMethod"), 1) << "LenB is cached once found";
+  EXPECT_EQ(host.LookupCount("StringGetCString"), 1);
+
+  host.Values().Release(s, "test");
+}
+
+}  // namespace

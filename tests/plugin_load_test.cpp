@@ -1,0 +1,146 @@
+// The built plug-in DLL, loaded fresh into the simulated host for every host configuration.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "support/host_test.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+const char kLoadingLine[] = "Loading WinPrintZRQ in Xojo %.2f and plugin SDK version %d...";
+
+std::string LoadingLine(double version, int level) {
+  char line[128];
+  std::snprintf(line, sizeof line, kLoadingLine, version, level);
+  return line;
+}
+
+// Sets ZRQDEBUG for the life of the scope; null removes it.
+class DebugSwitch {
+ public:
+  explicit DebugSwitch(const char* value) { SetEnvironmentVariableA("ZRQDEBUG", value); }
+  ~DebugSwitch() { SetEnvironmentVariableA("ZRQDEBUG", nullptr); }
+};
+
+class PluginLoad : public HostTest {};
+
+struct LevelCase {
+  double version;
+  int level;
+};
+
+class SdkLevel : public HostTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(SdkLevel, IsReportedForTheHostVersion) {
+  HostConfig config;
+  config.version = GetParam().version;
+  SimHost& host = LoadPlugin(config);
+  EXPECT_THAT(host.ReportedSdkLevels(), ElementsAre(GetParam().level));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, SdkLevel,
+                         ::testing::Values(LevelCase{2025.01, 13}, LevelCase{2013.04, 13},
+                                           LevelCase{2013.039, 12}, LevelCase{2013.03, 12},
+                                           LevelCase{2013.029, 11}, LevelCase{2013.0, 11},
+                                           LevelCase{2012.99, 10}, LevelCase{2012.0, 10},
+                                           LevelCase{2011.99, 9}, LevelCase{0.0, 9}));
+
+TEST_F(PluginLoad, AsksForVersionAndReportsLevelOnceEach) {
+  SimHost& host = LoadPlugin();
+  EXPECT_EQ(host.LookupCount("REALGetRBVersion"), 1);
+  EXPECT_EQ(host.LookupCount("RegisterPluginVersion"), 1);
+  EXPECT_THAT(host.ReportedSdkLevels(), ElementsAre(13));
+}
+
+TEST_F(PluginLoad, NullResolverRegistersAndLogsNothing) {
+  DebugSwitch on("1");
+  SimHost& host = NewHost();
+  host.LoadWith(nullptr);
+  EXPECT_THAT(host.DebugLines(), IsEmpty());
+  EXPECT_THAT(host.ReportedSdkLevels(), IsEmpty());
+  EXPECT_THAT(host.RegisteredClasses(), IsEmpty());
+  EXPECT_THAT(host.RegisteredModules(), IsEmpty());
+  EXPECT_EQ(host.LookupCount("REALGetRBVersion"), 0);
+}
+
+TEST_F(PluginLoad, HostWithoutVersionIsVersionZeroAtLevelNine) {
+  DebugSwitch on("1");
+  HostConfig config;
+  config.version.reset();
+  SimHost& host = LoadPlugin(config);
+  EXPECT_THAT(host.ReportedSdkLevels(), ElementsAre(9));
+  EXPECT_THAT(host.DebugLines(), ElementsAre(LoadingLine(0.0, 9)));
+}
+
+TEST_F(PluginLoad, HostWithoutRegisterPluginVersionStillStarts) {
+  DebugSwitch on("1");
+  HostConfig config;
+  config.missing = {"RegisterPluginVersion"};
+  SimHost& host = LoadPlugin(config);
+  EXPECT_THAT(host.ReportedSdkLevels(), IsEmpty());
+  EXPECT_EQ(host.LookupCount("RegisterPluginVersion"), 1);
+  EXPECT_THAT(host.DebugLines(), ElementsAre(LoadingLine(2021.03, 13)));
+}
+
+TEST_F(PluginLoad, LoadingLineHasTwoDecimals) {
+  DebugSwitch on("1");
+  HostConfig config;
+  config.version = 2019.011;
+  SimHost& host = LoadPlugin(config);
+  EXPECT_THAT(host.DebugLines(), ElementsAre("Loading WinPrintZRQ in Xojo 2019.01 and plugin SDK version 13..."));
+}
+
+TEST_F(PluginLoad, LoadingLineOnlyOutsideTheRuntime) {
+  DebugSwitch on("1");
+  HostConfig inRuntime;
+  inRuntime.inRuntime = true;
+  EXPECT_THAT(LoadPlugin(inRuntime).DebugLines(), IsEmpty());
+
+  HostConfig withoutInRuntime;
+  withoutInRuntime.missing = {"REALinRuntime"};
+  EXPECT_THAT(LoadPlugin(withoutInRuntime).DebugLines(), ElementsAre(LoadingLine(2021.03, 13)));
+}
+
+TEST_F(PluginLoad, PartNameHasNoSpacesSoNoWarning) {
+  SimHost& host = LoadPlugin();
+  EXPECT_THAT(host.DebugLines(), IsEmpty());
+}
+
+struct SwitchCase {
+  const char* value;  // null: ZRQDEBUG not set
+  bool on;
+};
+
+class DebugSwitchValue : public HostTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(DebugSwitchValue, DecidesTheLoadingLine) {
+  DebugSwitch zrqdebug(GetParam().value);
+  SimHost& host = LoadPlugin();
+  if (GetParam().on)
+    EXPECT_THAT(host.DebugLines(), ElementsAre(LoadingLine(2021.03, 13)));
+  else
+    EXPECT_THAT(host.DebugLines(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DebugSwitchValue,
+    ::testing::Values(SwitchCase{"1", true}, SwitchCase{"true", true}, SwitchCase{"TRUE", true},
+                      SwitchCase{"Yes", true}, SwitchCase{"yEs", true}, SwitchCase{"on", false},
+                      SwitchCase{"2", false}, SwitchCase{" 1", false}, SwitchCase{"1 ", false},
+                      SwitchCase{"", false}, SwitchCase{"0", false}, SwitchCase{"yes please", false},
+                      SwitchCase{"truest", false}, SwitchCase{nullptr, false}));
+
+TEST_F(PluginLoad, EachLoadStartsFromAFreshState) {
+  {
+    DebugSwitch on("yes");
+    EXPECT_THAT(LoadPlugin().DebugLines(), ElementsAre(LoadingLine(2021.03, 13)));
+  }
+  // A switch once on stays on within a process; a fresh load must not remember it.
+  EXPECT_THAT(LoadPlugin().DebugLines(), IsEmpty());
+}
+
+}  // namespace
