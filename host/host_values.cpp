@@ -1,5 +1,7 @@
 #include "host_values.h"
 
+#include <cstring>
+
 #include "sim_host.h"
 
 namespace {
@@ -21,8 +23,20 @@ std::string HostStringImpl::Describe() const {
   return "string #" + std::to_string(serial) + " \"" + bytes.substr(0, 40) + "\"";
 }
 
+void* HostObjectImpl::operator new(size_t size, size_t dataSize) {
+  static_assert(sizeof(HostObjectImpl) <= kDataOffset);
+  (void)size;
+  void* memory = ::operator new(kDataOffset + dataSize);
+  std::memset(memory, 0, kDataOffset + dataSize);
+  return memory;
+}
+
+void HostObjectImpl::operator delete(void* p, size_t) { ::operator delete(p); }
+
+void HostObjectImpl::operator delete(void* p) { ::operator delete(p); }
+
 std::string HostObjectImpl::Describe() const {
-  return "object #" + std::to_string(serial) + " of class " + className;
+  return "object #" + std::to_string(serial) + " of class " + cls->name;
 }
 
 std::string HostArrayImpl::Describe() const {
@@ -48,11 +62,18 @@ HostString HostValues::NewString(std::string_view bytes, uint32_t encoding) {
   return Adopt(std::move(s));
 }
 
-HostObject HostValues::NewObject(std::string_view className) {
-  auto o = std::make_unique<HostObjectImpl>();
+HostObject HostValues::NewObject(HostClassImpl* cls, size_t dataSize) {
+  std::unique_ptr<HostObjectImpl> o(new (dataSize) HostObjectImpl);
   o->kind = ValueKind::Object;
-  o->className = className;
+  o->cls = cls;
+  o->dataSize = dataSize;
   return Adopt(std::move(o));
+}
+
+HostObject HostValues::NewObject(std::string_view className) {
+  HostClasses& classes = SimHost::Current().Classes();
+  HostClassImpl* cls = classes.Find(className);
+  return NewObject(cls ? cls : &classes.Add(std::string(className)));
 }
 
 HostArray HostValues::NewArray(int32_t count) {
@@ -143,60 +164,6 @@ std::vector<std::string> HostValues::Leaks() const {
 // The host functions of this file, called by the plug-in.
 namespace {
 
-HostString BuildString(const void* bytes, int32_t count) {
-  if (count < 0 || (count > 0 && !bytes)) {
-    SimHost::Current().AddProblem("REALBuildString: bad byte count " + std::to_string(count));
-    return nullptr;
-  }
-  return Values().NewString({static_cast<const char*>(bytes), static_cast<size_t>(count)},
-                            kEncodingUnknown);
-}
-
-HostString BuildStringWithEncoding(const void* bytes, int32_t count, uint32_t encoding) {
-  HostString s = BuildString(bytes, count);
-  if (auto* live = s ? Values().LiveString(s, "REALBuildStringWithEncoding") : nullptr)
-    live->encoding = encoding;
-  return s;
-}
-
-void LockString(HostString s) {
-  if (s) Values().Retain(s, "REALLockString");
-}
-
-void UnlockString(HostString s) {
-  if (s) Values().Release(s, "REALUnlockString");
-}
-
-uint32_t GetStringEncoding(HostString s) {
-  if (!s) return kEncodingUnknown;
-  auto* live = Values().LiveString(s, "REALGetStringEncoding");
-  return live ? live->encoding : kEncodingUnknown;
-}
-
-void SetStringEncoding(HostString s, uint32_t encoding) {
-  if (auto* live = s ? Values().LiveString(s, "REALSetStringEncoding") : nullptr)
-    live->encoding = encoding;
-}
-
-const char* GetCString(HostString s) {
-  if (!s) return nullptr;
-  auto* live = Values().LiveString(s, "StringGetCString");
-  return live ? live->bytes.c_str() : nullptr;
-}
-
-int32_t LenB(HostString s) {
-  if (!s) return 0;
-  auto* live = Values().LiveString(s, "LenB");
-  return live ? static_cast<int32_t>(live->bytes.size()) : 0;
-}
-
-void* LoadGlobalMethod(const char* module, const char* declaration) {
-  SimHost::Current().CountCall("REALLoadGlobalMethod");
-  if (!module && declaration && std::string_view(declaration) == "LenB( s as string ) as integer")
-    return reinterpret_cast<void*>(&LenB);
-  return nullptr;
-}
-
 void LockObject(HostObject o) {
   if (o) Values().Retain(o, "REALLockObject");
 }
@@ -255,14 +222,6 @@ HostBoolean SetIntegerProperty(HostObject o, const char* name, int32_t value) {
 }  // namespace
 
 void HostValues::AddFunctions(HostFunctionTable& table) {
-  table["REALBuildString"] = reinterpret_cast<void*>(&BuildString);
-  table["REALBuildStringWithEncoding"] = reinterpret_cast<void*>(&BuildStringWithEncoding);
-  table["REALLockString"] = reinterpret_cast<void*>(&LockString);
-  table["REALUnlockString"] = reinterpret_cast<void*>(&UnlockString);
-  table["REALGetStringEncoding"] = reinterpret_cast<void*>(&GetStringEncoding);
-  table["REALSetStringEncoding"] = reinterpret_cast<void*>(&SetStringEncoding);
-  table["StringGetCString"] = reinterpret_cast<void*>(&GetCString);
-  table["REALLoadGlobalMethod"] = reinterpret_cast<void*>(&LoadGlobalMethod);
   table["REALLockObject"] = reinterpret_cast<void*>(&LockObject);
   table["REALUnlockObject"] = reinterpret_cast<void*>(&UnlockObject);
   table["RuntimeArrayCreateSingleDimBoundedArray"] = reinterpret_cast<void*>(&CreateArray);

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host_classes.h"
 #include "runtime/host_types.h"
 
 inline constexpr uint32_t kEncodingUTF8 = 0x08000100;
@@ -34,9 +35,18 @@ struct HostStringImpl : ValueHeader {
   std::string Describe() const override;
 };
 
+// An object's instance data for a plug-in class starts at a fixed offset from its address;
+// the host writes that offset into the class record's forSystemUse word.
 struct HostObjectImpl : ValueHeader {
-  std::string className;
+  static constexpr size_t kDataOffset = 128;
+  static void* operator new(size_t size, size_t dataSize);
+  static void operator delete(void* p, size_t dataSize);
+  static void operator delete(void* p);
+
+  HostClassImpl* cls = nullptr;
+  size_t dataSize = 0;
   std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + kDataOffset; }
   std::string Describe() const override;
 };
 
@@ -44,8 +54,6 @@ struct HostArrayImpl : ValueHeader {
   std::vector<HostObject> items;  // each non-nil item holds one reference
   std::string Describe() const override;
 };
-
-using HostFunctionTable = std::map<std::string, void*, std::less<>>;
 
 class HostValues {
  public:
@@ -56,6 +64,8 @@ class HostValues {
   HostValues& operator=(const HostValues&) = delete;
 
   HostString NewString(std::string_view bytes, uint32_t encoding);
+  // A new object of that class with zero-filled instance data; one reference, the caller's.
+  HostObject NewObject(HostClassImpl* cls, size_t dataSize = 0);
   HostObject NewObject(std::string_view className);
   HostArray NewArray(int32_t count);
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host_strings.h"
+
 namespace {
 SimHost* current = nullptr;
 
@@ -17,13 +19,15 @@ SimHost::SimHost(HostConfig config)
   if (current) std::fprintf(stderr, "SimHost: a second host while one is alive\n");
   current = this;
   functions_["REALGetRBVersion"] = reinterpret_cast<void*>(&GetVersion);
-  functions_["RegisterPluginVersion"] = reinterpret_cast<void*>(&SimHost::RegisterPluginVersion);
+  functions_["RegisterPluginVersion"] = reinterpret_cast<void*>(&SimHost::OnRegisterPluginVersion);
   functions_["REALinRuntime"] = reinterpret_cast<void*>(&InRuntime);
-  functions_["PluginRegisterClass"] = reinterpret_cast<void*>(&SimHost::RegisterClass);
+  functions_["PluginRegisterClass"] = reinterpret_cast<void*>(&SimHost::OnRegisterClass);
   functions_["PluginRegisterClassExtension"] =
-      reinterpret_cast<void*>(&SimHost::RegisterClassExtension);
-  functions_["PluginRegisterModule"] = reinterpret_cast<void*>(&SimHost::RegisterModule);
+      reinterpret_cast<void*>(&SimHost::OnRegisterClassExtension);
+  functions_["PluginRegisterModule"] = reinterpret_cast<void*>(&SimHost::OnRegisterModule);
   values_.AddFunctions(functions_);
+  AddStringFunctions(functions_);
+  classes_.AddFunctions(functions_);
   if (!config_.version) config_.missing.insert("REALGetRBVersion");
 }
 
@@ -77,9 +81,11 @@ std::wstring SimHost::PluginPath() {
   return dir + L"WinPrintZRQ.dll";
 }
 
-void SimHost::Load() { LoadWith(&SimHost::Resolve); }
+void SimHost::Load(const std::function<void(SimHost&)>& beforeMain) {
+  LoadWith(&SimHost::Resolve, beforeMain);
+}
 
-void SimHost::LoadWith(HostResolverFn resolver) {
+void SimHost::LoadWith(HostResolverFn resolver, const std::function<void(SimHost&)>& beforeMain) {
   Unload();
   std::wstring path = PluginPath();
   module_ = LoadLibraryW(path.c_str());
@@ -95,6 +101,7 @@ void SimHost::LoadWith(HostResolverFn resolver) {
     AddProblem("the plug-in has no REALPluginMain export");
     return;
   }
+  if (beforeMain) beforeMain(*this);
   main(resolver);
 }
 
@@ -160,14 +167,14 @@ HGLOBAL WINAPI SimHost::CountingGlobalFree(HGLOBAL block) {
 
 double SimHost::GetVersion() { return Current().config_.version.value_or(0.0); }
 
-void SimHost::RegisterPluginVersion(int32_t level) { Current().reportedLevels_.push_back(level); }
+void SimHost::OnRegisterPluginVersion(int32_t level) { Current().reportedLevels_.push_back(level); }
 
 HostBoolean SimHost::InRuntime() { return Current().config_.inRuntime ? 1 : 0; }
 
-void SimHost::RegisterClass(const void* record) { Current().classes_.push_back(RecordName(record)); }
+void SimHost::OnRegisterClass(const void* record) { Current().registeredClasses_.push_back(RecordName(record)); }
 
-void SimHost::RegisterClassExtension(const void* record) {
-  Current().extensions_.push_back(RecordName(record));
+void SimHost::OnRegisterClassExtension(const void* record) {
+  Current().registeredExtensions_.push_back(RecordName(record));
 }
 
-void SimHost::RegisterModule(const void* record) { Current().modules_.push_back(RecordName(record)); }
+void SimHost::OnRegisterModule(const void* record) { Current().registeredModules_.push_back(RecordName(record)); }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <optional>
@@ -36,10 +37,11 @@ class SimHost {
   // The resolver handed to REALPluginMain.
   static void* Resolve(const char* name);
 
-  // Loads a fresh copy of the plug-in, patches its imports and calls REALPluginMain.
-  void Load();
+  // Loads a fresh copy of the plug-in, patches its imports and calls REALPluginMain;
+  // beforeMain may patch more imports first.
+  void Load(const std::function<void(SimHost&)>& beforeMain = {});
   // The same, with another resolver (null included) in place of the host's own.
-  void LoadWith(HostResolverFn resolver);
+  void LoadWith(HostResolverFn resolver, const std::function<void(SimHost&)>& beforeMain = {});
   // Watches the calling program's own imports instead (for code linked into a test).
   void AttachToProgram();
   // Restores the imports and unloads the plug-in; reports when it stayed loaded.
@@ -53,6 +55,7 @@ class SimHost {
   // Takes a host function away, or gives it back, from the next lookup on.
   void SetMissing(const std::string& name, bool missing);
   HostValues& Values() { return values_; }
+  HostClasses& Classes() { return classes_; }
 
   // What the plug-in did.
   const std::vector<std::string>& DebugLines() const { return debugLines_; }
@@ -62,9 +65,9 @@ class SimHost {
   int CallCount(const std::string& name) const;
   void CountCall(const char* name) { ++calls_[name]; }
   const std::vector<int32_t>& ReportedSdkLevels() const { return reportedLevels_; }
-  const std::vector<std::string>& RegisteredClasses() const { return classes_; }
-  const std::vector<std::string>& RegisteredExtensions() const { return extensions_; }
-  const std::vector<std::string>& RegisteredModules() const { return modules_; }
+  const std::vector<std::string>& RegisteredClasses() const { return registeredClasses_; }
+  const std::vector<std::string>& RegisteredExtensions() const { return registeredExtensions_; }
+  const std::vector<std::string>& RegisteredModules() const { return registeredModules_; }
   // Native blocks from GlobalAlloc not yet given back with GlobalFree.
   size_t LiveBlocks() const { return blocks_.size(); }
 
@@ -81,13 +84,14 @@ class SimHost {
   static HGLOBAL WINAPI CountingGlobalAlloc(UINT flags, SIZE_T bytes);
   static HGLOBAL WINAPI CountingGlobalFree(HGLOBAL block);
   static double GetVersion();
-  static void RegisterPluginVersion(int32_t level);
+  static void OnRegisterPluginVersion(int32_t level);
   static HostBoolean InRuntime();
-  static void RegisterClass(const void* record);
-  static void RegisterClassExtension(const void* record);
-  static void RegisterModule(const void* record);
+  static void OnRegisterClass(const void* record);
+  static void OnRegisterClassExtension(const void* record);
+  static void OnRegisterModule(const void* record);
 
   HostConfig config_;
+  HostClasses classes_;
   HostValues values_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;
@@ -99,7 +103,7 @@ class SimHost {
   std::map<std::string, int, std::less<>> lookups_;
   std::map<std::string, int, std::less<>> calls_;
   std::vector<int32_t> reportedLevels_;
-  std::vector<std::string> classes_, extensions_, modules_;
+  std::vector<std::string> registeredClasses_, registeredExtensions_, registeredModules_;
   std::set<HGLOBAL> blocks_;
   std::vector<std::string> violations_;
 };
