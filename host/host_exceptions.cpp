@@ -1,0 +1,33 @@
+#include "host_exceptions.h"
+
+#include <utility>
+
+#include "sim_host.h"
+
+namespace {
+
+void RaiseInHost(HostObject exception) { SimHost::Current().Exceptions().Raise(exception); }
+
+}  // namespace
+
+void HostExceptions::Raise(HostObject exception) {
+  SimHost& host = SimHost::Current();
+  auto* live = host.Values().LiveObject(exception, "RuntimeRaiseException");
+  if (!live) return;
+  if (!live->cls->IsA(host.Classes().Find("RuntimeException"))) {
+    host.AddProblem("RuntimeRaiseException: " + live->Describe() + " is not an exception");
+    return;
+  }
+  host.Values().Retain(exception, "RuntimeRaiseException");
+  if (HostObject earlier = std::exchange(pending_, exception)) {
+    host.AddProblem("RuntimeRaiseException: a second exception while " +
+                    host.Values().LiveObject(earlier, "RuntimeRaiseException")->Describe() + " was pending");
+    host.Values().Release(earlier, "RuntimeRaiseException");
+  }
+}
+
+HostObject HostExceptions::Take() { return std::exchange(pending_, nullptr); }
+
+void HostExceptions::AddFunctions(HostFunctionTable& table) {
+  table["RuntimeRaiseException"] = reinterpret_cast<void*>(&RaiseInHost);
+}
