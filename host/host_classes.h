@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct HostClassImpl {
   HostClassImpl* super = nullptr;
   // The instance methods REALLoadObjectMethod finds, by declaration.
   std::map<std::string, void*, std::less<>> methods;
+  // Properties that every new instance has, inherited by subclasses: Integer ones with
+  // their starting values, String ones starting as nil.
+  std::map<std::string, int32_t, std::less<>> integerProperties;
+  std::set<std::string, std::less<>> stringProperties;
   // For a class the plug-in registered: its record, read word by word as the host sees it.
   const uint32_t* record = nullptr;
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "host_builtins.h"
+#include "host_exceptions.h"
 #include "host_values.h"
 #include "import_patch.h"
 
@@ -20,9 +22,13 @@ struct HostConfig {
   // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
   std::optional<double> version = 2021.03;
   // Host functions the resolver pretends not to have.
-  std::set<std::string> missing;
+  std::set<std::string> missing{};
   // REALinRuntime's answer.
   bool inRuntime = false;
+  // The constructors of the host's Date class.
+  DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
+  // Whether the text PluginGetStringData lends out is followed by zero bytes.
+  bool stringDataTerminated = true;
 };
 
 class SimHost {
@@ -56,6 +62,8 @@ class SimHost {
   void SetMissing(const std::string& name, bool missing);
   HostValues& Values() { return values_; }
   HostClasses& Classes() { return classes_; }
+  HostBuiltins& Builtins() { return builtins_; }
+  HostExceptions& Exceptions() { return exceptions_; }
 
   // What the plug-in did.
   const std::vector<std::string>& DebugLines() const { return debugLines_; }
@@ -93,6 +101,8 @@ class SimHost {
   HostConfig config_;
   HostClasses classes_;
   HostValues values_;
+  HostBuiltins builtins_;
+  HostExceptions exceptions_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;
   bool ownsModule_ = false;
