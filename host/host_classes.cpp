@@ -35,9 +35,6 @@ HostClasses::HostClasses() {
                            "Picture", "Date", "FolderItem", "MemoryBlock", "Variant",
                            "RuntimeException"})
     Add(name);
-  HostClassImpl* exception = Find("RuntimeException");
-  exception->integerProperties = {"ErrorNumber"};
-  exception->stringProperties = {"Message"};
   for (const char* name : {"NilObjectException", "UnsupportedOperationException",
                            "OutOfMemoryException", "OutOfBoundsException", "IllegalCastException"})
     Add(name, "RuntimeException");

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,10 @@ struct HostClassImpl {
   HostClassImpl* super = nullptr;
   // The host's own instance methods that REALLoadObjectMethod finds, by declaration.
   std::map<std::string, void*, std::less<>> methods;
-  // The host's own properties, present on every new object (REALGetPropValue...).
-  std::vector<std::string> integerProperties, stringProperties;
+  // Properties that every new instance has, inherited by subclasses: Integer ones with
+  // their starting values, String ones starting as nil.
+  std::map<std::string, int32_t, std::less<>> integerProperties;
+  std::set<std::string, std::less<>> stringProperties;
 
   // For a class the plug-in registered: its record (which the host keeps and writes
   // forSystemUse into) and what the host read from it.

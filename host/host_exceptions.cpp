@@ -26,7 +26,22 @@ void HostExceptions::Raise(HostObject exception) {
   }
 }
 
-HostObject HostExceptions::Take() { return std::exchange(pending_, nullptr); }
+std::vector<RaisedException> HostExceptions::Take() {
+  HostObject exception = std::exchange(pending_, nullptr);
+  if (!exception) return {};
+  HostValues& values = SimHost::Current().Values();
+  RaisedException r;
+  if (auto* live = values.LiveObject(exception, "raised exception")) {
+    r.className = live->cls->name;
+    auto message = live->strings.find("Message");
+    if (message != live->strings.end() && message->second)
+      r.message = values.LiveString(message->second, "raised exception")->bytes;
+    auto number = live->integers.find("ErrorNumber");
+    if (number != live->integers.end()) r.errorNumber = number->second;
+  }
+  values.Release(exception, "raised exception");
+  return {r};
+}
 
 void HostExceptions::AddFunctions(HostFunctionTable& table) {
   table["RuntimeRaiseException"] = reinterpret_cast<void*>(&RaiseInHost);

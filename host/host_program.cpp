@@ -283,14 +283,7 @@ void HostProgram::Release(const void* value) {
 void HostProgram::Drop(const void* value) { Release(value); }
 
 std::optional<RaisedException> HostProgram::TakeException() {
-  HostObject e = Host().Exceptions().Take();
-  if (!e) return std::nullopt;
-  auto* live = Host().Values().LiveObject(e, "exception");
-  RaisedException raised{.className = live->cls->name};
-  if (auto number = live->integers.find("ErrorNumber"); number != live->integers.end())
-    raised.errorNumber = number->second;
-  if (auto message = live->strings.find("Message"); message != live->strings.end() && message->second)
-    raised.message = Host().Values().LiveString(message->second, "exception")->bytes;
-  Release(e);
-  return raised;
+  auto raised = Host().Exceptions().Take();
+  if (raised.empty()) return std::nullopt;
+  return raised.front();
 }

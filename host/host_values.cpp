@@ -69,7 +69,7 @@ HostObject HostValues::NewObject(HostClassImpl* cls, size_t dataSize) {
   o->cls = cls;
   o->dataSize = dataSize;
   for (const HostClassImpl* c = cls; c; c = c->super) {
-    for (const auto& name : c->integerProperties) o->integers.emplace(name, 0);
+    o->integers.insert(c->integerProperties.begin(), c->integerProperties.end());
     for (const auto& name : c->stringProperties) o->strings.emplace(name, nullptr);
   }
   return Adopt(std::move(o));
@@ -151,6 +151,10 @@ void HostValues::Release(const void* handle, const char* operation) {
 }
 
 void HostValues::Died(ValueHeader* value) {
+  if (value->kind == ValueKind::Object) {
+    for (auto& [name, text] : static_cast<HostObjectImpl*>(value)->strings)
+      if (text) Release(std::exchange(text, nullptr), "string property of a dead object");
+  }
   if (value->kind == ValueKind::Array) {
     auto* array = static_cast<HostArrayImpl*>(value);
     for (HostObject item : array->items)
@@ -237,9 +241,11 @@ HostBoolean SetIntegerProperty(HostObject o, const char* name, int32_t value) {
   auto found = live->integers.find(name);
   if (found == live->integers.end()) return 0;
   found->second = value;
+  live->integerSets.emplace_back(name, value);
   return 1;
 }
 
+// The caller owns the reference it receives.
 int32_t GetStringProperty(HostObject o, const char* name, HostString* value) {
   auto* live = Values().LiveObject(o, "REALGetPropValueString");
   if (!live || !name || !value) return 0;
@@ -255,6 +261,7 @@ HostBoolean SetStringProperty(HostObject o, const char* name, HostString value) 
   if (!live || !name) return 0;
   auto found = live->strings.find(name);
   if (found == live->strings.end()) return 0;
+  if (value && !Values().LiveString(value, "REALSetPropValueString")) return 0;
   if (value) Values().Retain(value, "REALSetPropValueString");
   if (HostString old = std::exchange(found->second, value)) Values().Release(old, "REALSetPropValueString");
   return 1;

@@ -46,9 +46,10 @@ struct HostObjectImpl : ValueHeader {
 
   HostClassImpl* cls = nullptr;
   size_t dataSize = 0;
-  // The host's own properties by name; each string held holds one reference.
-  std::map<std::string, int32_t, std::less<>> integers;
-  std::map<std::string, HostString, std::less<>> strings;
+  std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  std::map<std::string, HostString, std::less<>> strings;  // String properties; each non-nil holds a reference
+  // Every REALSetPropValueInteger that set a property, in order.
+  std::vector<std::pair<std::string, int32_t>> integerSets;
   unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + kDataOffset; }
   std::string Describe() const override;
 };

@@ -20,6 +20,9 @@ SimHost::SimHost(HostConfig config)
   exceptions_.AddFunctions(functions_);
   AddStringFunctions(functions_);
   classes_.AddFunctions(functions_);
+  builtins_.Install(classes_, config_.dateConstructors);
+  builtins_.AddFunctions(functions_);
+  exceptions_.AddFunctions(functions_);
   if (!config_.version) config_.missing.insert("REALGetRBVersion");
 }
 

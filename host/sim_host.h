@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_builtins.h"
 #include "host_exceptions.h"
 #include "host_program.h"
 #include "host_registration.h"
@@ -23,9 +24,13 @@ struct HostConfig {
   // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
   std::optional<double> version = 2021.03;
   // Host functions the resolver pretends not to have.
-  std::set<std::string> missing;
+  std::set<std::string> missing{};
   // REALinRuntime's answer.
   bool inRuntime = false;
+  // The constructors of the host's Date class.
+  DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
+  // Whether the text PluginGetStringData lends out is followed by zero bytes.
+  bool stringDataTerminated = true;
 };
 
 class SimHost : public HostProgram {
@@ -59,6 +64,7 @@ class SimHost : public HostProgram {
   void SetMissing(const std::string& name, bool missing);
   HostValues& Values() { return values_; }
   HostClasses& Classes() { return classes_; }
+  HostBuiltins& Builtins() { return builtins_; }
   HostExceptions& Exceptions() { return exceptions_; }
   // Hosts before 2012.0 read registration records in the layout of SDK level 9.
   bool ReadsSdk9Records() const { return config_.version.value_or(0.0) < 2012.0; }
@@ -106,6 +112,7 @@ class SimHost : public HostProgram {
   HostConfig config_;
   HostClasses classes_;
   HostValues values_;
+  HostBuiltins builtins_;
   HostExceptions exceptions_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;
