@@ -1,0 +1,102 @@
+#include "devmode/devmode_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+const DevModeIntegerField kDevModeIntegerFields[kDevModeIntegerFieldCount] = {
+    {"SpecVersion", 64, 16, false},    {"DriverVersion", 66, 16, false},
+    {"Size", 68, 16, false},           {"DriverExtra", 70, 16, false},
+    {"Fields", 72, 32, false},         {"Orientation", 76, 16, true},
+    {"PaperSize", 78, 16, true},       {"PaperLength", 80, 16, true},
+    {"PaperWidth", 82, 16, true},      {"Scale", 84, 16, true},
+    {"Copies", 86, 16, true},          {"DefaultSource", 88, 16, true},
+    {"PrintQuality", 90, 16, true},    {"Color", 92, 16, true},
+    {"Duplex", 94, 16, true},          {"YResolution", 96, 16, true},
+    {"TTOption", 98, 16, true},        {"Collate", 100, 16, true},
+    {"LogPixels", 166, 16, false},     {"Nup", 180, 32, false},
+    {"ICMMethod", 188, 32, false},     {"ICMIntent", 192, 32, false},
+    {"MediaType", 196, 32, false},     {"DitherType", 200, 32, false},
+};
+
+int32_t ReadDevModeField(const uint8_t* record, const DevModeIntegerField& field) {
+  if (field.width == 32) {
+    int32_t value;
+    std::memcpy(&value, record + field.offset, sizeof value);
+    return value;
+  }
+  uint16_t value;
+  std::memcpy(&value, record + field.offset, sizeof value);
+  return field.isSigned ? static_cast<int16_t>(value) : value;
+}
+
+void WriteDevModeField(uint8_t* record, const DevModeIntegerField& field, int32_t value) {
+  if (field.width == 32) {
+    std::memcpy(record + field.offset, &value, sizeof value);
+    return;
+  }
+  auto low = static_cast<uint16_t>(value);
+  std::memcpy(record + field.offset, &low, sizeof low);
+}
+
+uint16_t ReadRecordU16(const uint8_t* bytes, size_t available, size_t offset) {
+  if (offset + 2 > available) return 0;
+  return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+
+void CopyAvailable(uint8_t* to, const uint8_t* from, size_t available, size_t offset,
+                   size_t count) {
+  if (offset >= available) return;
+  std::memcpy(to, from + offset, std::min(count, available - offset));
+}
+
+size_t WideDevModeLength(const uint8_t* wide, size_t available) {
+  return size_t{ReadRecordU16(wide, available, kWideSizeAt)} +
+         ReadRecordU16(wide, available, kWideDriverExtraAt);
+}
+
+size_t AnsiDevModeLength(const uint8_t* ansi, size_t available) {
+  return size_t{ReadRecordU16(ansi, available, kAnsiSizeAt)} +
+         ReadRecordU16(ansi, available, kAnsiDriverExtraAt);
+}
+
+size_t DevModeNameLength(const char16_t* field) {
+  return std::find(field, field + kDevModeNameUnits, u'\0') - field;
+}
+
+size_t AnsiDevModeNameLength(const char* field) {
+  return std::find(field, field + kDevModeNameUnits, '\0') - field;
+}
+
+void SetDevModeName(char16_t* field, const char16_t* text, size_t length) {
+  std::fill(field, field + kDevModeNameUnits, u'\0');
+  std::copy_n(text, std::min(length, kDevModeNameUnits - 1), field);
+}
+
+namespace {
+
+void WriteU16(uint8_t* bytes, size_t offset, size_t value) {
+  bytes[offset] = static_cast<uint8_t>(value);
+  bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+void MoveWideToAnsi(const uint8_t* wide, size_t available, uint8_t* ansi) {
+  for (const auto& run : kDevModeSharedRuns)
+    CopyAvailable(ansi + run.ansiAt, wide, available, run.wideAt, run.length);
+  uint16_t extra = ReadRecordU16(wide, available, kWideDriverExtraAt);
+  WriteU16(ansi, kAnsiSizeAt, kAnsiDevModeSize);
+  WriteU16(ansi, kAnsiDriverExtraAt, extra);
+  CopyAvailable(ansi + kAnsiDevModeSize, wide, available,
+                ReadRecordU16(wide, available, kWideSizeAt), extra);
+}
+
+void MoveAnsiToWide(const uint8_t* ansi, size_t available, uint8_t* wide) {
+  for (const auto& run : kDevModeSharedRuns)
+    CopyAvailable(wide + run.wideAt, ansi, available, run.ansiAt, run.length);
+  uint16_t extra = ReadRecordU16(ansi, available, kAnsiDriverExtraAt);
+  WriteU16(wide, kWideSizeAt, kWideDevModeSize);
+  WriteU16(wide, kWideDriverExtraAt, extra);
+  CopyAvailable(wide + kWideDevModeSize, ansi, available,
+                ReadRecordU16(ansi, available, kAnsiSizeAt), extra);
+}
