@@ -1,6 +1,9 @@
 // The class table of WindowsDeviceModeZRQ and its property accessors.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "bridge/exceptions.h"
@@ -54,7 +57,6 @@ void SetName(HostObject self, int32_t, HostString value) {
 }
 
 void* Routine(auto function) { return reinterpret_cast<void*>(function); }
-void* const kStandardAccessor = reinterpret_cast<void*>(-1);
 constexpr uint32_t kPropertyFlags = 6;
 constexpr uint32_t kMethodFlags = ConsoleSafe;
 
@@ -71,7 +73,7 @@ auto IntegerProperties(std::index_sequence<Field...>) {
 
 auto MakeProperties() {
   std::array<PropertyDefinition, 3 + kDevModeIntegerFieldCount> properties;
-  properties[0] = Property("Data", "Integer", kStandardAccessor, nullptr);
+  properties[0] = Property("Data", "Integer", StandardAccessor(), nullptr);
   properties[0].param = offsetof(DeviceModeFields, record);
   properties[1] = Property("DeviceName", "String", Routine(&GetName<kWideDeviceNameAt>),
                            Routine(&SetName<kWideDeviceNameAt>));
@@ -96,7 +98,7 @@ auto MakeConstants() {
 auto properties = MakeProperties();
 
 MethodDefinition methods[] = {
-    Method(Routine(&DeviceModeConstructor), "Constructor()"),
+    Method(Routine(&DeviceModeConstructor), "Constructor"),
     Method(Routine(&DeviceModeRawData), "RawData(Unicode as boolean = true) as memoryblock"),
     Method(Routine(&DeviceModeSetupString), "SetupString(Margin as Integer = 2500) as string"),
     Method(Routine(&DeviceModeSetupStringLong),

@@ -79,24 +79,35 @@ void WriteU16(uint8_t* bytes, size_t offset, size_t value) {
   bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+// Where one of the two forms keeps what both have.
+struct DevModeForm {
+  size_t fixedSize;
+  size_t sizeAt;
+  size_t driverExtraAt;
+  size_t DevModeFieldRun::*runAt;
+};
+constexpr DevModeForm kWideForm{kWideDevModeSize, kWideSizeAt, kWideDriverExtraAt,
+                                &DevModeFieldRun::wideAt};
+constexpr DevModeForm kAnsiForm{kAnsiDevModeSize, kAnsiSizeAt, kAnsiDriverExtraAt,
+                                &DevModeFieldRun::ansiAt};
+
+void MoveBetweenForms(const uint8_t* from, size_t available, const DevModeForm& source,
+                      uint8_t* to, const DevModeForm& target) {
+  for (const auto& run : kDevModeSharedRuns)
+    CopyAvailable(to + run.*target.runAt, from, available, run.*source.runAt, run.length);
+  uint16_t extra = ReadRecordU16(from, available, source.driverExtraAt);
+  WriteU16(to, target.sizeAt, target.fixedSize);
+  WriteU16(to, target.driverExtraAt, extra);
+  CopyAvailable(to + target.fixedSize, from, available,
+                ReadRecordU16(from, available, source.sizeAt), extra);
+}
+
 }  // namespace
 
 void MoveWideToAnsi(const uint8_t* wide, size_t available, uint8_t* ansi) {
-  for (const auto& run : kDevModeSharedRuns)
-    CopyAvailable(ansi + run.ansiAt, wide, available, run.wideAt, run.length);
-  uint16_t extra = ReadRecordU16(wide, available, kWideDriverExtraAt);
-  WriteU16(ansi, kAnsiSizeAt, kAnsiDevModeSize);
-  WriteU16(ansi, kAnsiDriverExtraAt, extra);
-  CopyAvailable(ansi + kAnsiDevModeSize, wide, available,
-                ReadRecordU16(wide, available, kWideSizeAt), extra);
+  MoveBetweenForms(wide, available, kWideForm, ansi, kAnsiForm);
 }
 
 void MoveAnsiToWide(const uint8_t* ansi, size_t available, uint8_t* wide) {
-  for (const auto& run : kDevModeSharedRuns)
-    CopyAvailable(wide + run.wideAt, ansi, available, run.ansiAt, run.length);
-  uint16_t extra = ReadRecordU16(ansi, available, kAnsiDriverExtraAt);
-  WriteU16(wide, kWideSizeAt, kWideDevModeSize);
-  WriteU16(wide, kWideDriverExtraAt, extra);
-  CopyAvailable(wide + kWideDevModeSize, ansi, available,
-                ReadRecordU16(ansi, available, kAnsiSizeAt), extra);
+  MoveBetweenForms(ansi, available, kAnsiForm, wide, kWideForm);
 }

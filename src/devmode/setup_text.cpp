@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,23 @@ void AppendRecordLines(std::string& out, std::string_view record, std::string_vi
   AppendLine(out, kDriverLine);
   AppendLine(out, kDeviceKey, deviceName);
 }
+
+// Lines 2 to 14.
+constexpr std::pair<std::string_view, int32_t SetupNumbers::*> kNumberLines[] = {
+    {"ActualHorizontalResolution=", &SetupNumbers::actualHorizontalResolution},
+    {"ActualVerticalResolution=", &SetupNumbers::actualVerticalResolution},
+    {"MaxHorizontalResolution=", &SetupNumbers::maxHorizontalResolution},
+    {"MaxVerticalResolution=", &SetupNumbers::maxVerticalResolution},
+    {"MarginLeft=", &SetupNumbers::marginLeft},
+    {"MarginRight=", &SetupNumbers::marginRight},
+    {"MarginTop=", &SetupNumbers::marginTop},
+    {"MarginBottom=", &SetupNumbers::marginBottom},
+    {"MinMarginLeft=", &SetupNumbers::minMarginLeft},
+    {"MinMarginRight=", &SetupNumbers::minMarginRight},
+    {"MinMarginTop=", &SetupNumbers::minMarginTop},
+    {"MinMarginBottom=", &SetupNumbers::minMarginBottom},
+    {"PageSetupFlags=", &SetupNumbers::pageSetupFlags},
+};
 
 bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -91,19 +109,7 @@ std::string WriteSetupText(const SetupNumbers& numbers, std::string_view record,
   std::string out;
   out.reserve(record.size() + 2000);
   AppendLine(out, "DoNotAlterThis=SetupString.2");
-  AppendLine(out, "ActualHorizontalResolution=", numbers.actualHorizontalResolution);
-  AppendLine(out, "ActualVerticalResolution=", numbers.actualVerticalResolution);
-  AppendLine(out, "MaxHorizontalResolution=", numbers.maxHorizontalResolution);
-  AppendLine(out, "MaxVerticalResolution=", numbers.maxVerticalResolution);
-  AppendLine(out, "MarginLeft=", numbers.marginLeft);
-  AppendLine(out, "MarginRight=", numbers.marginRight);
-  AppendLine(out, "MarginTop=", numbers.marginTop);
-  AppendLine(out, "MarginBottom=", numbers.marginBottom);
-  AppendLine(out, "MinMarginLeft=", numbers.minMarginLeft);
-  AppendLine(out, "MinMarginRight=", numbers.minMarginRight);
-  AppendLine(out, "MinMarginTop=", numbers.minMarginTop);
-  AppendLine(out, "MinMarginBottom=", numbers.minMarginBottom);
-  AppendLine(out, "PageSetupFlags=", numbers.pageSetupFlags);
+  for (const auto& [key, number] : kNumberLines) AppendLine(out, key, numbers.*number);
   AppendRecordLines(out, record, deviceName);
   return out;
 }
