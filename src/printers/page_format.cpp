@@ -1,8 +1,13 @@
 #include "printers/page_format.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "bridge/encodings.h"
 #include "bridge/string_builders.h"
+#include "runtime/class_table.h"
 #include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
 
 namespace {
 
@@ -38,7 +43,57 @@ HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode) {
   return form;
 }
 
+constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+
+PropertyDefinition Field(const char* name, const char* type, size_t offset) {
+  return FieldProperty(name, type, offset, kPropertyFlags);
+}
+
+// The host reads the printable area itself; writing one number keeps the others consistent.
+template <FormAreaField Edge>
+PropertyDefinition AreaField(const char* name, size_t offset) {
+  return FieldWithSetter(name, "Integer", offsetof(PageFormatData, area) + offset, kPropertyFlags,
+                         Routine(&AreaSetter<Edge>));
+}
+
+PropertyDefinition properties[] = {
+    Field("Name", "String", offsetof(PageFormatData, name)),
+    Field("Mode", "Integer", offsetof(PageFormatData, mode)),
+    Field("Flags", "Integer", offsetof(PageFormatData, flags)),
+    Field("SizeWidth", "Integer", offsetof(PageFormatData, sizeWidth)),
+    Field("SizeHeight", "Integer", offsetof(PageFormatData, sizeHeight)),
+    AreaField<FormAreaField::Left>("ImageableAreaLeft", offsetof(FormArea, left)),
+    AreaField<FormAreaField::Top>("ImageableAreaTop", offsetof(FormArea, top)),
+    AreaField<FormAreaField::Width>("ImageableAreaWidth", offsetof(FormArea, width)),
+    AreaField<FormAreaField::Height>("ImageableAreaHeight", offsetof(FormArea, height)),
+    AreaField<FormAreaField::Right>("ImageableAreaRight", offsetof(FormArea, right)),
+    AreaField<FormAreaField::Bottom>("ImageableAreaBottom", offsetof(FormArea, bottom)),
+    Field("Keyword", "String", offsetof(PageFormatData, keyword)),
+    Field("MuiDll", "String", offsetof(PageFormatData, muiDll)),
+    Field("DisplayName", "String", offsetof(PageFormatData, displayName)),
+    Field("ResourceId", "Integer", offsetof(PageFormatData, resourceId)),
+    Field("StringType", "Integer", offsetof(PageFormatData, stringType)),
+    Field("LangId", "Integer", offsetof(PageFormatData, langId)),
+};
+
+ConstantDefinition constants[] = {
+    ConstantEntry("FORM_USER = 0"),     ConstantEntry("FORM_BUILTIN = 1"),  ConstantEntry("FORM_PRINTER = 2"),
+    ConstantEntry("STRING_NONE = 1"),   ConstantEntry("STRING_MUIDLL = 2"), ConstantEntry("STRING_LANGPAIR = 4"),
+};
+
 }  // namespace
+
+ClassDefinition PageFormatClass = {
+    .version = kCurrentREALControlVersion,
+    .name = "WindowsPageFormatZRQ",
+    .dataSize = sizeof(PageFormatData),
+    .destructor = Routine(&Destroy),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .constants = constants,
+    .constantCount = std::size(constants),
+    .flags = ConsoleSafe,
+};
 
 HostObject FormFromRecord1(const FORM_INFO_1W* record) {
   return record ? NewFormFrom(*record, 1) : nullptr;
@@ -66,7 +121,7 @@ FormRecordFromObject::FormRecordFromObject(HostObject form, FormCall call)
       displayName_(data_.displayName),
       level_(data_.mode == 2 ? 2 : 1) {
   record_.Flags = static_cast<DWORD>(data_.flags);
-  record_.pName = name_.UTF16();
+  record_.pName = const_cast<LPWSTR>(name_.UTF16());
   record_.Size = {data_.sizeWidth, data_.sizeHeight};
   record_.ImageableArea = {data_.area.left, data_.area.top, data_.area.right, data_.area.bottom};
   if (level_ == 1) return;

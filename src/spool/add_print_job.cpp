@@ -3,12 +3,15 @@
 #include <winspool.h>
 
 #include <cstddef>
+#include <iterator>
 
 #include "bridge/exceptions.h"
 #include "bridge/path.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
+#include "runtime/class_table.h"
 #include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ void ClosePrinterHandle(AddPrintJobData& d) {
   Outcome(d, ::ClosePrinter(printer));
 }
 
-HostBoolean AddJob(HostObject self) {
+HostBoolean JobAdd(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   DropString(d.jobPath);
@@ -79,7 +82,7 @@ HostBoolean AddJob(HostObject self) {
   return Outcome(d, true);
 }
 
-int32_t WriteJob(HostObject self, HostString data) {
+int32_t JobWrite(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   if (!d.jobFileHandle) return 0;
@@ -89,14 +92,14 @@ int32_t WriteJob(HostObject self, HostString data) {
   return static_cast<int32_t>(written);
 }
 
-HostBoolean ScheduleJobNow(HostObject self) {
+HostBoolean JobSchedule(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   CloseJobFile(d);  // the spooler reads the file only once it is closed
   return Outcome(d, ScheduleJob(d.printerHandle, static_cast<DWORD>(d.jobID)));
 }
 
-HostBoolean OpenPrinter(HostObject self, HostString printerName) {
+HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   CloseJobFile(d);
@@ -109,7 +112,7 @@ HostBoolean OpenPrinter(HostObject self, HostString printerName) {
   return Outcome(d, true);
 }
 
-void ClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
+void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
 
 HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outputFile, HostString datatype) {
   DropString(d.jobPath);
@@ -149,7 +152,7 @@ HostBoolean PrinterCall(HostObject self) {
 }
 
 // The declaration promises 1 or 0, unlike WriteJob, which gives the count.
-int32_t WritePrinterData(HostObject self, HostString data) {
+int32_t JobWritePrinter(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   rbData bytes(data);
@@ -167,4 +170,55 @@ void Destroy(HostObject self) {
   DropString(d.jobPath);
 }
 
+// Console-safe throughout: raw jobs need no user interface.
+constexpr uint32_t kMethodFlags = ConsoleSafe;
+constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+
+PropertyDefinition properties[] = {
+    FieldProperty("JobPath", "String", offsetof(AddPrintJobData, jobPath), kPropertyFlags),
+    FieldProperty("JobID", "Integer", offsetof(AddPrintJobData, jobID), kPropertyFlags),
+    FieldProperty("lastError", "Integer", offsetof(AddPrintJobData, lastError), kPropertyFlags),
+    FieldProperty("lastErrorMessage", "String", offsetof(AddPrintJobData, lastErrorMessage), kPropertyFlags),
+    FieldProperty("PrinterHandle", "Integer", offsetof(AddPrintJobData, printerHandle), kPropertyFlags),
+};
+
+MethodDefinition methods[] = {
+    MethodEntry(Routine(&JobAdd), "AddJob as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobWrite), "WriteJob(data as string) as integer", kMethodFlags),
+    MethodEntry(Routine(&JobSchedule), "ScheduleJob as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobOpenPrinter), "OpenPrinter(PrinterName as string) as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobClosePrinter), "ClosePrinter", kMethodFlags),
+    MethodEntry(Routine(&PrinterCall<StartPagePrinter>), "StartPagePrinter as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobWritePrinter), "WritePrinter(data as string) as integer", kMethodFlags),
+    MethodEntry(Routine(&PrinterCall<EndDocPrinter>), "EndDocPrinter as boolean", kMethodFlags),
+    MethodEntry(Routine(&PrinterCall<EndPagePrinter>), "EndPagePrinter as boolean", kMethodFlags),
+    MethodEntry(Routine(&StartDocToPath),
+                "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
+                kMethodFlags),
+    MethodEntry(Routine(&StartDocToFile),
+                "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean",
+                kMethodFlags),
+    MethodEntry(Routine(&StartDocToPrinter), "StartDocPrinter(DocName as string, Datatype as string) as boolean",
+                kMethodFlags),
+};
+
+ConstantDefinition constants[] = {
+    ConstantEntry("kDataFormatRAW = \"RAW\""),
+    ConstantEntry("kDataFormatXPS_PASS = \"XPS_PASS\""),
+};
+
 }  // namespace
+
+ClassDefinition AddPrintJobClass = {
+    .version = kCurrentREALControlVersion,
+    .name = "WindowsAddPrintJobZRQ",
+    .dataSize = sizeof(AddPrintJobData),
+    .destructor = Routine(&Destroy),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .methods = methods,
+    .methodCount = std::size(methods),
+    .constants = constants,
+    .constantCount = std::size(constants),
+    .flags = ConsoleSafe,
+};

@@ -19,15 +19,6 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 bool TimeLeft(DWORD start, DWORD timeoutMs) { return GetTickCount() - start < timeoutMs; }
 
-// The Unix path of the first PDF whose name begins with the title, or "".
-std::string FindPdf(const std::string& title) {
-  const std::string folder = PdfFolder();
-  const std::wstring prefix = Widen(title);
-  for (const auto& name : Names(folder))
-    if (name.compare(0, prefix.size(), prefix) == 0) return folder + "/" + std::string(name.begin(), name.end());
-  return "";
-}
-
 // The text of a PDF as pdftotext reads it, run as a Unix program; "" on failure.
 std::string PdfText(const std::string& unixPdfPath, DWORD start, DWORD timeoutMs) {
   // Wine starts a Unix program but gives no handle to wait on: the result appears under its
@@ -100,11 +91,17 @@ bool WaitForCapture(const std::set<std::wstring>& before, const std::string& byt
   return false;
 }
 
-bool WaitForPdfText(const std::string& title, const std::string& text, DWORD timeoutMs) {
-  // cups-pdf writes the file in place: a PDF read too early gives no text, so read again.
+bool WaitForPdfText(const std::set<std::wstring>& before, const std::string& text, DWORD timeoutMs) {
+  std::set<std::wstring> looked;  // PDFs of other jobs, read in full
+  const std::string folder = PdfFolder();
   for (DWORD start = GetTickCount(); TimeLeft(start, timeoutMs); Sleep(200)) {
-    std::string pdf = FindPdf(title);
-    if (!pdf.empty() && PdfText(pdf, start, timeoutMs).find(text) != std::string::npos) return true;
+    for (const auto& name : Names(folder)) {
+      if (before.count(name) || looked.count(name)) continue;
+      // cups-pdf writes the file in place: one read too early gives no text, so read again.
+      const std::string content = PdfText(folder + "/" + std::string(name.begin(), name.end()), start, timeoutMs);
+      if (content.find(text) != std::string::npos) return true;
+      if (!content.empty()) looked.insert(name);
+    }
   }
   return false;
 }

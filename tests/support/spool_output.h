@@ -1,6 +1,6 @@
 // What the spooler produced, read back by a test: raw captures of the RawCap queue and the
 // PDFs of the PDF queue. Other programs print to the same queues at the same time, so a
-// capture is found by its content and a PDF by its unique title.
+// capture is found by its bytes and a PDF by a unique text in it.
 #pragma once
 
 #include <windows.h>
@@ -23,8 +23,8 @@ bool ReadFile(const std::wstring& path, std::string& bytes);
 
 // Waits until a capture that was not there before holds exactly these bytes.
 bool WaitForCapture(const std::set<std::wstring>& before, const std::string& bytes, DWORD timeoutMs = 20000);
-// Waits until a PDF whose name begins with the title holds the text (as pdftotext reads it).
-bool WaitForPdfText(const std::string& title, const std::string& text, DWORD timeoutMs = 30000);
+// Waits until a PDF that was not there before holds the text (as pdftotext reads it).
+bool WaitForPdfText(const std::set<std::wstring>& before, const std::string& text, DWORD timeoutMs = 30000);
 
 // A text no other run produces: prefix, process id and a counter.
 std::string UniqueName(const char* prefix);
