@@ -7,30 +7,25 @@ int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint
 }  // namespace
 
 void SetFormAreaField(FormArea& area, FormAreaField field, int32_t v) {
+  const bool horizontal = field == FormAreaField::Left || field == FormAreaField::Width || field == FormAreaField::Right;
+  int32_t& origin = horizontal ? area.left : area.top;
+  int32_t& size = horizontal ? area.width : area.height;
+  int32_t& end = horizontal ? area.right : area.bottom;
   switch (field) {
     case FormAreaField::Left:
-      area.left = v;
-      area.right = Add(v, area.width);
-      break;
     case FormAreaField::Top:
-      area.top = v;
-      area.bottom = Add(v, area.height);
+      origin = v;
+      end = Add(v, size);
       break;
     case FormAreaField::Width:
-      area.width = v;
-      area.right = Add(area.left, v);
-      break;
     case FormAreaField::Height:
-      area.height = v;
-      area.bottom = Add(area.top, v);
+      size = v;
+      end = Add(origin, v);
       break;
     case FormAreaField::Right:
-      area.right = v;
-      area.width = Sub(v, area.left);
-      break;
     case FormAreaField::Bottom:
-      area.bottom = v;
-      area.height = Sub(v, area.top);
+      end = v;
+      size = Sub(v, origin);
       break;
   }
 }
