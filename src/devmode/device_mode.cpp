@@ -14,6 +14,7 @@
 #include "devmode/devmode_ansi.h"
 #include "devmode/devmode_layout.h"
 #include "runtime/definitions.h"
+#include "runtime/instance_data.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ HostObject NewDeviceMode(uint8_t* record, void* owner, int32_t size) {
 }  // namespace
 
 DeviceModeFields& DeviceModeData(HostObject self) {
-  return *reinterpret_cast<DeviceModeFields*>(reinterpret_cast<uint8_t*>(self) +
-                                              DeviceModeClass.forSystemUse);
+  return *InstanceData<DeviceModeFields>(self, DeviceModeClass);
 }
 
 HostObject DeviceModeFromRecord(const void* record) {
