@@ -92,10 +92,10 @@ TEST_F(Spooler, FetchesAPrinterRecordWithSpareZeroBytes) {
       },
       {.spare = 10});
   ASSERT_TRUE(record);
-  auto* info = record.block.As<PRINTER_INFO_2W>();
+  auto* info = static_cast<PRINTER_INFO_2W*>(record.block.Get());
   EXPECT_STREQ(info->pPrinterName, L"PDF");
   ASSERT_NE(info->pDevMode, nullptr);
-  auto* begin = record.block.As<BYTE>();
+  auto* begin = static_cast<BYTE*>(record.block.Get());
   auto* devMode = reinterpret_cast<BYTE*>(info->pDevMode);
   EXPECT_GE(devMode, begin);
   EXPECT_LE(devMode + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra, begin + record.size);

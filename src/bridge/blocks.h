@@ -14,25 +14,25 @@ class NativeBlock {
   explicit NativeBlock(void* block) : block_(block) {}
   NativeBlock(NativeBlock&& other) noexcept : block_(other.Release()) {}
   NativeBlock& operator=(NativeBlock&& other) noexcept {
-    if (this != &other) {
-      FreeBlock(block_);
-      block_ = other.Release();
-    }
+    Reset(other.Release());
     return *this;
   }
   NativeBlock(const NativeBlock&) = delete;
   NativeBlock& operator=(const NativeBlock&) = delete;
-  ~NativeBlock() { FreeBlock(block_); }
+  ~NativeBlock() { Reset(); }
 
   void* Get() const { return block_; }
-  template <typename T>
-  T* As() const { return static_cast<T*>(block_); }
   explicit operator bool() const { return block_ != nullptr; }
   // Ownership passes to the caller.
   void* Release() {
     void* block = block_;
     block_ = nullptr;
     return block;
+  }
+  void Reset(void* block = nullptr) {
+    void* old = block_;
+    block_ = block;
+    FreeBlock(old);
   }
 
  private:

@@ -44,16 +44,16 @@ SpoolerRecord FetchSpoolerRecord(Call&& call, FetchRules rules = {}) {
     record.error = sizeError;
     return record;
   }
-  record.block = NativeBlock(AllocBlock(int64_t{record.size} + rules.spare));
+  record.block.Reset(AllocBlock(int64_t{record.size} + rules.spare));
   if (!record.block) {
     record.failed = FetchStep::Memory;
     return record;
   }
   DWORD needed = 0;
-  if (!call(record.block.As<BYTE>(), record.size, &needed)) {
+  if (!call(static_cast<BYTE*>(record.block.Get()), record.size, &needed)) {
     record.error = GetLastError();
     record.failed = FetchStep::Record;
-    record.block = NativeBlock();
+    record.block.Reset();
   }
   return record;
 }
