@@ -2,27 +2,12 @@
 #include <cstddef>
 #include <iterator>
 
-#include "printers/driver_dialogs.h"
+#include "printers/class_table.h"
 #include "printers/printer.h"
 #include "printers/printer_class.h"
-#include "printers/printer_settings.h"
-#include "runtime/definitions.h"
+#include "runtime/instance_data.h"
 
 namespace {
-
-template <typename F>
-void* Routine(F* function) {
-  return reinterpret_cast<void*>(function);
-}
-
-PropertyDefinition Field(const char* name, const char* type, size_t offset) {
-  return {nullptr, name, type, 0, StandardAccessor(), StandardAccessor(),
-          static_cast<int32_t>(offset), nullptr, 0, nullptr, 0, nullptr};
-}
-
-MethodDefinition Method(void* function, const char* declaration, uint32_t flags = 0) {
-  return {function, nullptr, declaration, flags, 0, nullptr};
-}
 
 PropertyDefinition properties[] = {
     Field("PrinterName", "String", offsetof(PrinterData, PrinterName)),
@@ -39,44 +24,6 @@ MethodDefinition methods[] = {
     Method(Routine(&PrinterDelete), "DeletePrinter as boolean"),
     Method(Routine(&PrinterTechnology), "GetPrinterTechnology as string"),
     Method(Routine(&PrinterPassesPostScript), "CanPrinterPassThroughPostScript as boolean"),
-    Method(Routine(&PrinterGetSettings), "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),
-    Method(Routine(&PrinterSetSettings),
-           "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
-    Method(Routine(&PrinterChangeSettings),
-           "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
-    Method(Routine(&PrinterDocumentProperties),
-           "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-           "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
-           REALTargetDesktop),
-    Method(Routine(&PrinterAdvancedDocumentProperties),
-           "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-           "WindowsDeviceModeZRQ, parent as window = nil) as integer",
-           REALTargetDesktop),
-    Method(Routine(&PrinterPropertiesDialog), "PrinterProperties(parent as window = nil) as boolean",
-           REALTargetDesktop),
-    Method(Routine(&PrinterConfigurePort),
-           "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as "
-           "boolean",
-           REALTargetDesktop),
-    Method(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as window = nil) as boolean",
-           REALTargetDesktop),
-    // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts
-    // that have no DesktopWindow. Further methods go before them.
-    Method(Routine(&PrinterConfigurePort),
-           "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean",
-           REALTargetDesktop),
-    Method(Routine(&PrinterAdvancedDocumentProperties),
-           "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-           "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer",
-           REALTargetDesktop),
-    Method(Routine(&PrinterDocumentProperties),
-           "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-           "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer",
-           REALTargetDesktop),
-    Method(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as DesktopWindow) as boolean",
-           REALTargetDesktop),
-    Method(Routine(&PrinterPropertiesDialog), "PrinterProperties(parent as DesktopWindow) as boolean",
-           REALTargetDesktop),
 };
 
 MethodDefinition sharedMethods[] = {

@@ -1,9 +1,6 @@
-// The class tables of the printer classes, for start-up's registration.
+// The class table of WindowsPrinterZRQ, for start-up's registration.
 #pragma once
 
 #include "runtime/definitions.h"
 
 extern ClassDefinition PrinterClass;
-extern ClassDefinition PrinterInfoClass;
-// The DesktopWindow overloads at the end of PrinterClass's methods.
-inline constexpr uint32_t kPrinterDesktopWindowMethods = 5;

@@ -5,39 +5,7 @@
 
 #include <windows.h>
 
-#include "bridge/blocks.h"
-
-// Owns one block from AllocBlock until the holder dies or hands the block on.
-class NativeBlock {
- public:
-  NativeBlock() = default;
-  explicit NativeBlock(void* block) : block_(block) {}
-  NativeBlock(NativeBlock&& other) noexcept : block_(other.Release()) {}
-  NativeBlock& operator=(NativeBlock&& other) noexcept {
-    Reset(other.Release());
-    return *this;
-  }
-  NativeBlock(const NativeBlock&) = delete;
-  NativeBlock& operator=(const NativeBlock&) = delete;
-  ~NativeBlock() { Reset(); }
-
-  void* Get() const { return block_; }
-  explicit operator bool() const { return block_ != nullptr; }
-  // Ownership passes to the caller.
-  void* Release() {
-    void* block = block_;
-    block_ = nullptr;
-    return block;
-  }
-  void Reset(void* block = nullptr) {
-    void* old = block_;
-    block_ = block;
-    FreeBlock(old);
-  }
-
- private:
-  void* block_ = nullptr;
-};
+#include "bridge/holders.h"
 
 enum class FetchStep {
   Done,
@@ -55,7 +23,7 @@ struct FetchRules {
 };
 
 struct SpoolerRecord {
-  NativeBlock block;  // empty unless failed is Done
+  OwnedBlock block;  // empty unless failed is Done
   DWORD size = 0;     // the bytes the spooler asked for
   FetchStep failed = FetchStep::Done;
   DWORD error = 0;  // GetLastError() right after the spooler call that failed

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "printers/printer_class.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
@@ -29,7 +30,7 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array<ClassDefinition*, 0> classTables = {};
+const std::array classTables = {&PrinterClass};
 
 }  // namespace
 
