@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "printers/class_table.h"
+#include "runtime/class_table.h"
 #include "printers/printer.h"
 #include "printers/printer_class.h"
 #include "runtime/instance_data.h"
@@ -10,28 +10,28 @@
 namespace {
 
 PropertyDefinition properties[] = {
-    Field("PrinterName", "String", offsetof(PrinterData, PrinterName)),
-    Field("LasterrorMessage", "String", offsetof(PrinterData, LasterrorMessage)),
-    Field("Lasterror", "Integer", offsetof(PrinterData, Lasterror)),
-    Field("Handle", "Integer", offsetof(PrinterData, Handle)),
+    FieldProperty("PrinterName", "String", offsetof(PrinterData, PrinterName), 0),
+    FieldProperty("LasterrorMessage", "String", offsetof(PrinterData, LasterrorMessage), 0),
+    FieldProperty("Lasterror", "Integer", offsetof(PrinterData, Lasterror), 0),
+    FieldProperty("Handle", "Integer", offsetof(PrinterData, Handle), 0),
 };
 
 MethodDefinition methods[] = {
-    Method(Routine(&PrinterConstructor), "Constructor(PrinterName as string, admin as boolean = false)"),
-    Method(Routine(&PrinterPause), "PausePrinter as boolean"),
-    Method(Routine(&PrinterResume), "ResumePrinter as boolean"),
-    Method(Routine(&PrinterPurge), "PurgePrinter as boolean"),
-    Method(Routine(&PrinterDelete), "DeletePrinter as boolean"),
-    Method(Routine(&PrinterTechnology), "GetPrinterTechnology as string"),
-    Method(Routine(&PrinterPassesPostScript), "CanPrinterPassThroughPostScript as boolean"),
+    MethodEntry(Routine(&PrinterConstructor), "Constructor(PrinterName as string, admin as boolean = false)"),
+    MethodEntry(Routine(&PrinterPause), "PausePrinter as boolean"),
+    MethodEntry(Routine(&PrinterResume), "ResumePrinter as boolean"),
+    MethodEntry(Routine(&PrinterPurge), "PurgePrinter as boolean"),
+    MethodEntry(Routine(&PrinterDelete), "DeletePrinter as boolean"),
+    MethodEntry(Routine(&PrinterTechnology), "GetPrinterTechnology as string"),
+    MethodEntry(Routine(&PrinterPassesPostScript), "CanPrinterPassThroughPostScript as boolean"),
 };
 
 MethodDefinition sharedMethods[] = {
-    Method(Routine(&PrinterOpen),
+    MethodEntry(Routine(&PrinterOpen),
            "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ"),
-    Method(Routine(&PrinterGetDefault), "GetDefaultPrinter as string"),
-    Method(Routine(&PrinterSetDefault), "SetDefaultPrinter(PrinterName as string) as integer"),
-    Method(Routine(&PrinterDeleteConnection), "DeletePrinterConnection(name as string) as boolean"),
+    MethodEntry(Routine(&PrinterGetDefault), "GetDefaultPrinter as string"),
+    MethodEntry(Routine(&PrinterSetDefault), "SetDefaultPrinter(PrinterName as string) as integer"),
+    MethodEntry(Routine(&PrinterDeleteConnection), "DeletePrinterConnection(name as string) as boolean"),
 };
 
 }  // namespace

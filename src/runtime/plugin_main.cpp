@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "devmode/device_mode.h"
+#include "printers/page_format.h"
 #include "printers/printer_class.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
@@ -13,6 +15,7 @@
 #include "runtime/plugin_state.h"
 #include "runtime/registration.h"
 #include "runtime/startup_rules.h"
+#include "spool/add_print_job.h"
 
 const char* gVersionMarker = nullptr;
 
@@ -30,7 +33,7 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PrinterClass};
+const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &PrinterClass, &DeviceModeClass};
 
 }  // namespace
 
