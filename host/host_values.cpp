@@ -140,6 +140,9 @@ void HostValues::Release(const void* handle, const char* operation) {
 }
 
 void HostValues::Died(ValueHeader* value) {
+  if (value->kind == ValueKind::Object) {
+    if (auto onDeath = std::move(static_cast<HostObjectImpl*>(value)->onDeath)) onDeath();
+  }
   if (value->kind == ValueKind::Array) {
     auto* array = static_cast<HostArrayImpl*>(value);
     for (HostObject item : array->items)

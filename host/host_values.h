@@ -46,6 +46,7 @@ struct HostObjectImpl : ValueHeader {
   HostClassImpl* cls = nullptr;
   size_t dataSize = 0;
   std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  std::function<void()> onDeath;  // the host's own clean-up when the last reference goes
   unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + kDataOffset; }
   std::string Describe() const override;
 };

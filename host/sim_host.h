@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_graphics.h"
 #include "host_values.h"
 #include "import_patch.h"
 
@@ -56,6 +57,7 @@ class SimHost {
   void SetMissing(const std::string& name, bool missing);
   HostValues& Values() { return values_; }
   HostClasses& Classes() { return classes_; }
+  HostGraphics& Graphics() { return graphics_; }
 
   // What the plug-in did.
   const std::vector<std::string>& DebugLines() const { return debugLines_; }
@@ -93,6 +95,7 @@ class SimHost {
   HostConfig config_;
   HostClasses classes_;
   HostValues values_;
+  HostGraphics graphics_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;
   bool ownsModule_ = false;
