@@ -1,5 +1,7 @@
 #include "host_graphics.h"
 
+#include <cstdlib>
+
 #include "sim_host.h"
 
 namespace {
@@ -22,22 +24,46 @@ HostObject HostGraphics::NewGraphics(Surface surface) {
 
 HostObject HostGraphics::NewPrinterGraphics(const std::wstring& printer, const DEVMODEW* devMode,
                                             const std::wstring& title) {
-  Surface surface{.kind = Kind::Printer};
-  surface.dc = CreateDCW(nullptr, printer.c_str(), nullptr, devMode);
-  if (!surface.dc) {
-    report_("printer Graphics: CreateDCW failed, error " + std::to_string(GetLastError()));
+  return StartDocument(CreateDCW(nullptr, printer.c_str(), nullptr, devMode), title);
+}
+
+HostObject HostGraphics::NewPrinterGraphics(const std::wstring& printer, std::string_view setupString,
+                                            const std::wstring& title) {
+  constexpr std::string_view sizeKey = "DevModeStructureSizePS=", recordKey = "DevModeStructurePS=";
+  const size_t sizeAt = setupString.find(sizeKey);
+  const size_t recordAt = setupString.find(recordKey);
+  const int size = sizeAt == std::string_view::npos
+                       ? 0
+                       : std::atoi(std::string(setupString.substr(sizeAt + sizeKey.size(), 12)).c_str());
+  const size_t start = recordAt + recordKey.size();
+  if (recordAt == std::string_view::npos || size <= 0 || start + size > setupString.size()) {
+    report_("printer Graphics: the setup string carries no device mode");
+    return nullptr;
+  }
+  // A copy: the record inside the text need not be aligned.
+  std::string record(setupString.substr(start, static_cast<size_t>(size)));
+  if (SimHost::Current().Config().version.value_or(0.0) >= 2017.0)
+    return NewPrinterGraphics(printer, reinterpret_cast<const DEVMODEW*>(record.data()), title);
+  std::string narrow(printer.begin(), printer.end());
+  return StartDocument(CreateDCA(nullptr, narrow.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(record.data())),
+                       title);
+}
+
+HostObject HostGraphics::StartDocument(HDC dc, const std::wstring& title) {
+  if (!dc) {
+    report_("printer Graphics: CreateDC failed, error " + std::to_string(GetLastError()));
     return nullptr;
   }
   DOCINFOW doc{};
   doc.cbSize = sizeof doc;
   doc.lpszDocName = title.c_str();
-  if (StartDocW(surface.dc, &doc) <= 0 || StartPage(surface.dc) <= 0) {
+  if (StartDocW(dc, &doc) <= 0 || StartPage(dc) <= 0) {
     report_("printer Graphics: the document did not start, error " + std::to_string(GetLastError()));
-    AbortDoc(surface.dc);
-    DeleteDC(surface.dc);
+    AbortDoc(dc);
+    DeleteDC(dc);
     return nullptr;
   }
-  return NewGraphics(surface);
+  return NewGraphics(Surface{.kind = Kind::Printer, .dc = dc});
 }
 
 HostObject HostGraphics::NewPicture(int width, int height) {

@@ -32,6 +32,10 @@ class HostGraphics {
   // open. Nil when Windows refuses; the reason goes to Problems.
   HostObject NewPrinterGraphics(const std::wstring& printer, const DEVMODEW* devMode,
                                 const std::wstring& title);
+  // The same with the device mode that a setup string carries, read as the host's printing
+  // reads it: a DEVMODEW from hosts of 2017.0 on, a DEVMODEA before.
+  HostObject NewPrinterGraphics(const std::wstring& printer, std::string_view setupString,
+                                const std::wstring& title);
   // A Picture whose Graphics draws into a 32-bit DIB section of that size.
   HostObject NewPicture(int width, int height);
   // A Picture for which the host has no Graphics.
@@ -67,6 +71,7 @@ class HostGraphics {
   };
 
   HostObject NewGraphics(Surface surface);
+  HostObject StartDocument(HDC dc, const std::wstring& title);
   // Gives the surface's DC back to Windows.
   static void Dispose(Surface& surface);
   void GraphicsDied(HostObject graphics);

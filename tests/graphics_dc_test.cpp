@@ -10,9 +10,10 @@
 
 #include "graphics/graphics_dc.h"
 #include "graphics/graphics_info.h"
-#include "graphics/page_methods.h"
+#include "graphics/graphics_extension.h"
 #include "support/pdf_files.h"
 #include "support/program_host.h"
+#include "support/sdk_capabilities.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -120,22 +121,10 @@ TEST_F(GraphicsDC, PageMethodsBreakAPrintedDocumentIntoPages) {
 }
 
 TEST(Capabilities, AreReadWithTheSdkIndexOfEachProperty) {
-  const std::pair<const char*, int> sdk[] = {
-      {"DriverVersion", DRIVERVERSION}, {"Technology", TECHNOLOGY}, {"SizeX", HORZSIZE},
-      {"SizeY", VERTSIZE}, {"ResolutionX", HORZRES}, {"ResolutionY", VERTRES},
-      {"BitsPerPixel", BITSPIXEL}, {"Planes", PLANES}, {"BrushesCount", NUMBRUSHES},
-      {"PenCount", NUMPENS}, {"MakersCount", NUMMARKERS}, {"FontCount", NUMFONTS},
-      {"ColorCount", NUMCOLORS}, {"AspectX", ASPECTX}, {"AspectY", ASPECTY},
-      {"AspectXY", ASPECTXY}, {"LogPixelsX", LOGPIXELSX}, {"LogPixelsY", LOGPIXELSY},
-      {"PhysicalWidth", PHYSICALWIDTH}, {"PhysicalHeight", PHYSICALHEIGHT},
-      {"PhysicalOffsetX", PHYSICALOFFSETX}, {"PhysicalOffsetY", PHYSICALOFFSETY},
-      {"ScalingFactorX", SCALINGFACTORX}, {"ScalingFactorY", SCALINGFACTORY},
-      {"VRefresh", VREFRESH}, {"DesktopResolutionX", DESKTOPHORZRES},
-      {"DesktopResolutionY", DESKTOPVERTRES}};
-  ASSERT_EQ(std::size(sdk), kDeviceCapabilityCount);
+  ASSERT_EQ(std::size(kSdkCapabilities), kDeviceCapabilityCount);
   for (size_t i = 0; i < kDeviceCapabilityCount; ++i) {
-    EXPECT_STREQ(kDeviceCapabilities[i].property, sdk[i].first) << i;
-    EXPECT_EQ(kDeviceCapabilities[i].index, sdk[i].second) << sdk[i].first;
+    EXPECT_STREQ(kDeviceCapabilities[i].property, kSdkCapabilities[i].first) << i;
+    EXPECT_EQ(kDeviceCapabilities[i].index, kSdkCapabilities[i].second) << kSdkCapabilities[i].first;
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include <array>
 
+#include "graphics/graphics_device_context.h"
+#include "graphics/graphics_extension.h"
+#include "graphics/graphics_info.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
@@ -29,15 +32,17 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array<ClassDefinition*, 0> classTables = {};
+const std::array classTables = {&GraphicsInfoClass, &GraphicsDeviceContextClass};
+
+// Tables whose last methods take DesktopWindow or DesktopControl, classes that hosts before
+// 2021.03 do not have, and how many such methods each ends with.
+struct DesktopOverloads {
+  ClassDefinition* table;
+  uint32_t count;
+};
+const DesktopOverloads desktopOverloads[] = {{&GraphicsDeviceContextClass, 2}, {&GraphicsInfoClass, 2}};
 
 }  // namespace
-
-// The methods that the plug-in adds to the host's Graphics class arrive with their routines.
-ClassExtensionDefinition GraphicsExtension = {
-    .version = kCurrentREALControlVersion,
-    .name = "Graphics",
-};
 
 void PluginInit(const char* partName) {
   gpartname = partName;
@@ -52,6 +57,8 @@ void PluginInit(const char* partName) {
 
 void PluginStartup() {
   PluginInit(kPartName);
+  if (HostVersion < 2021.03)
+    for (const DesktopOverloads& overloads : desktopOverloads) overloads.table->methodCount -= overloads.count;
   for (ClassDefinition* table : classTables) RegisterClass(table);
   RegisterClassExtension(&GraphicsExtension);
 }
