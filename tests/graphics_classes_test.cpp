@@ -53,6 +53,13 @@ class GraphicsClasses : public HostTest {
     ASSERT_NE(info, nullptr);
     for (const auto& [name, index] : kSdkCapabilities) EXPECT_EQ(Get(info, name), GetDeviceCaps(dc, index)) << name;
   }
+  // A device mode that asks for landscape and nothing else.
+  HostObject LandscapeDeviceMode() {
+    HostObject devMode = Host().New("WindowsDeviceModeZRQ", "Constructor");
+    Host().Set<int32_t>(devMode, "Orientation", DMORIENT_LANDSCAPE);
+    Host().Set<int32_t>(devMode, "Fields", DM_ORIENTATION);
+    return devMode;
+  }
   HostObject PrinterGraphics(const std::string& title) {
     HostObject graphics = Graphics().NewPrinterGraphics(L"PDF", nullptr, Wide(title));
     EXPECT_NE(graphics, nullptr);
@@ -299,6 +306,9 @@ TEST_F(GraphicsClasses, SnapshotOfAPrinterGraphicsIsThePrintersPage) {
 
 TEST_F(GraphicsClasses, ExtensionMethodsOnAGraphicsWithoutDCGiveFalseOrNil) {
   HostObject graphics = Graphics().NewGraphicsWithoutDC();
+  HostObject landscape = LandscapeDeviceMode();
+  EXPECT_FALSE(Host().CallExtension<HostBoolean>(graphics, "WinApplyDevModeZRQ", landscape));
+  Host().Drop(landscape);
   EXPECT_FALSE(Host().CallExtension<HostBoolean>(graphics, "WinStartPageZRQ"));
   EXPECT_FALSE(Host().CallExtension<HostBoolean>(graphics, "WinEndPageZRQ"));
   EXPECT_EQ(Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ"), nullptr);
@@ -331,6 +341,96 @@ TEST_F(GraphicsClasses, PageMethodsMakePagesOfAPrintedDocument) {
         EXPECT_THAT(pdf.texts[i], Not(HasSubstr(pages[other]))) << i;
       }
   }
+}
+
+int resetDCCalls = 0;
+HDC WINAPI CountResetDC(HDC dc, const DEVMODEW* devMode) {
+  ++resetDCCalls;
+  return ResetDCW(dc, devMode);
+}
+
+TEST_F(GraphicsClasses, NilDeviceModeIsNotApplied_CallsSeenThroughImportPatch) {
+  resetDCCalls = 0;
+  ASSERT_TRUE(Host().PatchImport("gdi32.dll", "ResetDCW", reinterpret_cast<void*>(&CountResetDC)).Active());
+  std::string title = UniqueDocumentTitle("zrq-nil-devmode");
+  HostObject graphics = PrinterGraphics(title);
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_FALSE(Host().CallExtension<HostBoolean>(graphics, "WinApplyDevModeZRQ", kNil));
+  EXPECT_EQ(resetDCCalls, 0);
+  EXPECT_EQ(Raised(), "");
+  // The count does see a call when there is one to see.
+  HostObject landscape = LandscapeDeviceMode();
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinEndPageZRQ"));
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinApplyDevModeZRQ", landscape));
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinStartPageZRQ"));
+  EXPECT_EQ(resetDCCalls, 1);
+  EXPECT_EQ(Graphics().Lent(graphics), 0);
+  Host().Drop(landscape);
+  Host().Drop(graphics);
+  EXPECT_EQ(ReadPrintedPdf(title).pages, 2);
+}
+
+// Wine changes the DC on ResetDCW but keeps the PDF's pages portrait: the change shows in the
+// device's capabilities, and the pages' text stays on its pages.
+TEST_F(GraphicsClasses, DeviceModeAppliedBetweenPagesTurnsTheDeviceLandscape) {
+  std::string title = UniqueDocumentTitle("zrq-applied-landscape");
+  HostObject graphics = PrinterGraphics(title);
+  ASSERT_NE(graphics, nullptr);
+  HostObject portrait = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
+  ASSERT_NE(portrait, nullptr);
+  ASSERT_LT(Get(portrait, "ResolutionX"), Get(portrait, "ResolutionY"));
+  Graphics().DrawText(graphics, L"Upright page", 300, 300);
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinEndPageZRQ"));
+  HostObject landscape = LandscapeDeviceMode();
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinApplyDevModeZRQ", landscape));
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinStartPageZRQ"));
+  Graphics().DrawText(graphics, L"Turned page", 300, 300);
+  HostObject turned = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(Raised(), "");
+  EXPECT_EQ(Get(turned, "ResolutionX"), Get(portrait, "ResolutionY"));
+  EXPECT_EQ(Get(turned, "ResolutionY"), Get(portrait, "ResolutionX"));
+  EXPECT_EQ(Get(turned, "PhysicalWidth"), Get(portrait, "PhysicalHeight"));
+  EXPECT_EQ(Get(turned, "PhysicalHeight"), Get(portrait, "PhysicalWidth"));
+  for (HostObject o : {portrait, turned, landscape, graphics}) Host().Drop(o);
+
+  PdfDocument pdf = ReadPrintedPdf(title);
+  ASSERT_EQ(pdf.pages, 2) << title;
+  EXPECT_THAT(pdf.texts[0], HasSubstr("Upright page"));
+  EXPECT_THAT(pdf.texts[1], HasSubstr("Turned page"));
+  EXPECT_THAT(pdf.texts[1], Not(HasSubstr("Upright")));
+}
+
+// The whole path of a landscape page: a device mode, its setup string, and the host's printing
+// that makes its printer Graphics from that string.
+TEST_F(GraphicsClasses, LandscapeSetupStringGivesLandscapePages) {
+  HostObject landscape = LandscapeDeviceMode();
+  HostString setup = Host().Call<HostString>(landscape, "SetupString(Margin as Integer = 2500) as string");
+  ASSERT_NE(setup, nullptr);
+  std::string title = UniqueDocumentTitle("zrq-setup-landscape");
+  HostObject graphics = Graphics().NewPrinterGraphics(L"PDF", setup->bytes, Wide(title));
+  ASSERT_NE(graphics, nullptr);
+  HostObject info = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
+  ASSERT_NE(info, nullptr);
+  EXPECT_GT(Get(info, "PhysicalWidth"), Get(info, "PhysicalHeight"));
+  Graphics().DrawText(graphics, L"Wide page one", 300, 300);
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinEndPageZRQ"));
+  EXPECT_TRUE(Host().CallExtension<HostBoolean>(graphics, "WinStartPageZRQ"));
+  Graphics().DrawText(graphics, L"Wide page two", 300, 300);
+  for (const void* o : {static_cast<const void*>(info), static_cast<const void*>(graphics),
+                        static_cast<const void*>(setup), static_cast<const void*>(landscape)})
+    Host().Drop(o);
+
+  PdfDocument pdf = ReadPrintedPdf(title);
+  ASSERT_EQ(pdf.pages, 2) << title;
+  for (int page = 0; page < 2; ++page) {
+    // A landscape page: wider than high, or a portrait page turned by 90 or 270 degrees.
+    const auto [width, height] = pdf.sizes[page];
+    const bool turned = pdf.rotations[page] % 180 != 0;
+    EXPECT_TRUE((width > height) != turned) << width << " x " << height << " rotated " << pdf.rotations[page];
+  }
+  EXPECT_THAT(pdf.texts[0], HasSubstr("Wide page one"));
+  EXPECT_THAT(pdf.texts[1], HasSubstr("Wide page two"));
 }
 
 }  // namespace

@@ -168,7 +168,9 @@ TEST_P(Registration, OfTheWholePlugin) {
   SimHost& host = LoadPlugin(config);
   // Every table passes the definition checks: nothing is written with the log off.
   EXPECT_THAT(host.DebugLines(), IsEmpty());
-  EXPECT_THAT(host.RegisteredClasses(), ElementsAre("WindowsGraphicsInfoZRQ", "WindowsGraphicsDeviceContextZRQ"));
+  EXPECT_THAT(host.RegisteredClasses(),
+              ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsDeviceModeZRQ",
+                          "WindowsGraphicsInfoZRQ", "WindowsGraphicsDeviceContextZRQ"));
 
   std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
                                  "Constructor(g as graphics)", "Close"};
@@ -180,7 +182,8 @@ TEST_P(Registration, OfTheWholePlugin) {
   EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsDeviceContextZRQ")->members.methods), dc);
   EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsInfoZRQ")->members.methods), info);
 
-  const std::vector<std::string> declared = {"WinEndPageZRQ as boolean", "WinStartPageZRQ as boolean",
+  const std::vector<std::string> declared = {"WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean",
+                                             "WinEndPageZRQ as boolean", "WinStartPageZRQ as boolean",
                                              "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"};
   const HostClassImpl& graphics = *host.Classes().Find("Graphics");
   if (GetParam().extensionAsModule) {
@@ -190,7 +193,8 @@ TEST_P(Registration, OfTheWholePlugin) {
     const HostModule& module = *host.Classes().FindModule("GraphicsWinPrintZRQExtensionZRQ");
     EXPECT_EQ(module.flags, 4u);
     EXPECT_THAT(Declarations(module.members.methods),
-                ElementsAre("WinEndPageZRQ(extends ref as Graphics) as boolean",
+                ElementsAre("WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean",
+                            "WinEndPageZRQ(extends ref as Graphics) as boolean",
                             "WinStartPageZRQ(extends ref as Graphics) as boolean",
                             "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ"));
     for (const HostMethod& m : module.members.methods) EXPECT_EQ(m.flags, 0x10u) << m.declaration;

@@ -5,13 +5,14 @@
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/host_objects.h"
+#include "runtime/class_table.h"
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 
 namespace {
 
 GraphicsDeviceContextFields& Fields(HostObject self) {
-  return InstanceData<GraphicsDeviceContextFields>(self, GraphicsDeviceContextClass);
+  return *InstanceData<GraphicsDeviceContextFields>(self, GraphicsDeviceContextClass);
 }
 
 void Construct(HostObject) {}
@@ -96,13 +97,13 @@ PropertyDefinition properties[] = {
 
 // Start-up drops the last two on hosts that have no desktop classes.
 MethodDefinition methods[] = {
-    {.function = Routine(FromPicture), .declaration = "Constructor(p as Picture)", .flags = REALTargetDesktop},
-    {.function = Routine(FromWindow), .declaration = "Constructor(w as window)", .flags = REALTargetDesktop},
-    {.function = Routine(FromControl), .declaration = "Constructor(c as control)", .flags = REALTargetDesktop},
-    {.function = Routine(FromGraphics), .declaration = "Constructor(g as graphics)", .flags = REALTargetDesktop},
-    {.function = Routine(Close), .declaration = "Close", .flags = REALTargetDesktop},
-    {.function = Routine(FromWindow), .declaration = "Constructor(w as DesktopWindow)", .flags = REALTargetDesktop},
-    {.function = Routine(FromControl), .declaration = "Constructor(c as DesktopControl)", .flags = REALTargetDesktop},
+    MethodEntry(Routine(FromPicture), "Constructor(p as Picture)", REALTargetDesktop),
+    MethodEntry(Routine(FromWindow), "Constructor(w as window)", REALTargetDesktop),
+    MethodEntry(Routine(FromControl), "Constructor(c as control)", REALTargetDesktop),
+    MethodEntry(Routine(FromGraphics), "Constructor(g as graphics)", REALTargetDesktop),
+    MethodEntry(Routine(Close), "Close", REALTargetDesktop),
+    MethodEntry(Routine(FromWindow), "Constructor(w as DesktopWindow)", REALTargetDesktop),
+    MethodEntry(Routine(FromControl), "Constructor(c as DesktopControl)", REALTargetDesktop),
 };
 
 }  // namespace

@@ -2,9 +2,18 @@
 
 #include <iterator>
 
+#include "devmode/device_mode.h"
 #include "graphics/graphics_dc.h"
 #include "graphics/graphics_info.h"
-#include "runtime/instance_data.h"
+#include "runtime/class_table.h"
+
+// The DC that ResetDCW gives is the Graphics' own under another setting; it is not kept.
+HostBoolean WinApplyDevModeZRQ(HostObject graphics, HostObject devMode) {
+  XojoGraphicsDC dc(graphics);
+  if (!dc.DC()) return false;
+  auto* record = static_cast<const DEVMODEW*>(DeviceModePointer(devMode));
+  return record && ResetDCW(dc.DC(), record);
+}
 
 HostBoolean WinStartPageZRQ(HostObject graphics) {
   XojoGraphicsDC dc(graphics);
@@ -19,9 +28,10 @@ HostBoolean WinEndPageZRQ(HostObject graphics) {
 namespace {
 
 MethodDefinition methods[] = {
-    {.function = Routine(WinEndPageZRQ), .declaration = "WinEndPageZRQ as boolean"},
-    {.function = Routine(WinStartPageZRQ), .declaration = "WinStartPageZRQ as boolean"},
-    {.function = Routine(WindowsGraphicsInfoZRQ), .declaration = "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"},
+    MethodEntry(Routine(WinApplyDevModeZRQ), "WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean"),
+    MethodEntry(Routine(WinEndPageZRQ), "WinEndPageZRQ as boolean"),
+    MethodEntry(Routine(WinStartPageZRQ), "WinStartPageZRQ as boolean"),
+    MethodEntry(Routine(WindowsGraphicsInfoZRQ), "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"),
 };
 
 }  // namespace

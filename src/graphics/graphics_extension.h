@@ -6,5 +6,6 @@
 
 extern ClassExtensionDefinition GraphicsExtension;
 
+HostBoolean WinApplyDevModeZRQ(HostObject graphics, HostObject devMode);
 HostBoolean WinStartPageZRQ(HostObject graphics);
 HostBoolean WinEndPageZRQ(HostObject graphics);

@@ -7,6 +7,7 @@
 #include "bridge/holders.h"
 #include "bridge/host_objects.h"
 #include "graphics/graphics_dc.h"
+#include "runtime/class_table.h"
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 
@@ -17,7 +18,7 @@ void FillGraphicsInfo(GraphicsInfoData& info, HDC dc) {
 
 namespace {
 
-GraphicsInfoData& Fields(HostObject self) { return InstanceData<GraphicsInfoData>(self, GraphicsInfoClass); }
+GraphicsInfoData& Fields(HostObject self) { return *InstanceData<GraphicsInfoData>(self, GraphicsInfoClass); }
 
 void FillFromGraphics(HostObject self, HostObject graphics) {
   XojoGraphicsDC dc(graphics);
@@ -61,33 +62,28 @@ void FromScreen(HostObject self) { FillFromWindow(self, nullptr); }
 
 template <size_t... I>
 std::array<PropertyDefinition, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
-  return {{{.name = kDeviceCapabilities[I].property,
-            .type = "Integer",
-            .flags = ConsoleSafe | 2,
-            .getter = StandardAccessor(),
-            .setter = StandardAccessor(),
-            .param = static_cast<int32_t>(I * sizeof(int32_t))}...}};
+  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(int32_t), ConsoleSafe | 2)...};
 }
 
 auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
 
 // Start-up drops the last two on hosts that have no desktop classes.
 MethodDefinition methods[] = {
-    {.function = Routine(FromGraphics), .declaration = "Constructor(g as graphics)", .flags = REALTargetDesktop},
-    {.function = Routine(FromPicture), .declaration = "Constructor(p as Picture)", .flags = REALTargetDesktop},
-    {.function = Routine(FromWindow), .declaration = "Constructor(w as Window)", .flags = REALTargetDesktop},
-    {.function = Routine(FromControl), .declaration = "Constructor(c as Control)", .flags = REALTargetDesktop},
-    {.function = Routine(FromScreen), .declaration = "Constructor", .flags = ConsoleSafe},
-    {.function = Routine(FromWindow), .declaration = "Constructor(w as DesktopWindow)", .flags = REALTargetDesktop},
-    {.function = Routine(FromControl), .declaration = "Constructor(c as DesktopControl)", .flags = REALTargetDesktop},
+    MethodEntry(Routine(FromGraphics), "Constructor(g as graphics)", REALTargetDesktop),
+    MethodEntry(Routine(FromPicture), "Constructor(p as Picture)", REALTargetDesktop),
+    MethodEntry(Routine(FromWindow), "Constructor(w as Window)", REALTargetDesktop),
+    MethodEntry(Routine(FromControl), "Constructor(c as Control)", REALTargetDesktop),
+    MethodEntry(Routine(FromScreen), "Constructor", ConsoleSafe),
+    MethodEntry(Routine(FromWindow), "Constructor(w as DesktopWindow)", REALTargetDesktop),
+    MethodEntry(Routine(FromControl), "Constructor(c as DesktopControl)", REALTargetDesktop),
 };
 
 // The values GetDeviceCaps gives for TECHNOLOGY.
 ConstantDefinition constants[] = {
-    {.declaration = "kTechnologyPlotter = 0"},      {.declaration = "kTechnologyRasterDisplay = 1"},
-    {.declaration = "kTechnologyRasterPrinter = 2"}, {.declaration = "kTechnologyRasterCamera = 3"},
-    {.declaration = "kTechnologyCharStream = 4"},   {.declaration = "kTechnologyMetaFile = 5"},
-    {.declaration = "kTechnologyDisplayFile = 6"},
+    ConstantEntry("kTechnologyPlotter = 0"),      ConstantEntry("kTechnologyRasterDisplay = 1"),
+    ConstantEntry("kTechnologyRasterPrinter = 2"), ConstantEntry("kTechnologyRasterCamera = 3"),
+    ConstantEntry("kTechnologyCharStream = 4"),   ConstantEntry("kTechnologyMetaFile = 5"),
+    ConstantEntry("kTechnologyDisplayFile = 6"),
 };
 
 }  // namespace

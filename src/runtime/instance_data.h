@@ -1,15 +1,13 @@
-// The plug-in's part of a host object of a registered class. Free of windows.h.
+// Where an object's instance data lies. Free of windows.h.
 #pragma once
+
+#include <cstdint>
 
 #include "runtime/definitions.h"
 
-// The host wrote the offset into the class record when the class was registered.
-template <typename Fields>
-Fields& InstanceData(HostObject self, const ClassDefinition& table) {
-  return *reinterpret_cast<Fields*>(reinterpret_cast<unsigned char*>(self) + table.forSystemUse);
-}
-
-template <typename F>
-void* Routine(F* function) {
-  return reinterpret_cast<void*>(function);
+// The host wrote the data's offset into the class record when it registered the class; it is
+// read at every call, never cached.
+template <typename Data>
+Data* InstanceData(HostObject self, const ClassDefinition& cls) {
+  return reinterpret_cast<Data*>(reinterpret_cast<uintptr_t>(self) + cls.forSystemUse);
 }

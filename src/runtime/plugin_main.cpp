@@ -6,15 +6,19 @@
 
 #include <array>
 
+#include "devmode/device_mode.h"
 #include "graphics/graphics_device_context.h"
 #include "graphics/graphics_extension.h"
 #include "graphics/graphics_info.h"
+#include "printers/page_format.h"
+#include "printers/printer_class.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
 #include "runtime/plugin_state.h"
 #include "runtime/registration.h"
 #include "runtime/startup_rules.h"
+#include "spool/add_print_job.h"
 
 const char* gVersionMarker = nullptr;
 
@@ -32,7 +36,8 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&GraphicsInfoClass, &GraphicsDeviceContextClass};
+const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &PrinterClass, &DeviceModeClass,
+                                &GraphicsInfoClass, &GraphicsDeviceContextClass};
 
 // Tables whose last methods take DesktopWindow or DesktopControl, classes that hosts before
 // 2021.03 do not have, and how many such methods each ends with.
