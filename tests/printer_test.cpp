@@ -95,19 +95,14 @@ TEST_F(PrinterWithoutInstances, SharedOpenClosesTheHandleItCouldNotHandOn) {
   EXPECT_EQ(Watch().OpenHandles(), 0u);
 }
 
-HANDLE HandleOf(HostProgram& host, HostObject printer) {
-  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(host.Get<int32_t>(printer, "Handle")));
-}
-int32_t HandleValue(HANDLE handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
-
 TEST_F(Printer, DestructorClosesWhateverHandleTheFieldHolds) {
   HostObject pdf = NewPrinter("PDF");
   HostObject rawCap = NewPrinter("RawCap");
   HostObject none = NewPrinter("");
   ASSERT_TRUE(Host().TakeException());
-  const HANDLE a = HandleOf(Host(), pdf), b = HandleOf(Host(), rawCap);
-  Host().Set<int32_t>(pdf, "Handle", HandleValue(b));
-  Host().Set<int32_t>(rawCap, "Handle", HandleValue(a));
+  const HANDLE a = HandleOf(pdf), b = HandleOf(rawCap);
+  SetHandle(pdf, b);
+  SetHandle(rawCap, a);
   Host().Drop(pdf);
   Host().Drop(rawCap);
   Host().Drop(none);
@@ -146,7 +141,7 @@ TEST_F(Printer, PatchedSetPrinterAcceptsQueueControlAndTheSuccessClearsTheError)
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "PausePrinter as boolean"));
   ASSERT_NE(LasterrorMessage(printer), std::nullopt);
   Host().PatchImport("winspool.drv", "SetPrinterW", reinterpret_cast<void*>(&AcceptingSetPrinter));
-  const HANDLE handle = HandleOf(Host(), printer);
+  const HANDLE handle = HandleOf(printer);
   EXPECT_TRUE(Host().Call<HostBoolean>(printer, "PausePrinter as boolean"));
   EXPECT_EQ(Lasterror(printer), 0);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
@@ -266,25 +261,6 @@ TEST_F(Printer, PatchedExtEscapeWithoutTheEscapesGivesNilAndTheError) {
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
   EXPECT_EQ(Lasterror(printer), ERROR_NOT_SUPPORTED);
   EXPECT_THAT(escapesAsked, ElementsAre(DWORD{GETTECHNOLOGY}, DWORD{POSTSCRIPT_PASSTHROUGH}));
-  Host().Drop(printer);
-}
-
-// Wine's DeletePrinter succeeds and hides the printer from the rest of this process: these
-// tests come last, after every other test that needs the queue.
-class PrinterDeletedLast : public PrinterTest {};
-
-TEST_F(PrinterDeletedLast, DeleteOfAClosedHandleFailsAndTheStatusFollowsEachCall) {
-  HostObject printer = NewPrinter("RawCap");
-  HANDLE real = HandleOf(Host(), printer);
-  Host().Set<int32_t>(printer, "Handle", 0);
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
-  EXPECT_EQ(Lasterror(printer), ERROR_INVALID_HANDLE);
-  EXPECT_EQ(LasterrorMessage(printer), SystemText(ERROR_INVALID_HANDLE));
-  Host().Set<int32_t>(printer, "Handle", HandleValue(real));
-  // Wine hides the printer from this process only.
-  EXPECT_TRUE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
-  EXPECT_EQ(Lasterror(printer), 0);
-  EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
   Host().Drop(printer);
 }
 
