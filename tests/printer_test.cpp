@@ -168,6 +168,11 @@ TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
   const char* set = "SetDefaultPrinter(PrinterName as string) as integer";
   const std::wstring before = DirectDefaultPrinter();
   ASSERT_FALSE(before.empty());
+  // Wine may keep the choice for processes that start while this one runs.
+  struct Restore {
+    const std::wstring& name;
+    ~Restore() { SetDefaultPrinterW(name.c_str()); }
+  } restore{before};
   EXPECT_THAT(TakeText(Host().CallShared<HostString>("WindowsPrinterZRQ", get)), Optional(Utf8(before.c_str())));
   const std::wstring other = before == L"RawCap" ? L"PDF" : L"RawCap";
   HostString name = Text(Utf8(other.c_str()));
@@ -179,7 +184,6 @@ TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
   EXPECT_EQ(Host().CallShared<int32_t>("WindowsPrinterZRQ", set, name), ERROR_INVALID_PRINTER_NAME);
   Host().Drop(name);
   EXPECT_EQ(DirectDefaultPrinter(), other);
-  ASSERT_TRUE(SetDefaultPrinterW(before.c_str()));
 }
 
 // What DeletePrinterConnection hands to the spooler, and a spooler that refuses it as Windows
@@ -261,6 +265,31 @@ TEST_F(Printer, PatchedExtEscapeWithoutTheEscapesGivesNilAndTheError) {
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
   EXPECT_EQ(Lasterror(printer), ERROR_NOT_SUPPORTED);
   EXPECT_THAT(escapesAsked, ElementsAre(DWORD{GETTECHNOLOGY}, DWORD{POSTSCRIPT_PASSTHROUGH}));
+  Host().Drop(printer);
+}
+
+// A spooler that deletes as Windows does, without touching the queue: Wine's real DeletePrinter
+// removes the printer from the prefix for every process that starts while another still runs.
+std::vector<HANDLE> deleted;
+BOOL WINAPI RecordingDeletePrinter(HANDLE handle) {
+  deleted.push_back(handle);
+  return TRUE;
+}
+
+TEST_F(Printer, DeleteOfAClosedHandleFailsAndPatchedDeletePrinterSucceeds) {
+  HostObject printer = NewPrinter("RawCap");
+  const HANDLE real = HandleOf(printer);
+  SetHandle(printer, nullptr);
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
+  EXPECT_EQ(Lasterror(printer), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(LasterrorMessage(printer), SystemText(ERROR_INVALID_HANDLE));
+  SetHandle(printer, real);
+  deleted.clear();
+  Host().PatchImport("winspool.drv", "DeletePrinter", reinterpret_cast<void*>(&RecordingDeletePrinter));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
+  EXPECT_EQ(Lasterror(printer), 0);
+  EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
+  EXPECT_THAT(deleted, ElementsAre(real));
   Host().Drop(printer);
 }
 
