@@ -184,7 +184,8 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 
 namespace {
 
-std::string RenderPage(const Registration& r, const ProseFile& prose, std::vector<std::string>& problems) {
+std::string RenderPage(const Registration& r, const ProseFile& prose, std::vector<std::string>& problems,
+                       std::vector<Missing>* missing) {
   auto problem = [&](const std::string& message) { problems.push_back(prose.file + ": " + message); };
   std::string out = "# " + (prose.title.empty() ? r.name : prose.title) + "\n\n";
   out += "<!-- Generated from the registered declarations and " + prose.file + "; edit that file. -->\n\n";
@@ -207,10 +208,15 @@ std::string RenderPage(const Registration& r, const ProseFile& prose, std::vecto
       else owner = &s;
     }
   }
-  for (size_t i = 0; i < r.members.size(); ++i)
-    if (!sectionOf[i])
-      problem(std::string(MemberKindName(r.members[i].kind)) + " \"" + r.members[i].declaration +
-              "\" has no @member entry");
+  for (size_t i = 0; i < r.members.size(); ++i) {
+    const std::string what = std::string(MemberKindName(r.members[i].kind)) + " \"" + r.members[i].declaration + "\"";
+    if (!sectionOf[i]) {
+      problem(what + " has no @member entry");
+      if (missing) missing->push_back({r.name, r.members[i].declaration});
+    } else if (sectionOf[i]->text.empty()) {
+      problem(what + " has no text");
+    }
+  }
 
   // Members in registration order; a section shows where its first member stands, with all
   // its members under one heading.
@@ -282,7 +288,7 @@ std::string RenderPage(const Registration& r, const ProseFile& prose, std::vecto
 }  // namespace
 
 std::vector<Page> RenderPages(const std::vector<Registration>& registrations, const std::vector<ProseFile>& prose,
-                              std::vector<std::string>& problems) {
+                              std::vector<std::string>& problems, std::vector<Missing>* missing) {
   std::vector<Page> pages;
   std::map<std::string, const ProseFile*> byRegistration;
   for (const ProseFile& p : prose) {
@@ -303,14 +309,22 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
     auto found = byRegistration.find(r.name);
     if (found == byRegistration.end()) {
       problems.push_back(std::string(KindName(r.kind)) + " " + r.name + " has no prose file");
+      if (missing) {
+        missing->push_back({r.name, {}});
+        for (const Member& m : r.members) missing->push_back({r.name, m.declaration});
+      }
       continue;
     }
     const ProseFile& p = *found->second;
-    pages.push_back({PageFile(p), RenderPage(r, p, problems)});
+    pages.push_back({PageFile(p), RenderPage(r, p, problems, missing)});
     index += "- [" + (p.title.empty() ? r.name : p.title) + "](" + PageFile(p) + ")\n";
   }
   pages.push_back({"README.md", index});
   return pages;
+}
+
+std::string ProseStub(const Missing& missing) {
+  return missing.declaration.empty() ? "@title " + missing.registration + "\n\n" : "@member " + missing.declaration + "\n\n";
 }
 
 std::string CompareText(std::string_view file, std::string_view expected, std::string_view actual) {
