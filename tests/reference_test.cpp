@@ -197,6 +197,15 @@ TEST(ReferencePages, TextInsideAMemberRunEndsTheRun) {
   EXPECT_EQ(f.sections[0].text, "text");
   EXPECT_THAT(f.sections[1].keys, ElementsAre("C"));
   EXPECT_EQ(f.registration, "A");
+
+  f = ParseProse("A.md", "@member A\n@member B\n@group Both\ntext\n@group First\n@member C\nmore\n", problems);
+  ASSERT_EQ(f.sections.size(), 2u);
+  EXPECT_EQ(f.sections[0].heading, "Both");
+  EXPECT_THAT(f.sections[0].keys, ElementsAre("A", "B"));
+  EXPECT_EQ(f.sections[0].text, "text");
+  EXPECT_EQ(f.sections[1].heading, "First");
+  EXPECT_THAT(f.sections[1].keys, ElementsAre("C"));
+  EXPECT_THAT(problems, IsEmpty());
 }
 
 TEST(ReferencePages, NamePatterns) {

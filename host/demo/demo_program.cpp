@@ -10,6 +10,15 @@ bool DemoProgram::HasClass(std::string_view name) {
   return false;
 }
 
+bool DemoProgram::HasMethod(std::string_view className, std::string_view declaration) {
+  const HostClassImpl* c = HasClass(className) ? host_.Classes().Find(className) : nullptr;
+  if (!c) return false;
+  for (const auto* list : {&c->members.methods, &c->members.sharedMethods})
+    for (const HostMethod& m : *list)
+      if (m.declaration == declaration) return true;
+  return false;
+}
+
 Held<HostString> DemoProgram::Text(std::string_view utf8) {
   return Held<HostString>(host_.Values().NewString(utf8, kEncodingUTF8));
 }
@@ -36,6 +45,11 @@ int32_t DemoProgram::Constant(std::string_view owner, std::string_view name) {
   if (text.size() > 2 && text[0] == '&' && (text[1] == 'h' || text[1] == 'H'))
     return static_cast<int32_t>(std::strtoul(text.c_str() + 2, nullptr, 16));
   return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+std::string DemoProgram::StringConstant(std::string_view owner, std::string_view name) {
+  std::string text = host_.Constant(owner, name);
+  return text.size() >= 2 && text.front() == '"' && text.back() == '"' ? text.substr(1, text.size() - 2) : text;
 }
 
 std::string DemoProgram::Raised() {

@@ -36,6 +36,8 @@ class DemoProgram {
 
   SimHost& Host() { return host_; }
   bool HasClass(std::string_view name);
+  // Whether the class registered a method or shared method of exactly that declaration.
+  bool HasMethod(std::string_view className, std::string_view declaration);
 
   // A new host string of UTF-8 text.
   Held<HostString> Text(std::string_view utf8);
@@ -44,6 +46,8 @@ class DemoProgram {
   std::string StringProperty(HostObject o, std::string_view name);
   // A class constant's value, written in decimal or &h.
   int32_t Constant(std::string_view owner, std::string_view name);
+  // A string constant's value without the quotes of its declaration.
+  std::string StringConstant(std::string_view owner, std::string_view name);
 
   // What the last call raised, as one line; empty when nothing was raised.
   std::string Raised();

@@ -66,10 +66,15 @@ class Demonstration {
     std::string text = p_.StringProperty(printer, message);
     return "error " + std::to_string(error) + (text.empty() ? "" : " (" + text + ")");
   }
-  bool Needs(const std::vector<const char*>& classes) {
+  bool Needs(const std::vector<const char*>& classes, const std::vector<std::pair<const char*, const char*>>& methods = {}) {
     for (const char* c : classes)
       if (!p_.HasClass(c)) {
         std::printf("  skipped: this build registers no %s\n", c);
+        return false;
+      }
+    for (const auto& [c, m] : methods)
+      if (!p_.HasMethod(c, m)) {
+        std::printf("  skipped: this build has no %s.%s\n", c, m);
         return false;
       }
     return true;
@@ -123,7 +128,8 @@ class Demonstration {
   // read them back, and put the original settings back.
   void ChangeSettings(HostString name) {
     std::printf("\n2. Settings of the default printer %s\n", p_.Utf8(name).c_str());
-    if (!Needs({kPrinter, kDeviceMode})) return;
+    if (!Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}, {kPrinter, kSetSettings}, {kPrinter, kChangeSettings}}))
+      return;
     Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{1}));
     if (!printer) return Fail("OpenPrinter gives nil");
     HostObject pr = printer.get();
@@ -176,7 +182,7 @@ class Demonstration {
     HostObject j = job.get();
     auto failed = [&](const char* step) { Fail(std::string(step) + ": " + PrinterError(j, "lastError", "lastErrorMessage")); };
     if (!host_.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name)) return failed("OpenPrinter");
-    Held<HostString> doc = p_.Text(title), datatype = p_.Text(host_.Constant(kRawJob, "kDataFormatRAW"));
+    Held<HostString> doc = p_.Text(title), datatype = p_.Text(p_.StringConstant(kRawJob, "kDataFormatRAW"));
     Held<HostString> data = p_.Text(ps);
     bool ok = host_.Call<HostBoolean>(j, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc.get(),
                                       datatype.get());

@@ -131,6 +131,12 @@ ProseFile ParseProse(std::string_view fileName, std::string_view text, std::vect
       if (argument.empty()) problem(number, "@" + directive + " without a value");
       continue;
     }
+    // A heading may also follow the member lines it names.
+    if (directive == "group" && collecting && prose.sections.back().heading.empty()) {
+      if (argument.empty()) problem(number, "@group without a value");
+      prose.sections.back().heading = argument;
+      continue;
+    }
     if (directive == "member" && collecting) {
       if (argument.empty()) problem(number, "@member without a declaration");
       else prose.sections.back().keys.push_back(argument);

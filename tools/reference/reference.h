@@ -40,7 +40,7 @@ std::string MemberName(std::string_view declaration);
 //   @title T                 the page title (default: the registration's name)
 //   @registration N          the registration it documents (default: the file's name)
 //   @example                 the example section follows
-//   @group H                 the next members share the heading H
+//   @group H                 the heading of the members around it (before or right after them)
 //   @member D                one member by declaration; consecutive lines share the text below
 //   @constants T: P1 P2 ...  a table of the constants whose names match a pattern (* as wildcard)
 // Text before the first section directive is the page's introduction.
