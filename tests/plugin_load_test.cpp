@@ -169,7 +169,8 @@ TEST_P(Registration, OfTheWholePlugin) {
   // Every table passes the definition checks: nothing is written with the log off.
   EXPECT_THAT(host.DebugLines(), IsEmpty());
   EXPECT_THAT(host.RegisteredClasses(),
-              ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsDeviceModeZRQ",
+              ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsPrinterInfoZRQ",
+                          "WindowsDeviceModeZRQ",
                           "WindowsGraphicsInfoZRQ", "WindowsGraphicsDeviceContextZRQ"));
 
   std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",

@@ -12,6 +12,7 @@
 #include "graphics/graphics_info.h"
 #include "printers/page_format.h"
 #include "printers/printer_class.h"
+#include "printers/printer_info.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
@@ -36,16 +37,20 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &PrinterClass, &DeviceModeClass,
-                                &GraphicsInfoClass, &GraphicsDeviceContextClass};
+const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &PrinterClass, &PrinterInfoClass,
+                                 &DeviceModeClass, &GraphicsInfoClass, &GraphicsDeviceContextClass};
 
-// Tables whose last methods take DesktopWindow or DesktopControl, classes that hosts before
-// 2021.03 do not have, and how many such methods each ends with.
+// Method tables that end with overloads taking DesktopWindow or DesktopControl, and how many.
 struct DesktopOverloads {
   ClassDefinition* table;
   uint32_t count;
 };
-const DesktopOverloads desktopOverloads[] = {{&GraphicsDeviceContextClass, 2}, {&GraphicsInfoClass, 2}};
+const std::array desktopOverloads = {DesktopOverloads{&GraphicsDeviceContextClass, 2},
+                                     DesktopOverloads{&GraphicsInfoClass, 2},
+                                     DesktopOverloads{&PrinterClass, kPrinterDesktopWindowMethods}};
+
+// The first host version that has the desktop classes.
+constexpr double kDesktopClassesVersion = 2021.03;
 
 }  // namespace
 
@@ -62,7 +67,7 @@ void PluginInit(const char* partName) {
 
 void PluginStartup() {
   PluginInit(kPartName);
-  if (HostVersion < 2021.03)
+  if (HostVersion < kDesktopClassesVersion)
     for (const DesktopOverloads& overloads : desktopOverloads) overloads.table->methodCount -= overloads.count;
   for (ClassDefinition* table : classTables) RegisterClass(table);
   RegisterClassExtension(&GraphicsExtension);
