@@ -96,10 +96,34 @@ make_prefix() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }
 
+# Wine imports the CUPS queues only when no other Wine process is running, and a printer deleted
+# through Wine's spooler stays deleted until then: put back what Wine's import would write.
+import_wine_queues() {
+  local q key
+  for q in PDF RawCap; do
+    key="HKLM\System\CurrentControlSet\Control\Print\Printers\$q"
+    [ -n "$(reg_value "$key" Name)" ] && continue
+    log "putting the $q queue back into the Wine prefix"
+    wine reg add "$key" /v Name /t REG_SZ /d "$q" /f >/dev/null 2>&1
+    wine reg add "$key" /v Description /t REG_SZ /d "$q" /f >/dev/null 2>&1
+    wine reg add "$key" /v Port /t REG_SZ /d "CUPS:$q" /f >/dev/null 2>&1
+    wine reg add "$key" /v "Printer Driver" /t REG_SZ /d "$q" /f >/dev/null 2>&1
+    wine reg add "$key" /v Datatype /t REG_SZ /d RAW /f >/dev/null 2>&1
+    wine reg add "$key" /v "Print Processor" /t REG_SZ /d WinPrint /f >/dev/null 2>&1
+    for v in Attributes Priority "Default Priority" StartTime UntilTime Status; do
+      wine reg add "$key" /v "$v" /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    done
+    for v in Location Parameters "Separator File" "Share Name"; do
+      wine reg add "$key" /v "$v" /t REG_SZ /d "" /f >/dev/null 2>&1
+    done
+  done
+}
+
 install_packages
 start_cups
 install_capture_backend
 add_queues
 start_xvfb
 make_prefix
+import_wine_queues
 log "ready (WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY)"
