@@ -96,25 +96,24 @@ make_prefix() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }
 
-# Wine imports the CUPS queues only when no other Wine process is running, and a printer deleted
-# through Wine's spooler stays deleted until then: put back what Wine's import would write.
-import_wine_queues() {
-  local q key
+# A queue deleted through Wine's spooler (DeletePrinter) does not always come back by itself:
+# when Wine still has its driver but no printer, put the printer back as
+# Wine's own import wrote it.
+restore_wine_queues() {
+  local printers='HKLM\System\CurrentControlSet\Control\Print\Printers'
+  local drivers='HKLM\System\CurrentControlSet\Control\Print\Environments\Windows 4.0\Drivers\Version-0'
+  local q key v
   for q in PDF RawCap; do
-    key="HKLM\System\CurrentControlSet\Control\Print\Printers\$q"
-    [ -n "$(reg_value "$key" Name)" ] && continue
-    log "putting the $q queue back into the Wine prefix"
-    wine reg add "$key" /v Name /t REG_SZ /d "$q" /f >/dev/null 2>&1
-    wine reg add "$key" /v Description /t REG_SZ /d "$q" /f >/dev/null 2>&1
-    wine reg add "$key" /v Port /t REG_SZ /d "CUPS:$q" /f >/dev/null 2>&1
-    wine reg add "$key" /v "Printer Driver" /t REG_SZ /d "$q" /f >/dev/null 2>&1
-    wine reg add "$key" /v Datatype /t REG_SZ /d RAW /f >/dev/null 2>&1
-    wine reg add "$key" /v "Print Processor" /t REG_SZ /d WinPrint /f >/dev/null 2>&1
-    for v in Attributes Priority "Default Priority" StartTime UntilTime Status; do
-      wine reg add "$key" /v "$v" /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    key="$printers\\$q"
+    wine reg query "$key" /v Name >/dev/null 2>&1 && continue
+    wine reg query "$drivers\\$q" >/dev/null 2>&1 || continue
+    log "restoring the $q printer in the Wine prefix"
+    for v in "Name:$q" "Description:$q" "Port:CUPS:$q" "Printer Driver:$q" "Print Processor:WinPrint" \
+             "Datatype:RAW" "Location:" "Parameters:" "Separator File:" "Share Name:"; do
+      wine reg add "$key" /v "${v%%:*}" /t REG_SZ /d "${v#*:}" /f >/dev/null 2>&1
     done
-    for v in Location Parameters "Separator File" "Share Name"; do
-      wine reg add "$key" /v "$v" /t REG_SZ /d "" /f >/dev/null 2>&1
+    for v in Attributes Priority "Default Priority" StartTime UntilTime Status txTimeout dnsTimeout; do
+      wine reg add "$key" /v "$v" /t REG_DWORD /d 0 /f >/dev/null 2>&1
     done
   done
 }
@@ -125,5 +124,5 @@ install_capture_backend
 add_queues
 start_xvfb
 make_prefix
-import_wine_queues
+restore_wine_queues
 log "ready (WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY)"
