@@ -20,14 +20,14 @@ namespace {
 
 // A rewrite as a string; the null result as "(null)".
 std::string Taken(char* text) {
-  BlockHolder holder(text);
+  OwnedBlock holder(text);
   return text ? text : "(null)";
 }
 
 std::string Extended(const char* declaration) { return Taken(AddExtendsParameter(declaration, "Graphics")); }
 
 std::string Assigning(const char* declaration) {
-  BlockHolder extended(AddExtendsParameter(declaration, "Graphics"));
+  OwnedBlock extended(AddExtendsParameter(declaration, "Graphics"));
   return Taken(AddAssignsParameter(extended.Get<char>()));
 }
 
@@ -125,11 +125,11 @@ const char* const kRewritten[] = {
 struct GraphicsTable {
   AttributeDefinition attributes[1] = {{"Deprecated", "WinStartPageZRQ"}};
   MethodDefinition methods[4] = {
-      {.function = AsRoutine(&ApplyDevMode), .declaration = kDeclarations[0]},
-      {.function = AsRoutine(&EndPage), .declaration = kDeclarations[1], .flags = 0x200},
-      {.function = AsRoutine(&StartPage), .declaration = kDeclarations[2], .attributeCount = 1,
+      {.function = Routine(&ApplyDevMode), .declaration = kDeclarations[0]},
+      {.function = Routine(&EndPage), .declaration = kDeclarations[1], .flags = 0x200},
+      {.function = Routine(&StartPage), .declaration = kDeclarations[2], .attributeCount = 1,
        .attributes = attributes},
-      {.function = AsRoutine(&GraphicsInfo), .declaration = kDeclarations[3], .flags = 0x30A},
+      {.function = Routine(&GraphicsInfo), .declaration = kDeclarations[3], .flags = 0x30A},
   };
   ClassExtensionDefinition e{.version = kCurrentREALControlVersion, .name = "Graphics", .methods = methods,
                              .methodCount = 4};
@@ -251,8 +251,8 @@ TEST_F(Extension, NativeRegistrationHasNoDebuggingProperty) {
 
 TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
   MethodDefinition methods[] = {
-      {.function = AsRoutine(&GetPen), .setter = AsRoutine(&SetPen), .declaration = "PenWidthZRQ as integer"},
-      {.function = AsRoutine(&EndPage), .declaration = "WinEndPageZRQ as boolean"},
+      {.function = Routine(&GetPen), .setter = Routine(&SetPen), .declaration = "PenWidthZRQ as integer"},
+      {.function = Routine(&EndPage), .declaration = "WinEndPageZRQ as boolean"},
   };
   ClassExtensionDefinition e{.version = kCurrentREALControlVersion, .name = "Graphics", .methods = methods,
                              .methodCount = 2};
@@ -268,7 +268,7 @@ TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
   EXPECT_THAT(declarations, ElementsAre("PenWidthZRQ(extends ref as Graphics, assigns value as integer)",
                                         "PenWidthZRQ(extends ref as Graphics) as integer",
                                         "WinEndPageZRQ(extends ref as Graphics) as boolean"));
-  EXPECT_THAT(functions, ElementsAre(AsRoutine(&SetPen), AsRoutine(&GetPen), AsRoutine(&EndPage)));
+  EXPECT_THAT(functions, ElementsAre(Routine(&SetPen), Routine(&GetPen), Routine(&EndPage)));
   HostObject g = NewGraphics();
   penWidth = 1;
   Host().CallModule(kModuleName, declarations[0], g, int32_t{7});
@@ -282,8 +282,8 @@ TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
 TEST_F(Extension, FailedRewriteRegistersNoModuleAndFreesWhatItMade) {
   const std::string tooLong = "Long" + std::string(990, 'x') + " as integer";
   MethodDefinition methods[] = {
-      {.function = AsRoutine(&EndPage), .declaration = "WinEndPageZRQ as boolean"},
-      {.function = AsRoutine(&GetPen), .declaration = tooLong.c_str()},
+      {.function = Routine(&EndPage), .declaration = "WinEndPageZRQ as boolean"},
+      {.function = Routine(&GetPen), .declaration = tooLong.c_str()},
   };
   ClassExtensionDefinition e{.version = kCurrentREALControlVersion, .name = "Graphics", .methods = methods,
                              .methodCount = 2};

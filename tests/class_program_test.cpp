@@ -11,6 +11,7 @@
 #include "bridge/exceptions.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
 #include "runtime/registration.h"
 
 namespace {
@@ -25,9 +26,7 @@ struct TallyFields {
 ClassDefinition* tallyClass = nullptr;
 int32_t liveTallies = 0;
 
-TallyFields& Fields(HostObject self) {
-  return *reinterpret_cast<TallyFields*>(reinterpret_cast<unsigned char*>(self) + tallyClass->forSystemUse);
-}
+TallyFields& Fields(HostObject self) { return *InstanceData<TallyFields>(self, *tallyClass); }
 
 void TallyConstructor(HostObject self) {
   ++liveTallies;
@@ -66,20 +65,20 @@ struct TallyTable {
       {.name = "Label", .type = "String", .getter = StandardAccessor(), .setter = StandardAccessor(),
        .param = offsetof(TallyFields, label)},
       {.name = "Start", .type = "Integer", .getter = StandardAccessor(), .param = offsetof(TallyFields, start)},
-      {.name = "Scale", .type = "Double", .getter = AsRoutine(&GetScale), .setter = AsRoutine(&SetScale)},
+      {.name = "Scale", .type = "Double", .getter = Routine(&GetScale), .setter = Routine(&SetScale)},
   };
   MethodDefinition methods[4] = {
-      {.function = AsRoutine(&TallyStart), .declaration = "Constructor(start as Integer)"},
-      {.function = AsRoutine(&TallyAdd), .declaration = "Add(amount as Integer = 1) as Integer"},
-      {.function = AsRoutine(&TallyScaled), .declaration = "Scaled(factor as Double) as Double"},
-      {.function = AsRoutine(&TallyLabel), .declaration = "Label as String"},
+      {.function = Routine(&TallyStart), .declaration = "Constructor(start as Integer)"},
+      {.function = Routine(&TallyAdd), .declaration = "Add(amount as Integer = 1) as Integer"},
+      {.function = Routine(&TallyScaled), .declaration = "Scaled(factor as Double) as Double"},
+      {.function = Routine(&TallyLabel), .declaration = "Label as String"},
   };
-  PropertyDefinition sharedProperties[1] = {{.name = "Live", .type = "Integer", .getter = AsRoutine(&GetLive)}};
+  PropertyDefinition sharedProperties[1] = {{.name = "Live", .type = "Integer", .getter = Routine(&GetLive)}};
   MethodDefinition sharedMethods[1] = {
-      {.function = AsRoutine(&TallyMake), .declaration = "Make(start as Integer) as TallyZRQ"}};
+      {.function = Routine(&TallyMake), .declaration = "Make(start as Integer) as TallyZRQ"}};
   ConstantDefinition constants[2] = {{.declaration = "kLimit = 100"}, {.declaration = "kName = \"Tally\""}};
   ClassDefinition c{.version = kCurrentREALControlVersion, .name = "TallyZRQ", .dataSize = sizeof(TallyFields),
-                    .constructor = AsRoutine(&TallyConstructor), .destructor = AsRoutine(&TallyDestructor),
+                    .constructor = Routine(&TallyConstructor), .destructor = Routine(&TallyDestructor),
                     .properties = properties, .propertyCount = 4, .methods = methods, .methodCount = 4,
                     .constants = constants, .constantCount = 2, .flags = 0x200,
                     .sharedProperties = sharedProperties, .sharedPropertyCount = 1,

@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/class_table.h"
 #include "runtime/plugin_state.h"
 #include "runtime/startup_rules.h"
 #include "host_test.h"
 
-// A table entry's routine word.
-template <typename F>
-void* AsRoutine(F* function) {
-  return reinterpret_cast<void*>(function);
-}
 // The routine of entries that a test never calls.
 inline void UncalledRoutine() {}
-inline void* const kRoutine = AsRoutine(&UncalledRoutine);
+inline void* const kRoutine = Routine(&UncalledRoutine);
 
 class RegistrationTest : public HostTest {
  protected:
