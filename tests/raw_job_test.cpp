@@ -81,18 +81,17 @@ class RawJob : public HostTest {
   void SetUp() override { LoadPlugin(); }
 
   HostObject NewJob() { return Host().New(kClass); }
-  HostString Text(const std::string& bytes) { return Host().Values().NewString(bytes, kEncodingUTF8); }
   // Makes the string, passes it, gives it back.
   template <typename R>
   R CallWith(HostObject job, const char* declaration, const std::string& text) {
-    HostString s = Text(text);
+    HostString s = MakeText(text);
     R result = Host().Call<R>(job, declaration, s);
     Host().Drop(s);
     return result;
   }
   bool Open(HostObject job, const std::string& printer) { return CallWith<HostBoolean>(job, kOpen, printer) != 0; }
   bool StartDoc(HostObject job, const std::string& title, const char* datatype = "RAW") {
-    HostString name = Text(title), type = Text(datatype);
+    HostString name = MakeText(title), type = MakeText(datatype);
     bool ok = Host().Call<HostBoolean>(job, kStartDoc, name, type) != 0;
     Host().Drop(name);
     Host().Drop(type);
@@ -101,20 +100,12 @@ class RawJob : public HostTest {
   bool Boolean(HostObject job, const char* declaration) { return Host().Call<HostBoolean>(job, declaration) != 0; }
 
   int32_t Integer(HostObject job, const char* property) { return Host().Get<int32_t>(job, property); }
-  // The string property's bytes; none for nil.
-  std::optional<std::string> String(HostObject job, const char* property) {
-    HostString s = Host().Get<HostString>(job, property);
-    if (!s) return std::nullopt;
-    std::string bytes = Host().Values().LiveString(s, "test")->bytes;
-    Host().Drop(s);
-    return bytes;
-  }
   void ExpectStatus(HostObject job, int32_t code) {
     EXPECT_EQ(Integer(job, "lastError"), code);
     if (code > 0)
-      EXPECT_EQ(String(job, "lastErrorMessage").value_or(""), SystemText(static_cast<DWORD>(code)));
+      EXPECT_EQ(StringOf(job, "lastErrorMessage").value_or(""), SystemText(static_cast<DWORD>(code)));
     else
-      EXPECT_EQ(String(job, "lastErrorMessage"), std::nullopt);
+      EXPECT_EQ(StringOf(job, "lastErrorMessage"), std::nullopt);
   }
 
   // The whole document route for one page of data; every step must succeed.
@@ -137,7 +128,7 @@ class RawJob : public HostTest {
     ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
     ExpectStatus(job, 0);
     const int32_t id = Integer(job, "JobID");
-    const auto path = String(job, "JobPath");
+    const auto path = StringOf(job, "JobPath");
     EXPECT_GT(id, 0);
     ASSERT_TRUE(path.has_value());
     // The spooler's file exists and the object holds it open without sharing.
@@ -147,7 +138,7 @@ class RawJob : public HostTest {
     ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
     ExpectStatus(job, 0);
     EXPECT_EQ(Integer(job, "JobID"), id);
-    EXPECT_EQ(String(job, "JobPath"), path);
+    EXPECT_EQ(StringOf(job, "JobPath"), path);
   }
 };
 
@@ -225,7 +216,7 @@ TEST_F(RawJob, UnknownPrinterGivesTheSpoolersCodeAndText) {
   EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
   EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
   ExpectStatus(job, ERROR_INVALID_PRINTER_NAME);
-  EXPECT_NE(String(job, "lastErrorMessage").value_or(""), "");
+  EXPECT_NE(StringOf(job, "lastErrorMessage").value_or(""), "");
   // A success afterwards leaves no message behind.
   EXPECT_TRUE(Open(job, "RawCap"));
   EXPECT_NE(Integer(job, "PrinterHandle"), 0);
@@ -246,12 +237,12 @@ TEST_F(RawJob, FailedStartDocLeavesNoJob) {
 
   // A job path from AddJob goes as well, here with no printer behind the handle.
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  ASSERT_TRUE(String(job, "JobPath").has_value());
+  ASSERT_TRUE(StringOf(job, "JobPath").has_value());
   Host().Call(job, "ClosePrinter");
   EXPECT_FALSE(StartDoc(job, spool_output::UniqueName("zrq-third")));
   ExpectStatus(job, ERROR_INVALID_HANDLE);
   EXPECT_EQ(Integer(job, "JobID"), 0);
-  EXPECT_EQ(String(job, "JobPath"), std::nullopt);
+  EXPECT_EQ(StringOf(job, "JobPath"), std::nullopt);
   Host().Drop(job);
 }
 
@@ -274,10 +265,10 @@ TEST_P(OutputFile, GetsTheExactBytes) {
   const std::string data = BinaryPayload(spool_output::UniqueName("zrq-file"), 4096);
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  HostString name = Text(spool_output::UniqueName("zrq-to-file")), type = Text("RAW");
+  HostString name = MakeText(spool_output::UniqueName("zrq-to-file")), type = MakeText("RAW");
   bool started = false;
   if (GetParam() == OutputTarget::PathString) {
-    HostString file = Text(path);
+    HostString file = MakeText(path);
     started = Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type) != 0;
     Host().Drop(file);
   } else {
@@ -313,7 +304,7 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
   ASSERT_TRUE(CallWith<int32_t>(job, kWriteJob, "left unscheduled") > 0);
-  const std::wstring path = Widen(String(job, "JobPath").value_or(""));
+  const std::wstring path = Widen(StringOf(job, "JobPath").value_or(""));
   auto printer = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Integer(job, "PrinterHandle")));
   ASSERT_FALSE(FileIsFree(path));
   Host().Drop(job);

@@ -8,6 +8,7 @@
 
 #include "devmode/device_mode.h"
 #include "printers/page_format.h"
+#include "printers/printer_class.h"
 #include "printers/printer_job.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
@@ -33,7 +34,8 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &PrinterJobClass, &DeviceModeClass};
+const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &PrinterClass, &PrinterJobClass,
+                                 &DeviceModeClass};
 
 }  // namespace
 
