@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/host_test.h"
+#include "support/printer_test.h"
 
 using ::testing::Values;
 
@@ -19,9 +19,8 @@ namespace {
 
 constexpr char kClass[] = "WindowsPageFormatZRQ";
 
-class PageFormat : public HostTest {
+class PageFormat : public PrinterTest {
  protected:
-  void SetUp() override { LoadPlugin(); }
   int32_t Get(HostObject form, const char* name) { return Host().Get<int32_t>(form, name); }
   void Set(HostObject form, const char* name, int32_t value) { Host().Set<int32_t>(form, name, value); }
   // Left, Top, Width, Height, Right, Bottom.
@@ -90,19 +89,11 @@ TEST_F(PageFormat, ConstantsHaveTheSpoolersValues) {
 
 // --- The form methods of WindowsPrinterZRQ ---
 
-constexpr char kPrinter[] = "WindowsPrinterZRQ";
 constexpr char kGetForms[] = "GetPrinterFormats as WindowsPageFormatZRQ()";
 constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
 constexpr char kAddForm[] = "AddForm(form as WindowsPageFormatZRQ) as boolean";
 constexpr char kSetForm[] = "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean";
 constexpr char kDeleteForm[] = "DeleteForm(name as string) as boolean";
-
-std::string Narrow(const wchar_t* text) {
-  if (!text) return {};
-  char buffer[512];
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof buffer, nullptr, nullptr);
-  return std::string(buffer, n > 0 ? n - 1 : 0);
-}
 
 // A record as the spooler was handed it, its texts copied; none for a null pointer.
 struct SentForm {
@@ -117,7 +108,7 @@ struct SentForm {
 };
 
 std::optional<std::string> Copy(const wchar_t* text) {
-  return text ? std::optional<std::string>(Narrow(text)) : std::nullopt;
+  return text ? std::optional<std::string>(Utf8(text)) : std::nullopt;
 }
 
 SentForm Capture(DWORD level, const BYTE* record) {
@@ -163,7 +154,7 @@ BOOL WINAPI SetFormCapture(HANDLE, LPWSTR name, DWORD level, LPBYTE record) {
   return spooler->Answer();
 }
 BOOL WINAPI DeleteFormCapture(HANDLE, LPWSTR name) {
-  spooler->deleted.push_back(Narrow(name));
+  spooler->deleted.push_back(Utf8(name));
   return spooler->Answer();
 }
 
@@ -185,9 +176,7 @@ class PrinterForms : public PageFormat {
  protected:
   void SetUp() override {
     PageFormat::SetUp();
-    HostString name = MakeText("PDF");
-    printer_ = Host().New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name);
-    Host().Drop(name);
+    printer_ = NewPrinter("PDF");
     ASSERT_NE(printer_, nullptr);
   }
   void TearDown() override {
@@ -205,27 +194,27 @@ class PrinterForms : public PageFormat {
   }
   int32_t LastError() { return Get(printer_, "Lasterror"); }
   HostObject GetForm(const char* name) {
-    HostString s = name ? MakeText(name) : nullptr;
+    HostString s = name ? Text(name) : nullptr;
     HostObject form = Host().Call<HostObject>(printer_, kGetForm, s);
     Host().Drop(s);
     return form;
   }
   bool SetForm(const char* name, HostObject form) {
-    HostString s = MakeText(name);
+    HostString s = Text(name);
     bool ok = Host().Call<HostBoolean>(printer_, kSetForm, s, form) != 0;
     Host().Drop(s);
     return ok;
   }
   bool AddForm(HostObject form) { return Host().Call<HostBoolean>(printer_, kAddForm, form) != 0; }
   void SetText(HostObject form, const char* field, const char* text) {
-    HostString s = MakeText(text);
+    HostString s = Text(text);
     Host().Set<HostString>(form, field, s);
     Host().Drop(s);
   }
 
   void ExpectFormIs(HostObject form, const FORM_INFO_2W& r) {
     EXPECT_EQ(Get(form, "Mode"), 2);
-    EXPECT_EQ(StringOf(form, "Name").value_or(""), Narrow(r.pName));
+    EXPECT_EQ(StringProperty(form, "Name").value_or(""), Utf8(r.pName));
     EXPECT_EQ(Get(form, "Flags"), static_cast<int32_t>(r.Flags));
     EXPECT_EQ(Get(form, "SizeWidth"), r.Size.cx);
     EXPECT_EQ(Get(form, "SizeHeight"), r.Size.cy);
@@ -234,11 +223,11 @@ class PrinterForms : public PageFormat {
                                        r.ImageableArea.right - r.ImageableArea.left,
                                        r.ImageableArea.bottom - r.ImageableArea.top, r.ImageableArea.right,
                                        r.ImageableArea.bottom));
-    EXPECT_EQ(StringOf(form, "Keyword").value_or(""), r.pKeyword ? r.pKeyword : "");
+    EXPECT_EQ(StringProperty(form, "Keyword").value_or(""), r.pKeyword ? r.pKeyword : "");
     EXPECT_EQ(Get(form, "StringType"), static_cast<int32_t>(r.StringType));
-    EXPECT_EQ(StringOf(form, "MuiDll").value_or(""), Narrow(r.pMuiDll));
+    EXPECT_EQ(StringProperty(form, "MuiDll").value_or(""), Utf8(r.pMuiDll));
     EXPECT_EQ(Get(form, "ResourceId"), static_cast<int32_t>(r.dwResourceId));
-    EXPECT_EQ(StringOf(form, "DisplayName").value_or(""), Narrow(r.pDisplayName));
+    EXPECT_EQ(StringProperty(form, "DisplayName").value_or(""), Utf8(r.pDisplayName));
     EXPECT_EQ(Get(form, "LangId"), static_cast<int32_t>(r.wLangId));
   }
 
@@ -257,7 +246,7 @@ TEST_F(PrinterForms, ListsWinesBuiltInFormsAtLevelTwo) {
   ASSERT_EQ(live->items.size(), count);
   const auto* wine = reinterpret_cast<const FORM_INFO_2W*>(records.data());
   for (DWORD i = 0; i < count; ++i) {
-    SCOPED_TRACE(Narrow(wine[i].pName));
+    SCOPED_TRACE(Utf8(wine[i].pName));
     ExpectFormIs(live->items[i], wine[i]);
   }
   Host().Drop(forms);
@@ -269,7 +258,7 @@ TEST_F(PrinterForms, GetsOneFormByItsName) {
   const auto* wine = reinterpret_cast<const FORM_INFO_2W*>(records.data());
   const FORM_INFO_2W* a4 = nullptr;
   for (DWORD i = 0; i < count; ++i)
-    if (Narrow(wine[i].pName) == "A4") a4 = &wine[i];
+    if (Utf8(wine[i].pName) == "A4") a4 = &wine[i];
   ASSERT_NE(a4, nullptr);
   HostObject form = GetForm("A4");
   ASSERT_NE(form, nullptr);
@@ -284,11 +273,11 @@ TEST_F(PrinterForms, UnknownOrNilNameGivesNil) {
   for (const char* name : {"a4", "No such form ZRQ"}) {
     EXPECT_EQ(GetForm(name), nullptr) << name;
     EXPECT_EQ(LastError(), ERROR_INVALID_FORM_NAME) << name;
-    EXPECT_TRUE(StringOf(printer_, "LasterrorMessage").has_value()) << name;
+    EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value()) << name;
   }
   EXPECT_EQ(GetForm(nullptr), nullptr);
   EXPECT_EQ(LastError(), -1);
-  EXPECT_EQ(StringOf(printer_, "LasterrorMessage"), std::nullopt);
+  EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), std::nullopt);
 }
 
 TEST_F(PrinterForms, WinesStubsAnswerThroughTheStatus) {
@@ -299,7 +288,7 @@ TEST_F(PrinterForms, WinesStubsAnswerThroughTheStatus) {
   EXPECT_EQ(LastError(), 0);
   EXPECT_FALSE(SetForm("ZRQ form", form));
   EXPECT_NE(LastError(), -1);
-  HostString name = MakeText("ZRQ form");
+  HostString name = Text("ZRQ form");
   EXPECT_TRUE(Host().Call<HostBoolean>(printer_, kDeleteForm, name));
   EXPECT_EQ(LastError(), 0);
   Host().Drop(name);
@@ -354,7 +343,7 @@ TEST_F(PrinterForms, PatchedFailuresGiveTheSpoolersCode) {
   HostObject form = Host().New(kClass);
   EXPECT_FALSE(AddForm(form));
   EXPECT_EQ(LastError(), ERROR_ACCESS_DENIED);
-  EXPECT_TRUE(StringOf(printer_, "LasterrorMessage").has_value());
+  EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
   EXPECT_FALSE(SetForm("Old", form));
   EXPECT_EQ(LastError(), ERROR_ACCESS_DENIED);
   Host().Drop(form);
@@ -376,7 +365,7 @@ TEST_F(PrinterForms, NilFormRaisesAndNilNameDeletesNothing) {
   EXPECT_FALSE(Host().Call<HostBoolean>(printer_, kDeleteForm, HostString{nullptr}));
   EXPECT_EQ(LastError(), -1);
   EXPECT_TRUE(sent.deleted.empty());
-  HostString name = MakeText("Gone");
+  HostString name = Text("Gone");
   EXPECT_TRUE(Host().Call<HostBoolean>(printer_, kDeleteForm, name));
   Host().Drop(name);
   EXPECT_THAT(sent.deleted, ::testing::ElementsAre("Gone"));

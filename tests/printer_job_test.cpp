@@ -12,25 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "support/host_test.h"
+#include "support/printer_test.h"
 
 using ::testing::ElementsAre;
 using ::testing::Values;
 
 namespace {
 
-constexpr char kPrinter[] = "WindowsPrinterZRQ";
 constexpr char kJob[] = "WindowsPrinterJobZRQ";
 constexpr char kAllJobs[] = "AllJobs as WindowsPrinterJobZRQ()";
 constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
 constexpr char kSetJob[] = "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean";
-
-std::string Narrow(const wchar_t* text) {
-  if (!text) return {};
-  char buffer[512];
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof buffer, nullptr, nullptr);
-  return std::string(buffer, n > 0 ? n - 1 : 0);
-}
 
 // One job as the spooler describes it at level 2: the record, and its texts and device mode
 // somewhere behind the records in the same buffer.
@@ -165,7 +157,7 @@ BOOL WINAPI SetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE record, DWORD co
     const JOB_INFO_2W& r = sent.record;
     for (const wchar_t* t : {r.pPrinterName, r.pMachineName, r.pUserName, r.pDocument, r.pNotifyName, r.pDatatype,
                              r.pPrintProcessor, r.pParameters, r.pDriverName, r.pStatus})
-      sent.texts.push_back(t ? std::optional<std::string>(Narrow(t)) : std::nullopt);
+      sent.texts.push_back(t ? std::optional<std::string>(Utf8(t)) : std::nullopt);
     if (r.pDevMode) {
       const auto* bytes = reinterpret_cast<const BYTE*>(r.pDevMode);
       sent.devMode.assign(bytes, bytes + r.pDevMode->dmSize + r.pDevMode->dmDriverExtra);
@@ -176,19 +168,17 @@ BOOL WINAPI SetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE record, DWORD co
   return spooler->setAnswer;
 }
 
-class PrinterJobs : public HostTest {
+class PrinterJobs : public PrinterTest {
  protected:
   void SetUp() override {
-    LoadPlugin();
-    HostString name = MakeText("RawCap");
-    printer_ = Host().New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name);
-    Host().Drop(name);
+    PrinterTest::SetUp();
+    printer_ = NewPrinter("RawCap");
     ASSERT_NE(printer_, nullptr);
   }
   void TearDown() override {
     Host().Drop(printer_);
     spooler = nullptr;
-    HostTest::TearDown();
+    PrinterTest::TearDown();
   }
   // Puts the patched spooler in place of Wine's for the job calls.
   JobSpooler& PatchSpooler() {
@@ -201,6 +191,11 @@ class PrinterJobs : public HostTest {
   int32_t Integer(HostObject o, const char* name) { return Host().Get<int32_t>(o, name); }
   int32_t LastError() { return Integer(printer_, "Lasterror"); }
   HostObject GetJob(int32_t id) { return Host().Call<HostObject>(printer_, kGetJob, id); }
+  // The patched spooler's only job, as GetJob gives it.
+  HostObject FetchPatchedJob(DWORD id) {
+    patched_.jobs.emplace_back(id);
+    return GetJob(static_cast<int32_t>(id));
+  }
   bool SetJob(int32_t id, HostObject job) { return Host().Call<HostBoolean>(printer_, kSetJob, id, job) != 0; }
   std::vector<int32_t> DateFields(HostObject date) {
     auto* live = Host().Values().LiveObject(date, "test");
@@ -248,7 +243,7 @@ TEST_F(PrinterJobs, WineShowsTheOpenDocumentAndItsControls) {
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(LastError(), 0);
   EXPECT_EQ(Integer(job, "JobID"), document.Id());
-  EXPECT_EQ(StringOf(job, "Document"), "zrq-job-under-test");
+  EXPECT_EQ(StringProperty(job, "Document"), "zrq-job-under-test");
   EXPECT_GE(Host().Get<int64_t>(job, "Size"), 0);
   Host().Drop(job);
   for (const char* control : {"PauseJob(JobID as integer) as boolean", "ResumeJob(JobID as integer) as boolean"}) {
@@ -277,11 +272,11 @@ TEST_P(PatchedJobControl, SendsTheCommandAndReportsTheSpoolersCode) {
   patched.setError = ERROR_INVALID_PARAMETER;
   EXPECT_FALSE(Host().Call<HostBoolean>(printer_, GetParam().declaration, 31));
   EXPECT_EQ(LastError(), ERROR_INVALID_PARAMETER);
-  EXPECT_TRUE(StringOf(printer_, "LasterrorMessage").has_value());
+  EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
   patched.setAnswer = TRUE;
   EXPECT_TRUE(Host().Call<HostBoolean>(printer_, GetParam().declaration, 32));
   EXPECT_EQ(LastError(), 0);
-  EXPECT_EQ(StringOf(printer_, "LasterrorMessage"), std::nullopt);
+  EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), std::nullopt);
   ASSERT_EQ(patched.sent.size(), 2u);
   for (const SentJob& sent : patched.sent) {
     EXPECT_EQ(sent.level, 0u);
@@ -297,14 +292,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, PatchedJobControl,
                                 ControlCase{"DeleteJob(JobID as integer) as boolean", JOB_CONTROL_DELETE}));
 
 TEST_F(PrinterJobs, PatchedGetJobMapsEveryField) {
-  JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(17);
-  HostObject job = GetJob(17);
+  PatchSpooler();
+  HostObject job = FetchPatchedJob(17);
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(LastError(), 0);
   const char* texts[] = {"PrinterName", "MachineName", "UserName",   "Document",   "NotifyName",
                          "Datatype",    "PrintProcessor", "Parameters", "DriverName", "StatusString"};
-  for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(StringOf(job, texts[i]), JobRecord::Text(i)) << texts[i];
+  for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(StringProperty(job, texts[i]), JobRecord::Text(i)) << texts[i];
   EXPECT_EQ(Integer(job, "JobID"), 17);
   EXPECT_EQ(Integer(job, "Status"), JOB_STATUS_PAUSED | JOB_STATUS_SPOOLING);
   EXPECT_EQ(Integer(job, "Priority"), 42);
@@ -340,14 +334,13 @@ TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
   ASSERT_EQ(live->items.size(), 2u);
   EXPECT_EQ(Integer(live->items[0], "JobID"), 4);
   EXPECT_EQ(Integer(live->items[1], "JobID"), 9);
-  EXPECT_EQ(StringOf(live->items[1], "Document"), "Quarterly report");
+  EXPECT_EQ(StringProperty(live->items[1], "Document"), "Quarterly report");
   Host().Drop(jobs);
 }
 
 TEST_F(PrinterJobs, PatchedSetJobWritesBackWhatTheObjectHolds) {
   JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(17);
-  HostObject job = GetJob(17);
+  HostObject job = FetchPatchedJob(17);
   ASSERT_NE(job, nullptr);
   Host().Set<int32_t>(job, "Priority", 99);
   Host().Set<int64_t>(job, "Size", (int64_t{1} << 32) + 5);
@@ -379,8 +372,7 @@ TEST_F(PrinterJobs, PatchedSetJobWritesBackWhatTheObjectHolds) {
 
 TEST_F(PrinterJobs, PatchedSetJobTakesTheTimeFromTheDate) {
   JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(17);
-  HostObject job = GetJob(17);
+  HostObject job = FetchPatchedJob(17);
   ASSERT_NE(job, nullptr);
   HostObject date = Host().Values().NewObject("Date");
   auto* live = Host().Values().LiveObject(date, "test");
@@ -401,8 +393,7 @@ TEST_F(PrinterJobs, PatchedSetJobTakesTheTimeFromTheDate) {
 
 TEST_F(PrinterJobs, PatchedSetJobOfAnUnknownJobOrNilSendsNothing) {
   JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(17);
-  HostObject job = GetJob(17);
+  HostObject job = FetchPatchedJob(17);
   ASSERT_NE(job, nullptr);
   EXPECT_FALSE(SetJob(5, job));
   EXPECT_EQ(LastError(), ERROR_INVALID_PARAMETER);

@@ -44,6 +44,41 @@ WORD DatePart(HostObject date, const char* name) {
   return static_cast<WORD>(value);
 }
 
+// The record's texts and numbers beside the fields that hold them, read and written alike.
+struct JobText {
+  HostString PrinterJobData::*field;
+  LPWSTR JOB_INFO_2W::*record;
+};
+constexpr JobText kJobTexts[] = {
+    {&PrinterJobData::printerName, &JOB_INFO_2W::pPrinterName},
+    {&PrinterJobData::machineName, &JOB_INFO_2W::pMachineName},
+    {&PrinterJobData::userName, &JOB_INFO_2W::pUserName},
+    {&PrinterJobData::document, &JOB_INFO_2W::pDocument},
+    {&PrinterJobData::notifyName, &JOB_INFO_2W::pNotifyName},
+    {&PrinterJobData::datatype, &JOB_INFO_2W::pDatatype},
+    {&PrinterJobData::printProcessor, &JOB_INFO_2W::pPrintProcessor},
+    {&PrinterJobData::parameters, &JOB_INFO_2W::pParameters},
+    {&PrinterJobData::driverName, &JOB_INFO_2W::pDriverName},
+    {&PrinterJobData::statusString, &JOB_INFO_2W::pStatus},
+};
+
+struct JobNumber {
+  int32_t PrinterJobData::*field;
+  DWORD JOB_INFO_2W::*record;
+};
+constexpr JobNumber kJobNumbers[] = {
+    {&PrinterJobData::jobID, &JOB_INFO_2W::JobId},
+    {&PrinterJobData::status, &JOB_INFO_2W::Status},
+    {&PrinterJobData::priority, &JOB_INFO_2W::Priority},
+    {&PrinterJobData::position, &JOB_INFO_2W::Position},
+    {&PrinterJobData::startTime, &JOB_INFO_2W::StartTime},
+    {&PrinterJobData::untilTime, &JOB_INFO_2W::UntilTime},
+    {&PrinterJobData::totalPages, &JOB_INFO_2W::TotalPages},
+    {&PrinterJobData::time, &JOB_INFO_2W::Time},
+    {&PrinterJobData::pagesPrinted, &JOB_INFO_2W::PagesPrinted},
+};
+static_assert(std::size(kJobTexts) == 10);
+
 constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
 // Dates belong to the desktop and console targets of the host.
 constexpr uint32_t kDateFlags = 0x30A;
@@ -117,25 +152,8 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
   HostObject job = PluginNewInstance(PrinterJobClass.name);
   if (!job) return nullptr;
   PrinterJobData& d = Data(job);
-  d.printerName = WString2RB(r.pPrinterName);
-  d.machineName = WString2RB(r.pMachineName);
-  d.userName = WString2RB(r.pUserName);
-  d.document = WString2RB(r.pDocument);
-  d.notifyName = WString2RB(r.pNotifyName);
-  d.datatype = WString2RB(r.pDatatype);
-  d.printProcessor = WString2RB(r.pPrintProcessor);
-  d.parameters = WString2RB(r.pParameters);
-  d.driverName = WString2RB(r.pDriverName);
-  d.statusString = WString2RB(r.pStatus);
-  d.jobID = static_cast<int32_t>(r.JobId);
-  d.status = static_cast<int32_t>(r.Status);
-  d.priority = static_cast<int32_t>(r.Priority);
-  d.position = static_cast<int32_t>(r.Position);
-  d.startTime = static_cast<int32_t>(r.StartTime);
-  d.untilTime = static_cast<int32_t>(r.UntilTime);
-  d.totalPages = static_cast<int32_t>(r.TotalPages);
-  d.time = static_cast<int32_t>(r.Time);
-  d.pagesPrinted = static_cast<int32_t>(r.PagesPrinted);
+  for (const JobText& text : kJobTexts) d.*text.field = WString2RB(r.*text.record);
+  for (const JobNumber& number : kJobNumbers) d.*number.field = static_cast<int32_t>(r.*number.record);
   d.size = static_cast<int64_t>(static_cast<uint32_t>(r.Size));
   d.devMode = DeviceModeFromRecord(r.pDevMode);
   const SYSTEMTIME& t = r.Submitted;
@@ -143,25 +161,15 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
   return job;
 }
 
-JobRecordTexts::JobRecordTexts(HostObject object, JOB_INFO_2W& r) : JobRecordTexts(Data(object), r) {}
+JobRecordTexts::JobRecordTexts(HostObject object, JOB_INFO_2W& r)
+    : JobRecordTexts(Data(object), r, std::make_index_sequence<kTexts>()) {}
 
-JobRecordTexts::JobRecordTexts(const PrinterJobData& job, JOB_INFO_2W& r)
-    : texts_{rbText(job.printerName), rbText(job.machineName), rbText(job.userName), rbText(job.document),
-             rbText(job.notifyName),  rbText(job.datatype),    rbText(job.printProcessor), rbText(job.parameters),
-             rbText(job.driverName),  rbText(job.statusString)} {
-  LPWSTR* targets[] = {&r.pPrinterName, &r.pMachineName, &r.pUserName,  &r.pDocument,   &r.pNotifyName,
-                       &r.pDatatype,    &r.pPrintProcessor, &r.pParameters, &r.pDriverName, &r.pStatus};
-  for (size_t i = 0; i < std::size(targets); ++i) *targets[i] = const_cast<LPWSTR>(texts_[i].UTF16());
-  r.JobId = static_cast<DWORD>(job.jobID);
+template <size_t... I>
+JobRecordTexts::JobRecordTexts(const PrinterJobData& job, JOB_INFO_2W& r, std::index_sequence<I...>)
+    : texts_{rbText(job.*kJobTexts[I].field)...} {
+  for (size_t i = 0; i < std::size(kJobTexts); ++i) r.*kJobTexts[i].record = const_cast<LPWSTR>(texts_[i].UTF16());
+  for (const JobNumber& number : kJobNumbers) r.*number.record = static_cast<DWORD>(job.*number.field);
   r.pDevMode = static_cast<DEVMODEW*>(DeviceModePointer(job.devMode));
-  r.Status = static_cast<DWORD>(job.status);
-  r.Priority = static_cast<DWORD>(job.priority);
-  r.Position = static_cast<DWORD>(job.position);
-  r.StartTime = static_cast<DWORD>(job.startTime);
-  r.UntilTime = static_cast<DWORD>(job.untilTime);
-  r.TotalPages = static_cast<DWORD>(job.totalPages);
-  r.Time = static_cast<DWORD>(job.time);
-  r.PagesPrinted = static_cast<DWORD>(job.pagesPrinted);
   r.Size = static_cast<DWORD>(job.size);
   // Without a Date the spooler's own submission time goes back; the day of the week and the
   // milliseconds always do.

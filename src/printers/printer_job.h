@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "bridge/rb_text.h"
 #include "runtime/definitions.h"
@@ -50,6 +51,8 @@ class JobRecordTexts {
   JobRecordTexts& operator=(const JobRecordTexts&) = delete;
 
  private:
-  JobRecordTexts(const PrinterJobData& job, JOB_INFO_2W& record);
-  rbText texts_[10];
+  template <size_t... I>
+  JobRecordTexts(const PrinterJobData& job, JOB_INFO_2W& record, std::index_sequence<I...>);
+  static constexpr size_t kTexts = 10;  // pPrinterName to pStatus
+  rbText texts_[kTexts];
 };

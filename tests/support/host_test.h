@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "sim_host.h"
 
@@ -24,17 +21,6 @@ class HostTest : public ::testing::Test {
     return *host_;
   }
   SimHost& Host() { return *host_; }
-
-  // A new UTF-8 host string; the reference is the test's.
-  HostString MakeText(std::string_view text) { return host_->Values().NewString(text, kEncodingUTF8); }
-  // The bytes of a String property; none for nil.
-  std::optional<std::string> StringOf(HostObject object, std::string_view property) {
-    HostString s = host_->Get<HostString>(object, property);
-    if (!s) return std::nullopt;
-    std::string bytes = host_->Values().LiveString(s, "test")->bytes;
-    host_->Drop(s);
-    return bytes;
-  }
 
   void TearDown() override { CheckAndDropHost(); }
 
