@@ -95,19 +95,14 @@ TEST_F(PrinterWithoutInstances, SharedOpenClosesTheHandleItCouldNotHandOn) {
   EXPECT_EQ(Watch().OpenHandles(), 0u);
 }
 
-HANDLE HandleOf(HostProgram& host, HostObject printer) {
-  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(host.Get<int32_t>(printer, "Handle")));
-}
-int32_t HandleValue(HANDLE handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
-
 TEST_F(Printer, DestructorClosesWhateverHandleTheFieldHolds) {
   HostObject pdf = NewPrinter("PDF");
   HostObject rawCap = NewPrinter("RawCap");
   HostObject none = NewPrinter("");
   ASSERT_TRUE(Host().TakeException());
-  const HANDLE a = HandleOf(Host(), pdf), b = HandleOf(Host(), rawCap);
-  Host().Set<int32_t>(pdf, "Handle", HandleValue(b));
-  Host().Set<int32_t>(rawCap, "Handle", HandleValue(a));
+  const HANDLE a = HandleOf(pdf), b = HandleOf(rawCap);
+  SetHandle(pdf, b);
+  SetHandle(rawCap, a);
   Host().Drop(pdf);
   Host().Drop(rawCap);
   Host().Drop(none);
@@ -146,7 +141,7 @@ TEST_F(Printer, PatchedSetPrinterAcceptsQueueControlAndTheSuccessClearsTheError)
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "PausePrinter as boolean"));
   ASSERT_NE(LasterrorMessage(printer), std::nullopt);
   Host().PatchImport("winspool.drv", "SetPrinterW", reinterpret_cast<void*>(&AcceptingSetPrinter));
-  const HANDLE handle = HandleOf(Host(), printer);
+  const HANDLE handle = HandleOf(printer);
   EXPECT_TRUE(Host().Call<HostBoolean>(printer, "PausePrinter as boolean"));
   EXPECT_EQ(Lasterror(printer), 0);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
@@ -173,6 +168,11 @@ TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
   const char* set = "SetDefaultPrinter(PrinterName as string) as integer";
   const std::wstring before = DirectDefaultPrinter();
   ASSERT_FALSE(before.empty());
+  // Wine may keep the choice for processes that start while this one runs.
+  struct Restore {
+    const std::wstring& name;
+    ~Restore() { SetDefaultPrinterW(name.c_str()); }
+  } restore{before};
   EXPECT_THAT(TakeText(Host().CallShared<HostString>("WindowsPrinterZRQ", get)), Optional(Utf8(before.c_str())));
   const std::wstring other = before == L"RawCap" ? L"PDF" : L"RawCap";
   HostString name = Text(Utf8(other.c_str()));
@@ -184,7 +184,6 @@ TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
   EXPECT_EQ(Host().CallShared<int32_t>("WindowsPrinterZRQ", set, name), ERROR_INVALID_PRINTER_NAME);
   Host().Drop(name);
   EXPECT_EQ(DirectDefaultPrinter(), other);
-  ASSERT_TRUE(SetDefaultPrinterW(before.c_str()));
 }
 
 // What DeletePrinterConnection hands to the spooler, and a spooler that refuses it as Windows
@@ -269,22 +268,28 @@ TEST_F(Printer, PatchedExtEscapeWithoutTheEscapesGivesNilAndTheError) {
   Host().Drop(printer);
 }
 
-// Wine's DeletePrinter succeeds and hides the printer from the rest of this process: these
-// tests come last, after every other test that needs the queue.
-class PrinterDeletedLast : public PrinterTest {};
+// A spooler that deletes as Windows does, without touching the queue: Wine's real DeletePrinter
+// removes the printer from the prefix for every process that starts while another still runs.
+std::vector<HANDLE> deleted;
+BOOL WINAPI RecordingDeletePrinter(HANDLE handle) {
+  deleted.push_back(handle);
+  return TRUE;
+}
 
-TEST_F(PrinterDeletedLast, DeleteOfAClosedHandleFailsAndTheStatusFollowsEachCall) {
+TEST_F(Printer, DeleteOfAClosedHandleFailsAndPatchedDeletePrinterSucceeds) {
   HostObject printer = NewPrinter("RawCap");
-  HANDLE real = HandleOf(Host(), printer);
-  Host().Set<int32_t>(printer, "Handle", 0);
+  const HANDLE real = HandleOf(printer);
+  SetHandle(printer, nullptr);
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
   EXPECT_EQ(Lasterror(printer), ERROR_INVALID_HANDLE);
   EXPECT_EQ(LasterrorMessage(printer), SystemText(ERROR_INVALID_HANDLE));
-  Host().Set<int32_t>(printer, "Handle", HandleValue(real));
-  // Wine hides the printer from this process only.
+  SetHandle(printer, real);
+  deleted.clear();
+  Host().PatchImport("winspool.drv", "DeletePrinter", reinterpret_cast<void*>(&RecordingDeletePrinter));
   EXPECT_TRUE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
   EXPECT_EQ(Lasterror(printer), 0);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
+  EXPECT_THAT(deleted, ElementsAre(real));
   Host().Drop(printer);
 }
 

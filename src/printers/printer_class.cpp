@@ -3,10 +3,12 @@
 #include <iterator>
 
 #include "runtime/class_table.h"
+#include "printers/driver_dialogs.h"
 #include "printers/printer.h"
 #include "printers/printer_class.h"
 #include "printers/printer_forms.h"
 #include "printers/printer_jobs.h"
+#include "printers/printer_settings.h"
 #include "runtime/instance_data.h"
 
 namespace {
@@ -26,6 +28,27 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterDelete), "DeletePrinter as boolean"),
     MethodEntry(Routine(&PrinterTechnology), "GetPrinterTechnology as string"),
     MethodEntry(Routine(&PrinterPassesPostScript), "CanPrinterPassThroughPostScript as boolean"),
+    MethodEntry(Routine(&PrinterGetSettings), "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),
+    MethodEntry(Routine(&PrinterSetSettings),
+                "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    MethodEntry(Routine(&PrinterChangeSettings),
+                "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    MethodEntry(Routine(&PrinterDocumentProperties),
+                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterAdvancedDocumentProperties),
+                "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, parent as window = nil) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterPropertiesDialog), "PrinterProperties(parent as window = nil) as boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterConfigurePort),
+                "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as "
+                "boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as window = nil) as boolean",
+                REALTargetDesktop),
     MethodEntry(Routine(&PrinterAllJobs), "AllJobs as WindowsPrinterJobZRQ()"),
     MethodEntry(Routine(&PrinterGetJob), "GetJob(JobID as Integer) as WindowsPrinterJobZRQ"),
     MethodEntry(Routine(&PrinterSetJob), "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean"),
@@ -37,6 +60,23 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterAddForm), "AddForm(form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
+    // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
+    // have no DesktopWindow. Further methods go before them.
+    MethodEntry(Routine(&PrinterConfigurePort),
+                "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterAdvancedDocumentProperties),
+                "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterDocumentProperties),
+                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as DesktopWindow) as boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterPropertiesDialog), "PrinterProperties(parent as DesktopWindow) as boolean",
+                REALTargetDesktop),
 };
 
 MethodDefinition sharedMethods[] = {

@@ -4,3 +4,5 @@
 #include "runtime/definitions.h"
 
 extern ClassDefinition PrinterClass;
+// The DesktopWindow overloads at the end of PrinterClass's methods.
+inline constexpr uint32_t kPrinterDesktopWindowMethods = 5;

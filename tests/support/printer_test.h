@@ -49,6 +49,13 @@ class PrinterTest : public HostTest {
     return StringProperty(printer, "LasterrorMessage");
   }
 
+  HANDLE HandleOf(HostObject printer) {
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(printer, "Handle"))));
+  }
+  void SetHandle(HostObject printer, HANDLE handle) {
+    Host().Set<int32_t>(printer, "Handle", static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)));
+  }
+
   // New WindowsPrinterZRQ(name, admin); nil after an exception, which stays for the test.
   HostObject NewPrinter(std::string_view name, bool admin = false) {
     HostString text = Text(name);
