@@ -141,7 +141,7 @@ class Demonstration {
     const int32_t a4 = p_.Constant(kDeviceMode, "DMPAPER_A4");
     const int32_t paper = host_.Get<int32_t>(original.get(), "PaperSize") == letter ? a4 : letter;
     const int32_t copies = host_.Get<int32_t>(original.get(), "Copies") == 2 ? 3 : 2;
-    Held<HostObject> change(host_.New(kDeviceMode));
+    Held<HostObject> change(host_.New(kDeviceMode, "Constructor"));
     host_.Set<int32_t>(change.get(), "PaperSize", paper);
     host_.Set<int32_t>(change.get(), "Copies", copies);
     host_.Set<int32_t>(change.get(), "Fields",
