@@ -216,7 +216,7 @@ TEST_P(Registration, OfTheWholePlugin) {
   EXPECT_THAT(host.DebugLines(), IsEmpty());
   EXPECT_THAT(host.RegisteredClasses(),
               ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsPrinterInfoZRQ",
-                          "WindowsDeviceModeZRQ",
+                          "WindowsPrinterJobZRQ", "WindowsDeviceModeZRQ",
                           "WindowsGraphicsInfoZRQ", "WindowsGraphicsDeviceContextZRQ"));
 
   std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
