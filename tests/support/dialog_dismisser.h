@@ -1,0 +1,40 @@
+// Answers the next dialog box of this process from a thread of its own, as a user would:
+// waits for it, clicks controls, then presses a button or closes it.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+struct DismissPlan {
+  // Controls clicked (BM_CLICK) in this order once the dialog is shown.
+  std::vector<int> clicks;
+  // The button pressed last (IDOK, IDCANCEL, ...); 0 posts WM_CLOSE instead.
+  int button = IDCANCEL;
+};
+
+class DialogDismisser {
+ public:
+  // Start before the modal call; owner is the program's window, never taken for the dialog.
+  DialogDismisser(HWND owner, DismissPlan plan);
+  // Waits for the thread; it gives up on its own when no dialog appears.
+  ~DialogDismisser();
+  DialogDismisser(const DialogDismisser&) = delete;
+  DialogDismisser& operator=(const DialogDismisser&) = delete;
+
+  // Waits for the thread; then whether a dialog was seen and answered.
+  bool Dismissed();
+
+ private:
+  void Run();
+
+  HWND owner_;
+  DismissPlan plan_;
+  std::atomic<bool> dismissed_{false};
+  std::thread thread_;
+};
+
+// A visible dialog box ("#32770") of this process other than owner, or null.
+HWND FindProcessDialog(HWND owner);
