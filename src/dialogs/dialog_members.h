@@ -1,0 +1,60 @@
+// What both dialog classes offer over their records: Integer properties that are words of the
+// record, the device mode property and the device-name methods, and the freeing of the blocks
+// the record holds. RecordOf gives an object's record, null when it has none.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "dialogs/global_memory.h"
+
+template <typename Record, Record* (*RecordOf)(HostObject)>
+struct DialogMembers {
+  // Every member these properties reach is one 32-bit word of the record.
+  template <size_t Offset>
+  static int32_t GetWord(HostObject self, int32_t) {
+    static_assert(Offset + 4 <= sizeof(Record));
+    int32_t value = 0;
+    if (Record* record = RecordOf(self))
+      std::memcpy(&value, reinterpret_cast<const char*>(record) + Offset, 4);
+    return value;
+  }
+  template <size_t Offset>
+  static void SetWord(HostObject self, int32_t, int32_t value) {
+    static_assert(Offset + 4 <= sizeof(Record));
+    if (Record* record = RecordOf(self))
+      std::memcpy(reinterpret_cast<char*>(record) + Offset, &value, 4);
+  }
+
+  static HostObject GetDevMode(HostObject self, int32_t) {
+    Record* record = RecordOf(self);
+    return record ? DevModeFromGlobal(record->hDevMode) : nullptr;
+  }
+  static void SetDevMode(HostObject self, int32_t, HostObject deviceMode) {
+    if (Record* record = RecordOf(self)) {
+      FreeGlobal(record->hDevMode);
+      record->hDevMode = DevModeToGlobal(deviceMode);
+    }
+  }
+
+  static HostBoolean GetDevNames(HostObject self, HostString* driver, HostString* device,
+                                 HostString* output, int32_t* flags) {
+    ClearNameSlots(driver, device, output, flags);
+    Record* record = RecordOf(self);
+    return record && DevNamesFromGlobal(record->hDevNames, driver, device, output, flags);
+  }
+  static HostBoolean SetDevNames(HostObject self, HostString driver, HostString device,
+                                 HostString output, int32_t flags) {
+    Record* record = RecordOf(self);
+    if (!record) return false;
+    FreeGlobal(record->hDevNames);
+    record->hDevNames = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
+    return record->hDevNames != nullptr;
+  }
+
+  // The device mode and names, whether the program or the dialog made them.
+  static void FreeBlocks(Record& record) {
+    FreeGlobal(record.hDevMode);
+    FreeGlobal(record.hDevNames);
+  }
+};
