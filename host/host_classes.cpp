@@ -2,10 +2,31 @@
 
 #include "sim_host.h"
 
+bool IsStandardAccessor(const void* accessor) {
+  return reinterpret_cast<uintptr_t>(accessor) == ~uintptr_t{0};
+}
+
 bool HostClassImpl::IsA(const HostClassImpl* other) const {
   for (const HostClassImpl* c = this; c; c = c->super)
     if (c == other) return true;
   return false;
+}
+
+void* HostClassImpl::FindMethod(std::string_view declaration) const {
+  for (const HostClassImpl* c = this; c; c = c->super) {
+    auto own = c->methods.find(declaration);
+    if (own != c->methods.end()) return own->second;
+    for (const HostMethod& m : c->members.methods)
+      if (m.declaration == declaration) return m.function;
+  }
+  return nullptr;
+}
+
+const HostProperty* HostClassImpl::FindProperty(std::string_view name) const {
+  for (const HostClassImpl* c = this; c; c = c->super)
+    for (const HostProperty& p : c->members.properties)
+      if (p.name == name) return &p;
+  return nullptr;
 }
 
 HostClasses::HostClasses() {
@@ -32,6 +53,18 @@ HostClassImpl& HostClasses::Add(std::string name, std::string_view superName) {
   return c;
 }
 
+HostModule* HostClasses::FindModule(std::string_view name) {
+  for (auto& m : modules_)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+HostModule& HostClasses::AddModule(std::string name) {
+  HostModule& m = modules_.emplace_back();
+  m.name = std::move(name);
+  return m;
+}
+
 namespace {
 
 HostClassRef ObjectType(const char* name) {
@@ -47,12 +80,14 @@ HostBoolean ObjectIsa(HostObject object, HostClassRef type) {
 void* LoadObjectMethod(HostObject object, const char* declaration) {
   if (!object || !declaration) return nullptr;
   auto* live = SimHost::Current().Values().LiveObject(object, "REALLoadObjectMethod");
-  if (!live) return nullptr;
-  for (const HostClassImpl* c = live->cls; c; c = c->super) {
-    auto found = c->methods.find(declaration);
-    if (found != c->methods.end()) return found->second;
-  }
-  return nullptr;
+  return live ? live->cls->FindMethod(declaration) : nullptr;
+}
+
+HostObject NewInstance(const char* className) {
+  SimHost& host = SimHost::Current();
+  host.CountCall("PluginNewInstance");
+  HostClassImpl* cls = className ? host.Classes().Find(className) : nullptr;
+  return cls ? host.Values().NewInstance(cls) : nullptr;
 }
 
 }  // namespace
@@ -61,4 +96,5 @@ void HostClasses::AddFunctions(HostFunctionTable& table) {
   table["pluginObjectType"] = reinterpret_cast<void*>(&ObjectType);
   table["RuntimeObjectIsa"] = reinterpret_cast<void*>(&ObjectIsa);
   table["REALLoadObjectMethod"] = reinterpret_cast<void*>(&LoadObjectMethod);
+  table["PluginNewInstance"] = reinterpret_cast<void*>(&NewInstance);
 }

@@ -1,13 +1,101 @@
 // The host's string functions, called by the plug-in.
 #include "host_strings.h"
 
+#include <cstring>
+
+#include "bridge/encodings.h"
 #include "sim_host.h"
 
 namespace {
 
+constexpr uint32_t kFilledRecord = 0x5A525144;  // "ZRQD": a record this host filled
+
+// The Windows code page of an 8-bit host encoding, 0 for the others.
+UINT CodePageOf(uint32_t encoding) {
+  switch (encoding) {
+    case HostEncodingMacRoman: return 10000;
+    case HostEncodingISOLatin1: return 28591;
+    case HostEncodingWindowsLatin1: return 1252;
+    case HostEncodingASCII: return 20127;
+    case HostEncodingUTF8: return CP_UTF8;
+    default: return 0;
+  }
+}
+
+bool IsUTF16(uint32_t e) { return e == HostEncodingUTF16 || e == HostEncodingUTF16LE || e == HostEncodingUTF16BE; }
+bool IsUTF32(uint32_t e) { return e == HostEncodingUTF32 || e == HostEncodingUTF32LE || e == HostEncodingUTF32BE; }
+bool IsBigEndian(uint32_t e) { return e == HostEncodingUTF16BE || e == HostEncodingUTF32BE; }
+
+bool Decode(std::string_view bytes, uint32_t encoding, std::wstring& text) {
+  text.clear();
+  auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+  if (UINT codePage = CodePageOf(encoding)) {
+    if (bytes.empty()) return true;
+    int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0) return false;
+    text.resize(static_cast<size_t>(n));
+    return MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n) == n;
+  }
+  const bool big = IsBigEndian(encoding);
+  if (IsUTF16(encoding)) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<wchar_t>(big ? byte(i) << 8 | byte(i + 1) : byte(i + 1) << 8 | byte(i)));
+    return true;
+  }
+  if (IsUTF32(encoding)) {
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+      uint32_t cp = big ? byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3)
+                        : byte(i + 3) << 24 | byte(i + 2) << 16 | byte(i + 1) << 8 | byte(i);
+      if (cp > 0x10FFFF) cp = 0xFFFD;
+      if (cp >= 0x10000) {
+        text.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
+        text.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      } else {
+        text.push_back(static_cast<wchar_t>(cp));
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Encode(const std::wstring& text, uint32_t encoding, std::string& bytes) {
+  bytes.clear();
+  if (UINT codePage = CodePageOf(encoding)) {
+    if (text.empty()) return true;
+    int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                nullptr);
+    if (n <= 0) return false;
+    bytes.resize(static_cast<size_t>(n));
+    return WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
+                               nullptr, nullptr) == n;
+  }
+  const bool big = IsBigEndian(encoding);
+  auto put = [&](uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+      int shift = 8 * (big ? width - 1 - i : i);
+      bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+  };
+  if (IsUTF16(encoding)) {
+    for (wchar_t unit : text) put(unit, 2);
+    return true;
+  }
+  if (IsUTF32(encoding)) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      uint32_t cp = text[i];
+      if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+      put(cp, 4);
+    }
+    return true;
+  }
+  return false;
+}
+
 HostValues& Values() { return SimHost::Current().Values(); }
 
-HostString BuildString(const void* bytes, int32_t count) {
+HostString NewFromBytes(const void* bytes, int32_t count) {
   if (count < 0 || (count > 0 && !bytes)) {
     SimHost::Current().AddProblem("REALBuildString: bad byte count " + std::to_string(count));
     return nullptr;
@@ -16,8 +104,14 @@ HostString BuildString(const void* bytes, int32_t count) {
                             kEncodingUnknown);
 }
 
+HostString BuildString(const void* bytes, int32_t count) {
+  SimHost::Current().CountCall("REALBuildString");
+  return NewFromBytes(bytes, count);
+}
+
 HostString BuildStringWithEncoding(const void* bytes, int32_t count, uint32_t encoding) {
-  HostString s = BuildString(bytes, count);
+  SimHost::Current().CountCall("REALBuildStringWithEncoding");
+  HostString s = NewFromBytes(bytes, count);
   if (auto* live = s ? Values().LiveString(s, "REALBuildStringWithEncoding") : nullptr)
     live->encoding = encoding;
   return s;
@@ -38,6 +132,7 @@ uint32_t GetStringEncoding(HostString s) {
 }
 
 void SetStringEncoding(HostString s, uint32_t encoding) {
+  SimHost::Current().CountCall("REALSetStringEncoding");
   if (auto* live = s ? Values().LiveString(s, "REALSetStringEncoding") : nullptr)
     live->encoding = encoding;
 }
@@ -61,7 +156,60 @@ void* LoadGlobalMethod(const char* module, const char* declaration) {
   return nullptr;
 }
 
+HostString ConvertString(HostString s, uint32_t encoding) {
+  SimHost::Current().CountCall("REALConvertString");
+  if (!s) return nullptr;
+  auto* live = Values().LiveString(s, "REALConvertString");
+  std::string converted;
+  if (!live || !ConvertHostText(live->bytes, live->encoding, encoding, converted)) return nullptr;
+  return Values().NewString(converted, encoding);
+}
+
+// The converted text lives in a host string of its own that the record holds until it is
+// disposed of: a record never handed back shows as a leak, one handed back twice as misuse.
+HostBoolean GetStringData(HostString s, uint32_t encoding, StringDataRecord* record) {
+  SimHost& host = SimHost::Current();
+  host.CountCall("PluginGetStringData");
+  if (!record) {
+    host.AddProblem("PluginGetStringData: no record");
+    return 0;
+  }
+  auto* live = s ? Values().LiveString(s, "PluginGetStringData") : nullptr;
+  std::string converted;
+  if (!live || !ConvertHostText(live->bytes, live->encoding, encoding, converted)) return 0;
+  const size_t length = converted.size();
+  // Behind the counted bytes: zero bytes, or readable bytes that do not end the text.
+  converted.append(4, host.Config().stringDataTerminated ? '\0' : '\xCC');
+  HostString data = Values().NewString(converted, encoding);
+  record->data = Values().LiveString(data, "PluginGetStringData")->bytes.data();
+  record->length = static_cast<int32_t>(length);
+  record->hostWords[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
+  record->hostWords[1] = kFilledRecord;
+  record->hostWords[2] = 0;
+  return 1;
+}
+
+void DisposeStringData(StringDataRecord* record) {
+  SimHost& host = SimHost::Current();
+  if (!record || record->hostWords[1] != kFilledRecord) {
+    host.AddProblem("PluginDisposeStringData: a record that is not filled (or disposed of twice)");
+    return;
+  }
+  auto data = reinterpret_cast<HostString>(static_cast<uintptr_t>(record->hostWords[0]));
+  std::memset(record, 0, sizeof *record);
+  Values().Release(data, "PluginDisposeStringData");
+}
+
 }  // namespace
+
+bool ConvertHostText(std::string_view bytes, uint32_t from, uint32_t to, std::string& out) {
+  if (from == to) {
+    out.assign(bytes);
+    return true;
+  }
+  std::wstring text;
+  return Decode(bytes, from, text) && Encode(text, to, out);
+}
 
 void AddStringFunctions(HostFunctionTable& table) {
   table["REALBuildString"] = reinterpret_cast<void*>(&BuildString);
@@ -72,4 +220,7 @@ void AddStringFunctions(HostFunctionTable& table) {
   table["REALSetStringEncoding"] = reinterpret_cast<void*>(&SetStringEncoding);
   table["StringGetCString"] = reinterpret_cast<void*>(&GetCString);
   table["REALLoadGlobalMethod"] = reinterpret_cast<void*>(&LoadGlobalMethod);
+  table["REALConvertString"] = reinterpret_cast<void*>(&ConvertString);
+  table["PluginGetStringData"] = reinterpret_cast<void*>(&GetStringData);
+  table["PluginDisposeStringData"] = reinterpret_cast<void*>(&DisposeStringData);
 }

@@ -1,6 +1,7 @@
 #include "host_values.h"
 
 #include <cstring>
+#include <utility>
 
 #include "sim_host.h"
 
@@ -67,7 +68,17 @@ HostObject HostValues::NewObject(HostClassImpl* cls, size_t dataSize) {
   o->kind = ValueKind::Object;
   o->cls = cls;
   o->dataSize = dataSize;
+  for (const HostClassImpl* c = cls; c; c = c->super) {
+    o->integers.insert(c->integerProperties.begin(), c->integerProperties.end());
+    for (const auto& name : c->stringProperties) o->strings.emplace(name, nullptr);
+  }
   return Adopt(std::move(o));
+}
+
+HostObject HostValues::NewInstance(HostClassImpl* cls) {
+  HostObject o = NewObject(cls, cls->dataSize);
+  if (cls->constructor) reinterpret_cast<void (*)(HostObject)>(cls->constructor)(o);
+  return o;
 }
 
 HostObject HostValues::NewObject(std::string_view className) {
@@ -94,7 +105,7 @@ ValueHeader* HostValues::Live(const void* handle, ValueKind kind, const char* op
     report_(std::string(operation) + ": " + value->Describe() + " passed as a " + KindName(kind));
     return nullptr;
   }
-  if (value->refs <= 0) {
+  if (value->refs <= 0 && !value->finalizing) {
     report_(std::string(operation) + ": " + value->Describe() + " used after its last release");
     return nullptr;
   }
@@ -140,10 +151,24 @@ void HostValues::Release(const void* handle, const char* operation) {
 }
 
 void HostValues::Died(ValueHeader* value) {
+  if (value->kind == ValueKind::Object) {
+    for (auto& [name, text] : static_cast<HostObjectImpl*>(value)->strings)
+      if (text) Release(std::exchange(text, nullptr), "string property of a dead object");
+  }
   if (value->kind == ValueKind::Array) {
     auto* array = static_cast<HostArrayImpl*>(value);
     for (HostObject item : array->items)
       if (item) Release(item, "array element");
+  }
+  if (value->kind == ValueKind::Object) {
+    auto* object = static_cast<HostObjectImpl*>(value);
+    if (object->cls->destructor) {
+      object->finalizing = true;
+      reinterpret_cast<void (*)(HostObject)>(object->cls->destructor)(object);
+      object->finalizing = false;
+    }
+    for (auto& [name, s] : object->strings)
+      if (s) Release(std::exchange(s, nullptr), "string property");
   }
 }
 
@@ -216,6 +241,29 @@ HostBoolean SetIntegerProperty(HostObject o, const char* name, int32_t value) {
   auto found = live->integers.find(name);
   if (found == live->integers.end()) return 0;
   found->second = value;
+  live->integerSets.emplace_back(name, value);
+  return 1;
+}
+
+// The caller owns the reference it receives.
+int32_t GetStringProperty(HostObject o, const char* name, HostString* value) {
+  auto* live = Values().LiveObject(o, "REALGetPropValueString");
+  if (!live || !name || !value) return 0;
+  auto found = live->strings.find(name);
+  if (found == live->strings.end()) return 0;
+  if (found->second) Values().Retain(found->second, "REALGetPropValueString");
+  *value = found->second;
+  return 1;
+}
+
+HostBoolean SetStringProperty(HostObject o, const char* name, HostString value) {
+  auto* live = Values().LiveObject(o, "REALSetPropValueString");
+  if (!live || !name) return 0;
+  auto found = live->strings.find(name);
+  if (found == live->strings.end()) return 0;
+  if (value && !Values().LiveString(value, "REALSetPropValueString")) return 0;
+  if (value) Values().Retain(value, "REALSetPropValueString");
+  if (HostString old = std::exchange(found->second, value)) Values().Release(old, "REALSetPropValueString");
   return 1;
 }
 
@@ -231,4 +279,6 @@ void HostValues::AddFunctions(HostFunctionTable& table) {
   table["REALGetPropValueInt"] = reinterpret_cast<void*>(&GetIntegerProperty);
   table["REALSetPropValueInteger"] = reinterpret_cast<void*>(&SetIntegerProperty);
   table["REALSetPropValueInt"] = reinterpret_cast<void*>(&SetIntegerProperty);
+  table["REALGetPropValueString"] = reinterpret_cast<void*>(&GetStringProperty);
+  table["REALSetPropValueString"] = reinterpret_cast<void*>(&SetStringProperty);
 }

@@ -25,6 +25,7 @@ struct ValueHeader {
   int32_t refs = 1;
   uint32_t serial = 0;
   bool permanent = false;  // host-owned for the whole session (not a leak)
+  bool finalizing = false;  // its last reference is gone and its destructor runs
   virtual ~ValueHeader() = default;
   virtual std::string Describe() const = 0;
 };
@@ -46,6 +47,9 @@ struct HostObjectImpl : ValueHeader {
   HostClassImpl* cls = nullptr;
   size_t dataSize = 0;
   std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  std::map<std::string, HostString, std::less<>> strings;  // String properties; each non-nil holds a reference
+  // Every REALSetPropValueInteger that set a property, in order.
+  std::vector<std::pair<std::string, int32_t>> integerSets;
   unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + kDataOffset; }
   std::string Describe() const override;
 };
@@ -67,6 +71,9 @@ class HostValues {
   // A new object of that class with zero-filled instance data; one reference, the caller's.
   HostObject NewObject(HostClassImpl* cls, size_t dataSize = 0);
   HostObject NewObject(std::string_view className);
+  // An object as the host program makes it: for a class of the plug-in, zero-filled
+  // instance data of the registered size and the class constructor called with it.
+  HostObject NewInstance(HostClassImpl* cls);
   HostArray NewArray(int32_t count);
 
   // A live value of that kind, or null after reporting what is wrong with the handle.

@@ -6,12 +6,6 @@
 
 namespace {
 SimHost* current = nullptr;
-
-// Word 1 of class, extension and module records is the name.
-std::string RecordName(const void* record) {
-  const char* name = static_cast<const char* const*>(record)[1];
-  return name ? name : "(null)";
-}
 }  // namespace
 
 SimHost::SimHost(HostConfig config)
@@ -21,13 +15,14 @@ SimHost::SimHost(HostConfig config)
   functions_["REALGetRBVersion"] = reinterpret_cast<void*>(&GetVersion);
   functions_["RegisterPluginVersion"] = reinterpret_cast<void*>(&SimHost::OnRegisterPluginVersion);
   functions_["REALinRuntime"] = reinterpret_cast<void*>(&InRuntime);
-  functions_["PluginRegisterClass"] = reinterpret_cast<void*>(&SimHost::OnRegisterClass);
-  functions_["PluginRegisterClassExtension"] =
-      reinterpret_cast<void*>(&SimHost::OnRegisterClassExtension);
-  functions_["PluginRegisterModule"] = reinterpret_cast<void*>(&SimHost::OnRegisterModule);
+  AddRegistrationFunctions(functions_);
   values_.AddFunctions(functions_);
+  exceptions_.AddFunctions(functions_);
   AddStringFunctions(functions_);
   classes_.AddFunctions(functions_);
+  builtins_.Install(classes_, config_.dateConstructors);
+  builtins_.AddFunctions(functions_);
+  exceptions_.AddFunctions(functions_);
   if (!config_.version) config_.missing.insert("REALGetRBVersion");
 }
 
@@ -142,7 +137,23 @@ std::vector<std::string> SimHost::Problems() const {
   for (auto& leak : values_.Leaks()) problems.push_back(leak);
   if (!blocks_.empty())
     problems.push_back(std::to_string(blocks_.size()) + " native block(s) not given back");
+  if (HostObject e = exceptions_.Pending())
+    problems.push_back("exception raised and never taken: " + e->Describe());
   return problems;
+}
+
+void SimHost::KeepBlock(const void* block) {
+  auto found = blocks_.find(const_cast<HGLOBAL>(block));
+  if (found == blocks_.end()) return;
+  kept_.insert(*found);
+  blocks_.erase(found);
+}
+
+std::vector<std::string> SimHost::RegisteredNames(Registration::Kind kind) const {
+  std::vector<std::string> names;
+  for (const Registration& r : registrations_)
+    if (r.kind == kind) names.push_back(r.name);
+  return names;
 }
 
 void WINAPI SimHost::CaptureDebugString(LPCSTR line) {
@@ -152,6 +163,7 @@ void WINAPI SimHost::CaptureDebugString(LPCSTR line) {
 HGLOBAL WINAPI SimHost::CountingGlobalAlloc(UINT flags, SIZE_T bytes) {
   SimHost& host = Current();
   auto real = host.globalAlloc_->OriginalAs<HGLOBAL(WINAPI*)(UINT, SIZE_T)>();
+  if (host.allocationsLeft_ && (*host.allocationsLeft_)-- <= 0) return nullptr;
   HGLOBAL block = real(flags, bytes);
   if (block) host.blocks_.insert(block);
   return block;
@@ -162,6 +174,7 @@ HGLOBAL WINAPI SimHost::CountingGlobalFree(HGLOBAL block) {
   auto real = host.globalFree_->OriginalAs<HGLOBAL(WINAPI*)(HGLOBAL)>();
   // Blocks that Windows made (a dialog's device mode) are the plug-in's to free as well.
   host.blocks_.erase(block);
+  if (host.kept_.count(block)) host.AddProblem("the plug-in freed a block of a registered record");
   return real(block);
 }
 
@@ -171,10 +184,3 @@ void SimHost::OnRegisterPluginVersion(int32_t level) { Current().reportedLevels_
 
 HostBoolean SimHost::InRuntime() { return Current().config_.inRuntime ? 1 : 0; }
 
-void SimHost::OnRegisterClass(const void* record) { Current().registeredClasses_.push_back(RecordName(record)); }
-
-void SimHost::OnRegisterClassExtension(const void* record) {
-  Current().registeredExtensions_.push_back(RecordName(record));
-}
-
-void SimHost::OnRegisterModule(const void* record) { Current().registeredModules_.push_back(RecordName(record)); }

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "host_builtins.h"
+#include "host_exceptions.h"
+#include "host_program.h"
+#include "host_registration.h"
 #include "host_values.h"
 #include "import_patch.h"
 
@@ -20,12 +24,16 @@ struct HostConfig {
   // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
   std::optional<double> version = 2021.03;
   // Host functions the resolver pretends not to have.
-  std::set<std::string> missing;
+  std::set<std::string> missing{};
   // REALinRuntime's answer.
   bool inRuntime = false;
+  // The constructors of the host's Date class.
+  DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
+  // Whether the text PluginGetStringData lends out is followed by zero bytes.
+  bool stringDataTerminated = true;
 };
 
-class SimHost {
+class SimHost : public HostProgram {
  public:
   explicit SimHost(HostConfig config = {});
   ~SimHost();
@@ -56,6 +64,10 @@ class SimHost {
   void SetMissing(const std::string& name, bool missing);
   HostValues& Values() { return values_; }
   HostClasses& Classes() { return classes_; }
+  HostBuiltins& Builtins() { return builtins_; }
+  HostExceptions& Exceptions() { return exceptions_; }
+  // Hosts before 2012.0 read registration records in the layout of SDK level 9.
+  bool ReadsSdk9Records() const { return config_.version.value_or(0.0) < 2012.0; }
 
   // What the plug-in did.
   const std::vector<std::string>& DebugLines() const { return debugLines_; }
@@ -65,11 +77,20 @@ class SimHost {
   int CallCount(const std::string& name) const;
   void CountCall(const char* name) { ++calls_[name]; }
   const std::vector<int32_t>& ReportedSdkLevels() const { return reportedLevels_; }
-  const std::vector<std::string>& RegisteredClasses() const { return registeredClasses_; }
-  const std::vector<std::string>& RegisteredExtensions() const { return registeredExtensions_; }
-  const std::vector<std::string>& RegisteredModules() const { return registeredModules_; }
+  // Every record handed to the registration functions, in order.
+  const std::vector<Registration>& Registrations() const { return registrations_; }
+  void AddRegistration(Registration r) { registrations_.push_back(std::move(r)); }
+  std::vector<std::string> RegisteredClasses() const { return RegisteredNames(Registration::Kind::Class); }
+  std::vector<std::string> RegisteredExtensions() const { return RegisteredNames(Registration::Kind::Extension); }
+  std::vector<std::string> RegisteredModules() const { return RegisteredNames(Registration::Kind::Module); }
   // Native blocks from GlobalAlloc not yet given back with GlobalFree.
   size_t LiveBlocks() const { return blocks_.size(); }
+  // A block the plug-in handed over inside a registered record: the host keeps it, and the
+  // plug-in must not free it. Anything that is not a live block is ignored.
+  void KeepBlock(const void* block);
+  const std::set<HGLOBAL>& KeptBlocks() const { return kept_; }
+  // From now on only the next count allocations succeed; none: all do.
+  void LimitAllocations(std::optional<int> count) { allocationsLeft_ = count; }
 
   // Replaces one of the watched module's imports until Unload.
   ImportPatch& PatchImport(const char* dll, const char* function, void* replacement);
@@ -86,13 +107,13 @@ class SimHost {
   static double GetVersion();
   static void OnRegisterPluginVersion(int32_t level);
   static HostBoolean InRuntime();
-  static void OnRegisterClass(const void* record);
-  static void OnRegisterClassExtension(const void* record);
-  static void OnRegisterModule(const void* record);
+  std::vector<std::string> RegisteredNames(Registration::Kind kind) const;
 
   HostConfig config_;
   HostClasses classes_;
   HostValues values_;
+  HostBuiltins builtins_;
+  HostExceptions exceptions_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;
   bool ownsModule_ = false;
@@ -103,7 +124,8 @@ class SimHost {
   std::map<std::string, int, std::less<>> lookups_;
   std::map<std::string, int, std::less<>> calls_;
   std::vector<int32_t> reportedLevels_;
-  std::vector<std::string> registeredClasses_, registeredExtensions_, registeredModules_;
-  std::set<HGLOBAL> blocks_;
+  std::vector<Registration> registrations_;
+  std::set<HGLOBAL> blocks_, kept_;
+  std::optional<int> allocationsLeft_;
   std::vector<std::string> violations_;
 };

@@ -2,7 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 // Null for a count of 0, a negative count, one above 0x7FFFFFFF, or no memory.
 void* AllocBlock(int64_t size);
 void FreeBlock(void* block);
+
+// Owns one block until it is handed on with Release; frees it on every other way out.
+class BlockHolder {
+ public:
+  explicit BlockHolder(void* block = nullptr) : block_(block) {}
+  BlockHolder(BlockHolder&& other) noexcept : block_(other.Release()) {}
+  BlockHolder& operator=(BlockHolder&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  BlockHolder(const BlockHolder&) = delete;
+  BlockHolder& operator=(const BlockHolder&) = delete;
+  ~BlockHolder() { FreeBlock(block_); }
+
+  template <typename T = void>
+  T* Get() const { return static_cast<T*>(block_); }
+  void* Release() { return std::exchange(block_, nullptr); }
+  void Reset(void* block = nullptr) { FreeBlock(std::exchange(block_, block)); }
+
+ private:
+  void* block_;
+};

@@ -1,10 +1,16 @@
 #include "runtime/plugin_main.h"
 
 #include <windows.h>
+// windows.h names its own RegisterClass.
+#undef RegisterClass
+
+#include <array>
 
 #include "runtime/debug_log.h"
+#include "runtime/definitions.h"
 #include "runtime/host_functions.h"
 #include "runtime/plugin_state.h"
+#include "runtime/registration.h"
 #include "runtime/startup_rules.h"
 
 const char* gVersionMarker = nullptr;
@@ -22,7 +28,16 @@ bool DebugSwitchFromEnvironment() {
   return IsDebugSwitchOn(value);
 }
 
+// Every class table, in the order the host registers them; each lives beside its class.
+const std::array<ClassDefinition*, 0> classTables = {};
+
 }  // namespace
+
+// The methods that the plug-in adds to the host's Graphics class arrive with their routines.
+ClassExtensionDefinition GraphicsExtension = {
+    .version = kCurrentREALControlVersion,
+    .name = "Graphics",
+};
 
 void PluginInit(const char* partName) {
   gpartname = partName;
@@ -35,7 +50,11 @@ void PluginInit(const char* partName) {
     if (*c == ' ') DebugLogTexts("Warning: plugin name containts space character", partName);
 }
 
-void PluginStartup() { PluginInit(kPartName); }
+void PluginStartup() {
+  PluginInit(kPartName);
+  for (ClassDefinition* table : classTables) RegisterClass(table);
+  RegisterClassExtension(&GraphicsExtension);
+}
 
 extern "C" void REALPluginMain(HostResolverFn resolver) {
   HostResolver = resolver;

@@ -8,3 +8,6 @@ void PluginStartup();
 void PluginInit(const char* partName);
 
 extern const char* gVersionMarker;
+
+// The class extension of the host's Graphics, registered last by PluginStartup.
+extern ClassDefinition GraphicsExtension;

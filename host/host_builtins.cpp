@@ -1,0 +1,166 @@
+#include "host_builtins.h"
+
+#include "bridge/encodings.h"
+#include "sim_host.h"
+
+namespace {
+
+HostValues& Values() { return SimHost::Current().Values(); }
+
+constexpr const char kDateWithOffset[] =
+    "Constructor(Year as Integer, Month as Integer, Day as Integer, Hour as Integer, Minute as Integer, "
+    "Second as Integer, GMTOffset as Double)";
+constexpr const char kDateSixFields[] =
+    "Constructor(Year as Integer, Month as Integer, Day as Integer, hour as Integer, minute as Integer, "
+    "second as Integer)";
+constexpr const char* kDateFields[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
+
+HostObject NewInstance(const char* className) {
+  HostClassImpl* cls = className ? SimHost::Current().Classes().Find(className) : nullptr;
+  return cls ? Values().NewObject(cls) : nullptr;
+}
+
+// A new reference to one of the object's string properties, nil when it has none.
+HostString StringProperty(HostObject o, const char* name, const char* operation) {
+  auto* live = Values().LiveObject(o, operation);
+  if (!live) return nullptr;
+  auto found = live->strings.find(name);
+  if (found == live->strings.end() || !found->second) return nullptr;
+  Values().Retain(found->second, operation);
+  return found->second;
+}
+
+HostString VariantText(HostObject variant) { return StringProperty(variant, "StringValue", "VariantToString"); }
+
+HostString FolderItemPath(HostObject item) {
+  return StringProperty(item, "NativePath", "REALpathFromFolderItem");
+}
+
+HostObject NewBlock(int32_t size) {
+  HostClassImpl* cls = SimHost::Current().Classes().Find("MemoryBlock");
+  if (size < 0) return nullptr;
+  try {
+    return Values().NewObject(cls, static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+HostObjectImpl* LiveBlock(HostObject block, const char* operation) {
+  auto* live = Values().LiveObject(block, operation);
+  if (live && live->cls->name != "MemoryBlock") {
+    SimHost::Current().AddProblem(std::string(operation) + ": " + live->Describe() + " is not a MemoryBlock");
+    return nullptr;
+  }
+  return live;
+}
+
+void* BlockPointer(HostObject block) {
+  auto* live = block ? LiveBlock(block, "memoryBlockGetPtr") : nullptr;
+  return live ? live->Data() : nullptr;
+}
+
+int32_t BlockSize(HostObject block) {
+  auto* live = block ? LiveBlock(block, "memoryBlockGetSize") : nullptr;
+  return live ? static_cast<int32_t>(live->dataSize) : 0;
+}
+
+void SetString(HostObject o, const char* name, std::string_view utf8) {
+  auto* live = Values().LiveObject(o, "host");
+  live->strings[name] = Values().NewString(utf8, HostEncodingUTF8);
+}
+
+}  // namespace
+
+HostBuiltins::~HostBuiltins() {
+  // Children were made after their parents: destroy them first.
+  for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) DestroyWindow(*w);
+}
+
+void HostBuiltins::Install(HostClasses& classes, DateConstructors dates) {
+  HostClassImpl* exception = classes.Find("RuntimeException");
+  exception->integerProperties["ErrorNumber"] = 0;
+  exception->stringProperties.insert("Message");
+  classes.Find("Variant")->stringProperties.insert("StringValue");
+  classes.Find("FolderItem")->stringProperties.insert("NativePath");
+  for (const char* name : {"Window", "DesktopWindow", "Control", "DesktopControl"})
+    classes.Find(name)->integerProperties["Handle"] = 0;
+
+  HostClassImpl* date = classes.Find("Date");
+  for (const char* field : kDateFields) date->integerProperties[field] = 0;
+  if (dates == DateConstructors::WithGMTOffset)
+    date->methods[kDateWithOffset] = reinterpret_cast<void*>(&HostBuiltins::DateWithOffset);
+  if (dates != DateConstructors::None)
+    date->methods[kDateSixFields] = reinterpret_cast<void*>(&HostBuiltins::DateSixFields);
+}
+
+void HostBuiltins::AddFunctions(HostFunctionTable& table) {
+  table["PluginNewInstance"] = reinterpret_cast<void*>(&NewInstance);
+  table["VariantToString"] = reinterpret_cast<void*>(&VariantText);
+  table["REALpathFromFolderItem"] = reinterpret_cast<void*>(&FolderItemPath);
+  table["newMemoryBlock"] = reinterpret_cast<void*>(&NewBlock);
+  table["memoryBlockGetPtr"] = reinterpret_cast<void*>(&BlockPointer);
+  table["memoryBlockGetSize"] = reinterpret_cast<void*>(&BlockSize);
+}
+
+HostObject HostBuiltins::NewVariant(std::string_view utf8) {
+  HostObject variant = Values().NewObject("Variant");
+  SetString(variant, "StringValue", utf8);
+  return variant;
+}
+
+HostObject HostBuiltins::NewFolderItem(std::string_view nativePathUtf8) {
+  HostObject item = Values().NewObject("FolderItem");
+  SetString(item, "NativePath", nativePathUtf8);
+  return item;
+}
+
+HWND HostBuiltins::NewWindow(HWND parent) {
+  static const wchar_t* const kClass = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZRQSimHostWindow";
+    RegisterClassW(&wc);
+    return wc.lpszClassName;
+  }();
+  HWND window = parent ? CreateWindowExW(0, L"BUTTON", L"Control", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, parent,
+                                         nullptr, GetModuleHandleW(nullptr), nullptr)
+                       : CreateWindowExW(0, kClass, L"Window", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
+                                         nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window) {
+    SimHost::Current().AddProblem("cannot create a window, error " + std::to_string(GetLastError()) +
+                                  " (is the virtual display up?)");
+    return nullptr;
+  }
+  windows_.push_back(window);
+  return window;
+}
+
+HostObject HostBuiltins::NewWindowObject(const char* className) {
+  const std::string_view name = className;
+  const bool control = name == "Control" || name == "DesktopControl";
+  HWND window = NewWindow(control ? NewWindow(nullptr) : nullptr);
+  HostObject object = Values().NewObject(name);
+  Values().LiveObject(object, "host")->integers["Handle"] =
+      static_cast<int32_t>(reinterpret_cast<uintptr_t>(window));
+  return object;
+}
+
+void HostBuiltins::SetDate(HostObject self, const DateConstruction& construction) {
+  SimHost& host = SimHost::Current();
+  host.Builtins().dates_.push_back(construction);
+  auto* live = host.Values().LiveObject(self, "Date constructor");
+  if (!live) return;
+  for (size_t i = 0; i < construction.fields.size(); ++i) live->integers[kDateFields[i]] = construction.fields[i];
+}
+
+void HostBuiltins::DateWithOffset(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
+                                  int32_t minute, int32_t second, double gmtOffset) {
+  SetDate(self, {{year, month, day, hour, minute, second}, gmtOffset});
+}
+
+void HostBuiltins::DateSixFields(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
+                                 int32_t minute, int32_t second) {
+  SetDate(self, {{year, month, day, hour, minute, second}, std::nullopt});
+}

@@ -1,0 +1,53 @@
+// The host's own classes as the plug-in meets them: exceptions, Variant, MemoryBlock, Date,
+// FolderItem, and Window, DesktopWindow, Control and DesktopControl backed by real windows.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_classes.h"
+#include "runtime/host_types.h"
+
+// Which constructors the host's Date offers besides the default one.
+enum class DateConstructors { WithGMTOffset, SixFields, None };
+
+// One call of a Date constructor: the six fields and, for the longer one, the GMT offset.
+struct DateConstruction {
+  std::vector<int32_t> fields;
+  std::optional<double> gmtOffset;
+};
+
+class HostBuiltins {
+ public:
+  HostBuiltins() = default;
+  ~HostBuiltins();
+  HostBuiltins(const HostBuiltins&) = delete;
+  HostBuiltins& operator=(const HostBuiltins&) = delete;
+
+  void Install(HostClasses& classes, DateConstructors dates);
+  void AddFunctions(HostFunctionTable& table);
+
+  // Values as a host program makes them; each holds one reference, the caller's.
+  HostObject NewVariant(std::string_view utf8);
+  HostObject NewFolderItem(std::string_view nativePathUtf8);
+  // Window and DesktopWindow get a real top-level window, Control and DesktopControl a real
+  // child window; the "Handle" property is its handle. The windows live as long as the host.
+  HostObject NewWindowObject(const char* className);
+
+  const std::vector<DateConstruction>& DateConstructions() const { return dates_; }
+
+ private:
+  static void DateWithOffset(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
+                             int32_t minute, int32_t second, double gmtOffset);
+  static void DateSixFields(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
+                            int32_t minute, int32_t second);
+  static void SetDate(HostObject self, const DateConstruction& construction);
+  HWND NewWindow(HWND parent);
+
+  std::vector<HWND> windows_;
+  std::vector<DateConstruction> dates_;
+};

@@ -1,0 +1,35 @@
+// Raising in the host: the plug-in raises and returns normally; the host holds the exception
+// until the program (or a test) looks at it, as a host program would see it when the call
+// has returned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_classes.h"
+
+// What a program sees of an exception that a call raised.
+struct RaisedException {
+  std::string className = {};
+  std::string message = {};  // the bytes of its "Message"
+  int32_t errorNumber = 0;
+};
+
+class HostExceptions {
+ public:
+  HostExceptions() = default;
+  HostExceptions(const HostExceptions&) = delete;
+  HostExceptions& operator=(const HostExceptions&) = delete;
+
+  // Holds its own reference to the exception.
+  void Raise(HostObject exception);
+  // The exception raised since the last call, if any; the host lets go of it.
+  std::vector<RaisedException> Take();
+  HostObject Pending() const { return pending_; }
+
+  void AddFunctions(HostFunctionTable& table);
+
+ private:
+  HostObject pending_ = nullptr;
+};

@@ -1,0 +1,289 @@
+#include "host_program.h"
+
+#include <cstdlib>
+
+#include "sim_host.h"
+
+namespace {
+
+constexpr uint32_t kExtensionMethodFlag = 0x10;
+
+SimHost& Host() { return SimHost::Current(); }
+void Problem(std::string text) { Host().AddProblem(std::move(text)); }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string NameOf(std::string_view declaration) {
+  auto parsed = ParseDeclaration(declaration);
+  return parsed ? parsed->name : std::string();
+}
+
+bool Compatible(const DeclaredParameter& p, const ArgumentType& given) {
+  if (!p.byref) return given.shape == p.Shape();
+  const ValueShape variable = p.array ? ValueShape::Array : ShapeOfType(p.type);
+  return given.shape == ValueShape::Pointer && given.pointee == variable;
+}
+
+// An integer default as the host language writes it: decimal, &h, &o, &b, true or false.
+std::optional<int64_t> IntegerDefault(const std::string& text) {
+  if (text == "true" || text == "True") return 1;
+  if (text == "false" || text == "False") return 0;
+  int base = 10;
+  std::string digits = text;
+  if (digits.size() > 2 && digits[0] == '&') {
+    char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(digits[1])));
+    base = kind == 'h' ? 16 : kind == 'o' ? 8 : kind == 'b' ? 2 : 0;
+    digits = digits.substr(2);
+  }
+  if (base == 0 || digits.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long long value = base == 10 ? std::strtoll(digits.c_str(), &end, 10)
+                                     : static_cast<long long>(std::strtoull(digits.c_str(), &end, base));
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+HostObject HostProgram::New(std::string_view className) {
+  HostClassImpl* cls = Host().Classes().Find(className);
+  if (!cls) {
+    Problem("New " + std::string(className) + ": the host has no such class");
+    return nullptr;
+  }
+  return Host().Values().NewInstance(cls);
+}
+
+namespace {
+
+const HostMethod* FindByDeclaration(const std::vector<HostMethod>& methods, std::string_view declaration) {
+  for (const HostMethod& m : methods)
+    if (m.declaration == declaration) return &m;
+  return nullptr;
+}
+
+}  // namespace
+
+HostProgram::Target HostProgram::MakeTarget(void* function, std::string owner, std::string_view declaration,
+                                            bool selfOutside) {
+  Target t{.function = function, .what = owner + "." + Quoted(declaration), .selfOutside = selfOutside};
+  if (!function) Problem(t.what + ": no such method");
+  if (auto parsed = ParseDeclaration(declaration)) t.declaration = *parsed;
+  return t;
+}
+
+HostProgram::Target HostProgram::InstanceMethod(HostObject self, std::string_view declaration) {
+  auto* live = Host().Values().LiveObject(self, "method call");
+  if (!live) return {};
+  return MakeTarget(live->cls->FindMethod(declaration), live->cls->name, declaration, true);
+}
+
+HostProgram::Target HostProgram::SharedMethod(std::string_view className, std::string_view declaration) {
+  HostClassImpl* cls = Host().Classes().Find(className);
+  const HostMethod* m = cls ? FindByDeclaration(cls->members.sharedMethods, declaration) : nullptr;
+  return MakeTarget(m ? m->function : nullptr, std::string(className), declaration, false);
+}
+
+HostProgram::Target HostProgram::ModuleMethod(std::string_view moduleName, std::string_view declaration) {
+  HostModule* module = Host().Classes().FindModule(moduleName);
+  const HostMethod* m = module ? FindByDeclaration(module->members.methods, declaration) : nullptr;
+  return MakeTarget(m ? m->function : nullptr, std::string(moduleName), declaration, false);
+}
+
+HostProgram::Target HostProgram::ExtensionMethod(HostObject self, std::string_view name) {
+  auto* live = Host().Values().LiveObject(self, "extension method call");
+  if (!live) return {};
+  struct Candidate {
+    const HostMethod* method;
+    std::string owner;
+    bool selfOutside;
+  };
+  std::vector<Candidate> found;
+  // Natively the method belongs to the class; as a module it extends the class in its first parameter.
+  for (const HostClassImpl* c = live->cls; c; c = c->super)
+    for (const HostMethod& m : c->members.methods)
+      if (NameOf(m.declaration) == name) found.push_back({&m, c->name, true});
+  for (const HostModule& module : Host().Classes().Modules())
+    for (const HostMethod& m : module.members.methods) {
+      auto parsed = ParseDeclaration(m.declaration);
+      if (!(m.flags & kExtensionMethodFlag) || !parsed || parsed->name != name || parsed->parameters.empty())
+        continue;
+      const HostClassImpl* extended = Host().Classes().Find(parsed->parameters[0].type);
+      if (extended && live->cls->IsA(extended)) found.push_back({&m, module.name, false});
+    }
+  if (found.size() != 1) {
+    Problem(live->cls->name + " extension " + std::string(name) +
+            (found.empty() ? ": no such method" : ": more than one method"));
+    return {};
+  }
+  return MakeTarget(found[0].method->function, found[0].owner, found[0].method->declaration, found[0].selfOutside);
+}
+
+bool HostProgram::Prepare(const Target& target, const std::vector<ArgumentType>& given, ValueShape result,
+                          CallWords& words, unsigned& count, std::vector<HostString>& temporaries) {
+  if (!target.function) return false;
+  if (Host().Exceptions().Pending()) {
+    Problem(target.what + " called while an exception is pending");
+    return false;
+  }
+  if (target.declaration.name.empty()) {
+    Problem(target.what + ": the host cannot read this declaration");
+    return false;
+  }
+  const auto& parameters = target.declaration.parameters;
+  const size_t first = target.selfOutside ? 1 : 0;
+  bool ok = count <= kMaxWords;
+  if (given.size() - first > parameters.size()) {
+    Problem(target.what + ": " + std::to_string(given.size() - first) + " arguments for " +
+            std::to_string(parameters.size()) + " parameters");
+    return false;
+  }
+  for (size_t i = first; i < given.size(); ++i) {
+    const DeclaredParameter& p = parameters[i - first];
+    if (!Compatible(p, given[i])) {
+      Problem(target.what + ": " + p.name + " passed as " + ShapeName(given[i].shape) +
+              (given[i].shape == ValueShape::Pointer ? std::string(" to ") + ShapeName(given[i].pointee) : ""));
+      ok = false;
+    }
+  }
+  for (size_t i = given.size() - first; i < parameters.size() && ok; ++i) {
+    const DeclaredParameter& p = parameters[i];
+    if (!p.defaultValue) {
+      Problem(target.what + ": " + p.name + " left out and has no default");
+      return false;
+    }
+    const std::string& text = *p.defaultValue;
+    switch (p.Shape()) {
+      case ValueShape::Int8:
+      case ValueShape::Int16:
+      case ValueShape::Int32:
+      case ValueShape::Int64: {
+        auto value = IntegerDefault(text);
+        ok = value.has_value();
+        if (!ok) break;
+        if (p.Shape() == ValueShape::Int64)
+          Push(words, count, *value);
+        else
+          Push(words, count, static_cast<int32_t>(*value));
+        break;
+      }
+      case ValueShape::Double: Push(words, count, std::strtod(text.c_str(), nullptr)); break;
+      case ValueShape::Single: Push(words, count, std::strtof(text.c_str(), nullptr)); break;
+      case ValueShape::String: {
+        ok = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+        HostString s = ok && text.size() > 2
+                           ? Host().Values().NewString(text.substr(1, text.size() - 2), 0x08000100)
+                           : nullptr;
+        if (s) temporaries.push_back(s);
+        Push(words, count, s);
+        break;
+      }
+      default:
+        ok = text == "nil" || text == "Nil";
+        Push(words, count, uint32_t{0});
+        break;
+    }
+    if (!ok) Problem(target.what + ": the host cannot read the default of " + p.name);
+  }
+  if (count > kMaxWords) {
+    Problem(target.what + ": more argument words than the host passes");
+    ok = false;
+  }
+  if (result != target.declaration.ReturnShape()) {
+    Problem(target.what + ": returns " + ShapeName(target.declaration.ReturnShape()) + ", taken as " +
+            ShapeName(result));
+    ok = false;
+  }
+  if (!ok) Finish(temporaries);
+  return ok;
+}
+
+void HostProgram::Finish(std::vector<HostString>& temporaries) {
+  for (HostString s : temporaries) Release(s);
+  temporaries.clear();
+}
+
+HostProgram::Property HostProgram::InstanceProperty(HostObject self, std::string_view name, ValueShape shape,
+                                                    size_t size, bool write) {
+  auto* live = Host().Values().LiveObject(self, write ? "property write" : "property read");
+  if (!live) return {};
+  const std::string what = live->cls->name + "." + std::string(name);
+  if (Host().Exceptions().Pending()) {
+    Problem(what + " used while an exception is pending");
+    return {};
+  }
+  const HostProperty* p = live->cls->FindProperty(name);
+  if (!p) {
+    Problem(what + ": no such property");
+    return {};
+  }
+  if (ShapeOfType(p->type) != shape) {
+    Problem(what + " is " + p->type + ", used as " + ShapeName(shape));
+    return {};
+  }
+  void* accessor = write ? p->setter : p->getter;
+  if (!accessor) {
+    Problem(what + (write ? " is read-only" : " has no getter"));
+    return {};
+  }
+  if (!IsStandardAccessor(accessor)) return {p, nullptr};
+  if (p->param < 0 || static_cast<size_t>(p->param) + size > live->dataSize) {
+    Problem(what + ": field at " + std::to_string(p->param) + " outside the instance data of " +
+            std::to_string(live->dataSize) + " bytes");
+    return {};
+  }
+  return {p, live->Data() + p->param};
+}
+
+const HostProperty* HostProgram::SharedProperty(std::string_view owner, std::string_view name, ValueShape shape,
+                                                bool write) {
+  const std::string what = std::string(owner) + "." + std::string(name);
+  if (Host().Exceptions().Pending()) {
+    Problem(what + " used while an exception is pending");
+    return nullptr;
+  }
+  const std::vector<HostProperty>* properties = nullptr;
+  if (HostClassImpl* cls = Host().Classes().Find(owner)) properties = &cls->members.sharedProperties;
+  else if (HostModule* module = Host().Classes().FindModule(owner)) properties = &module->members.properties;
+  const HostProperty* p = nullptr;
+  if (properties)
+    for (const HostProperty& candidate : *properties)
+      if (candidate.name == name) p = &candidate;
+  if (!p) {
+    Problem(what + ": no such shared property");
+    return nullptr;
+  }
+  void* accessor = write ? p->setter : p->getter;
+  if (ShapeOfType(p->type) != shape || !accessor || IsStandardAccessor(accessor)) {
+    Problem(what + ": " + p->type + " property cannot be " + (write ? "set" : "read") + " as " + ShapeName(shape));
+    return nullptr;
+  }
+  return p;
+}
+
+std::string HostProgram::Constant(std::string_view owner, std::string_view name) {
+  const std::vector<HostConstant>* constants = nullptr;
+  if (HostClassImpl* cls = Host().Classes().Find(owner)) constants = &cls->members.constants;
+  else if (HostModule* module = Host().Classes().FindModule(owner)) constants = &module->members.constants;
+  if (constants)
+    for (const HostConstant& c : *constants)
+      if (c.name == name) return c.value;
+  Problem(std::string(owner) + "." + std::string(name) + ": no such constant");
+  return {};
+}
+
+void HostProgram::Retain(const void* value) {
+  if (value) Host().Values().Retain(value, "the program");
+}
+
+void HostProgram::Release(const void* value) {
+  if (value) Host().Values().Release(value, "the program");
+}
+
+void HostProgram::Drop(const void* value) { Release(value); }
+
+std::optional<RaisedException> HostProgram::TakeException() {
+  auto raised = Host().Exceptions().Take();
+  if (raised.empty()) return std::nullopt;
+  return raised.front();
+}

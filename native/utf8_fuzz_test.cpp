@@ -1,0 +1,137 @@
+// UTF8ToUTF16 on random input, against glibc's iconv as the reference decoder. Input and
+// output live in heap blocks of exactly the documented sizes, so the address sanitizer
+// catches any read or write outside them.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bridge/text_convert.h"
+#include "debug_lines.h"
+#include "runtime/plugin_state.h"
+
+namespace {
+
+struct Decoded {
+  std::u16string units;
+  size_t consumed;  // bytes before the first ill-formed or cut-off sequence
+};
+
+// iconv stops at the first ill-formed or incomplete sequence; the marks are dropped after it.
+Decoded Reference(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::vector<char> in(bytes.begin(), bytes.end());
+  std::vector<char> out(bytes.size() * 2 + 16);
+  char* inp = in.data();
+  char* outp = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  iconv(cd, &inp, &inLeft, &outp, &outLeft);
+  iconv_close(cd);
+  Decoded d{{}, bytes.size() - inLeft};
+  for (char* p = out.data(); p < outp; p += 2) {
+    char16_t unit;
+    std::memcpy(&unit, p, 2);
+    if (unit != 0xFEFF && unit != 0xFFFE) d.units.push_back(unit);
+  }
+  return d;
+}
+
+std::u16string Convert(const std::string& bytes) {
+  const int32_t count = static_cast<int32_t>(bytes.size());
+  auto in = std::make_unique<char[]>(bytes.size());
+  std::memcpy(in.get(), bytes.data(), bytes.size());
+  auto out = std::make_unique<char16_t[]>(bytes.size() + 1);
+  const int32_t n = UTF8ToUTF16(in.get(), count, out.get());
+  EXPECT_LE(n, count);
+  EXPECT_EQ(out[static_cast<size_t>(n)], 0);
+  return std::u16string(out.get(), static_cast<size_t>(n));
+}
+
+void AppendUTF8(std::string& s, uint32_t cp) {
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | cp >> 6);
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | cp >> 12);
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | cp >> 18);
+    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Mostly well-formed text of every sequence length, marks included, with a few faults.
+std::string RandomText(std::mt19937& rng) {
+  std::uniform_int_distribution<int> kind(0, 9), length(0, 80);
+  const uint32_t ranges[][2] = {{0, 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0x10000, 0x10FFFF}};
+  std::string s;
+  for (int i = length(rng); i > 0; --i) {
+    int k = kind(rng);
+    if (k < 4) {
+      s += static_cast<char>('a' + k);
+    } else if (k == 9) {
+      AppendUTF8(s, std::uniform_int_distribution<int>(0, 1)(rng) ? 0xFEFF : 0xFFFE);
+    } else {
+      const auto& r = ranges[k - 4];
+      AppendUTF8(s, std::uniform_int_distribution<uint32_t>(r[0], r[1])(rng));
+    }
+  }
+  std::uniform_int_distribution<int> faults(0, 3);
+  for (int i = faults(rng); i > 0 && !s.empty(); --i) {
+    size_t at = std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng);
+    s[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+  }
+  if (!s.empty() && faults(rng) == 0) s.resize(std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng));
+  return s;
+}
+
+class Utf8Fuzz : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    DebugEnabled = false;
+    NativeDebugLines().clear();
+  }
+};
+
+TEST_F(Utf8Fuzz, AgreesWithTheReferenceDecoderAndNamesTheOffset) {
+  DebugEnabled = true;
+  std::mt19937 rng(4);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = RandomText(rng);
+    NativeDebugLines().clear();
+    const Decoded expected = Reference(text);
+    ASSERT_EQ(Convert(text), expected.units) << "round " << round;
+    if (expected.consumed < text.size()) {
+      ASSERT_EQ(NativeDebugLines().size(), 1u) << "round " << round;
+      EXPECT_EQ(NativeDebugLines()[0], "ZRQ Debug: Illegal UTF-8 sequence! " + std::to_string(expected.consumed));
+    } else {
+      EXPECT_TRUE(NativeDebugLines().empty()) << "round " << round;
+    }
+  }
+}
+
+TEST_F(Utf8Fuzz, RandomBytesStayInBounds) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> length(0, 300), byte(0, 255), highBytes(0, 1);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes(static_cast<size_t>(length(rng)), '\0');
+    // Half the rounds are ASCII with rare high bytes, to exercise the sixteen-byte steps.
+    const bool mostlyASCII = highBytes(rng);
+    for (char& b : bytes) b = static_cast<char>(mostlyASCII && byte(rng) < 250 ? byte(rng) & 0x7F : byte(rng));
+    const Decoded expected = Reference(bytes);
+    ASSERT_EQ(Convert(bytes), expected.units) << "round " << round;
+  }
+}
+
+}  // namespace

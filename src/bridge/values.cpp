@@ -1,0 +1,60 @@
+#include "bridge/values.h"
+
+#include <cstring>
+#include <exception>
+
+#include "bridge/exception_messages.h"
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "runtime/debug_log.h"
+#include "runtime/host_functions.h"
+#include "runtime/plugin_state.h"
+
+namespace {
+// Bound in a slot of its own: the plug-in's routine of the same name wraps it.
+HostFunction<HostString(HostObject)> HostVariantToString{"VariantToString"};
+
+void RaiseMemoryBlockFailure(int64_t size) {
+  char message[200];
+  FormatMemoryBlockFailure(message, sizeof message, size);
+  RaiseHostException("OutOfMemoryException", message);
+}
+}  // namespace
+
+HostArray NewObjectArray(int32_t upperBound) { return RuntimeArrayCreateSingleDimBoundedArray(4, upperBound); }
+
+void ObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
+  if (array) PluginObjectArrayInsert(array, index, object);
+}
+
+HostString VariantToString(HostObject variant) {
+  if (!variant) return nullptr;
+  if (HostVariantToString.Get()) return HostVariantToString(variant);
+  HostString text = nullptr;
+  if (!REALGetPropValueString(variant, "StringValue", &text)) return nullptr;
+  return text;
+}
+
+HostObject NewMemoryBlock(int64_t size) {
+  if (size < 0 || size >= 0x7FFFFFFF) return nullptr;
+  return newMemoryBlock(static_cast<int32_t>(size));
+}
+
+HostObject REALBuildMemoryblock(const void* bytes, int64_t size) {
+  if (!bytes || size <= 0) return nullptr;
+  try {
+    OwnedObject block(NewMemoryBlock(size));
+    if (block) {
+      if (void* target = memoryBlockGetPtr(block.Get())) {
+        std::memcpy(target, bytes, static_cast<size_t>(size));
+        return block.Release();
+      }
+    }
+    block.Reset();
+    if (DebugEnabled) DebugLogInt64s("Error: Failed to allocate memoryblock", size);
+  } catch (const std::exception& e) {
+    if (DebugEnabled) DebugLogTexts("Got C++ exception in REALBuildMemoryblock: ", e.what());
+  }
+  RaiseMemoryBlockFailure(size);
+  return nullptr;
+}

@@ -1,0 +1,109 @@
+// Host exceptions raised by the plug-in, and the system text of Windows error codes.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "bridge/exceptions.h"
+#include "support/bridge_test.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class Exceptions : public BridgeTest {
+ protected:
+  // The one exception raised since the last look, as the host program sees it.
+  RaisedException Raised() {
+    auto raised = Host().Exceptions().Take();
+    EXPECT_EQ(raised.size(), 1u);
+    return raised.empty() ? RaisedException{} : raised.front();
+  }
+};
+
+MATCHER_P3(IsRaised, className, message, errorNumber, "") {
+  return arg.className == className && arg.message == message && arg.errorNumber == errorNumber;
+}
+
+TEST_F(Exceptions, RaiseSetsMessageAndErrorNumber) {
+  RaiseHostException("NilObjectException", "The printer is nil.");
+  EXPECT_THAT(Raised(), IsRaised("NilObjectException", "The printer is nil.", 0));
+  RaiseHostException("UnsupportedOperationException", "caf\xC3\xA9", 42);
+  EXPECT_THAT(Raised(), IsRaised("UnsupportedOperationException", "caf\xC3\xA9", 42));
+}
+
+TEST_F(Exceptions, AClassTheHostDoesNotKnowFallsBackToRuntimeException) {
+  RaiseHostException("NoSuchException", "x");
+  EXPECT_THAT(Raised(), IsRaised("RuntimeException", "x", 0));
+}
+
+TEST_F(Exceptions, ParameterOutOfRangeRaisesOutOfBounds) {
+  ParameterOutOfRange(25, 0, 20, "index", "setPageRange");
+  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
+                                 "The parameter index to method setPageRange is too big. Range is 0 to 19, but value is 25.",
+                                 0));
+  // The message buffer is sized for the names: a long method name is not cut.
+  const std::string longName(3000, 'm');
+  ParameterOutOfRange(1, 2, 3, "p", longName.c_str());
+  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
+                                 "The parameter p to method " + longName + " is too small. Range is 2 to 2, but value is 1.",
+                                 0));
+}
+
+struct EmptyBadAlloc : std::bad_alloc {
+  const char* what() const noexcept override { return ""; }
+};
+
+TEST_F(Exceptions, NativeExceptionsBecomeHostExceptions) {
+  TranslateNativeException(EmptyBadAlloc());
+  EXPECT_THAT(Raised(), IsRaised("OutOfMemoryException", "Failed to allocate memory.", 0));
+  TranslateNativeException(std::out_of_range("vector"));
+  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: vector", 0));
+  TranslateNativeException(std::bad_cast());
+  EXPECT_THAT(Raised(), IsRaised("IllegalCastException", "C++ Illegal Cast Exception: std::bad_cast", 0));
+}
+
+TEST_F(Exceptions, GuardRaisesWhatNativeCodeThrowsAndGivesTheFailureResult) {
+  EXPECT_EQ(NativeExceptionGuard(-1, [] { return 7; }), 7);
+  EXPECT_THAT(Host().Exceptions().Take(), IsEmpty());
+
+  EXPECT_EQ(NativeExceptionGuard(-1, []() -> int { throw std::out_of_range("at"); }), -1);
+  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: at", 0));
+
+  EXPECT_EQ(NativeExceptionGuard(-1, []() -> int { throw 42; }), -1);
+  EXPECT_THAT(Raised(), IsRaised("RuntimeException", "Sorry, but there was an unnamed C++ Exception.", 0));
+  EXPECT_THAT(Lines(), ElementsAre("Unnamed C++ Exception."));
+}
+
+std::string Utf8(const wchar_t* text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+  bytes.pop_back();
+  return bytes;
+}
+
+TEST_F(Exceptions, ErrorMessageTextIsTheSystemsTextWhole) {
+  wchar_t* system = nullptr;
+  ASSERT_NE(FormatMessageW(0x1300, nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(&system), 1024, nullptr),
+            0u);
+  const std::string expected = Utf8(system);
+  LocalFree(system);
+
+  HostString text = ErrorMessageText(ERROR_ACCESS_DENIED);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(Bytes(text), expected);
+  EXPECT_EQ(Encoding(text), HostEncodingUTF8);
+  EXPECT_NE(Bytes(text).find("denied"), std::string::npos);
+  EXPECT_EQ(Bytes(text).back(), '\n') << "the trailing line break is kept";
+  Drop(text);
+
+  EXPECT_EQ(ErrorMessageText(0x20000FFF), nullptr);
+}
+
+}  // namespace

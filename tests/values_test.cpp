@@ -1,0 +1,100 @@
+// Host arrays, Variants and MemoryBlocks made and read by the plug-in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "bridge/values.h"
+#include "support/bridge_test.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class Values : public BridgeTest {};
+
+TEST_F(Values, ObjectArraysKeepInsertionOrder) {
+  HostArray array = NewObjectArray(-1);
+  ASSERT_NE(array, nullptr);
+  EXPECT_THAT(Host().Values().LiveArray(array, "test")->items, IsEmpty());
+  HostObject items[3];
+  for (int32_t i = 0; i < 3; ++i) {
+    items[i] = Host().Values().NewObject("WindowsPrinterInfoZRQ");
+    ObjectArrayInsert(array, i, items[i]);
+    Drop(items[i]);  // as a listing does: the array keeps its own reference
+  }
+  EXPECT_THAT(Host().Values().LiveArray(array, "test")->items, ElementsAre(items[0], items[1], items[2]));
+  Drop(array);
+  ObjectArrayInsert(nullptr, 0, nullptr);
+}
+
+// The plug-in's VariantToString slot lives for the process: one test sees it all.
+TEST_F(Values, VariantTextFromTheHostOrFromStringValue) {
+  Attach({.missing = {"VariantToString"}});
+  EXPECT_EQ(VariantToString(nullptr), nullptr);
+  HostObject variant = Host().Builtins().NewVariant("PDF");
+  for (int i = 0; i < 2; ++i) {
+    HostString text = VariantToString(variant);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Bytes(text), "PDF");
+    Drop(text);
+  }
+  EXPECT_EQ(Host().LookupCount("VariantToString"), 2) << "asked again while the host lacks it";
+  EXPECT_EQ(Host().LookupCount("REALGetPropValueString"), 1);
+
+  HostObject noText = Host().Values().NewObject("Picture");
+  EXPECT_EQ(VariantToString(noText), nullptr) << "a failed StringValue read";
+  Drop(noText);
+
+  Host().SetMissing("VariantToString", false);
+  HostString text = VariantToString(variant);
+  EXPECT_EQ(Bytes(text), "PDF");
+  Drop(text);
+  text = VariantToString(variant);
+  Drop(text);
+  EXPECT_EQ(Host().LookupCount("VariantToString"), 4);
+  Drop(variant);
+}
+
+TEST_F(Values, NewMemoryBlockSizes) {
+  for (int64_t size : {int64_t{-1}, int64_t{0x7FFFFFFF}, int64_t{0x80000000}, INT64_MAX})
+    EXPECT_EQ(NewMemoryBlock(size), nullptr) << size;
+  HostObject empty = NewMemoryBlock(0);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(Host().Values().LiveObject(empty, "test")->dataSize, 0u);
+  Drop(empty);
+}
+
+TEST_F(Values, REALBuildMemoryblockCopiesTheBytes) {
+  std::vector<unsigned char> bytes(156);
+  std::iota(bytes.begin(), bytes.end(), 100);
+  HostObject block = REALBuildMemoryblock(bytes.data(), 156);
+  ASSERT_NE(block, nullptr);
+  auto* live = Host().Values().LiveObject(block, "test");
+  EXPECT_EQ(live->cls->name, "MemoryBlock");
+  ASSERT_EQ(live->dataSize, 156u);
+  EXPECT_EQ(std::vector<unsigned char>(live->Data(), live->Data() + 156), bytes);
+  Drop(block);
+
+  EXPECT_EQ(REALBuildMemoryblock(bytes.data(), 0), nullptr);
+  EXPECT_EQ(REALBuildMemoryblock(bytes.data(), -5), nullptr);
+  EXPECT_EQ(REALBuildMemoryblock(nullptr, 156), nullptr);
+  EXPECT_THAT(Host().Exceptions().Take(), IsEmpty()) << "no bytes or no size: nothing raised";
+  EXPECT_THAT(Host().DebugLines(), IsEmpty());
+}
+
+TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
+  // Two gigabytes do not fit into a 32-bit process: the host's allocation really fails.
+  const int64_t size = 0x7FFFFFF0;
+  const unsigned char bytes[1] = {0};  // never read: there is no block to copy into
+  EXPECT_EQ(REALBuildMemoryblock(bytes, size), nullptr);
+  auto raised = Host().Exceptions().Take();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].className, "OutOfMemoryException");
+  EXPECT_EQ(raised[0].message, "Failed to allocate a memoryblock with 2147483632 bytes in size.");
+  EXPECT_THAT(Lines(), ElementsAre("Error: Failed to allocate memoryblock 2147483632"));
+}
+
+}  // namespace
