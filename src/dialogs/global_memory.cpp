@@ -1,14 +1,23 @@
 #include "dialogs/global_memory.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "bridge/blocks.h"
+#include "bridge/encodings.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "devmode/device_mode.h"
 #include "dialogs/device_names.h"
 #include "dialogs/global_lock.h"
+#include "runtime/host_functions.h"
 
 namespace {
 
 constexpr UINT kDialogBlock = GMEM_MOVEABLE | GMEM_ZEROINIT;
+// Where dmSize and dmDriverExtra end: a shorter record cannot say how long it is.
+constexpr size_t kSizeWordsEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
 // The bytes a device mode record announces: its fixed part and the driver's own part.
 size_t RecordSize(const DEVMODEW& mode) { return size_t{mode.dmSize} + mode.dmDriverExtra; }
@@ -22,12 +31,15 @@ HostString NameString(const std::optional<std::wstring_view>& name) {
 }  // namespace
 
 HGLOBAL DevModeToGlobal(HostObject deviceMode) {
-  const auto* mode = static_cast<const DEVMODEW*>(DeviceModePointer(deviceMode));
-  if (!mode) return nullptr;
-  size_t size = RecordSize(*mode);
+  if (!deviceMode) return nullptr;
+  DeviceModeBytes bytes = DeviceModeRecordBytes(deviceMode);
+  if (!bytes.record || bytes.available < kSizeWordsEnd) return nullptr;
+  size_t size = RecordSize(*reinterpret_cast<const DEVMODEW*>(bytes.record));
   HGLOBAL block = GlobalAlloc(kDialogBlock, size);
   if (!block) return nullptr;
-  if (LockedGlobal locked(block); locked) std::memcpy(locked.Data(), mode, size);
+  // A program may have announced more than the object holds: the rest of the block stays zero.
+  if (LockedGlobal locked(block); locked)
+    std::memcpy(locked.Data(), bytes.record, std::min(size, bytes.available));
   return block;
 }
 
@@ -35,10 +47,12 @@ HostObject DevModeFromGlobal(HGLOBAL block) {
   if (!block) return nullptr;
   LockedGlobal locked(block);
   // The size words must lie inside the block before they can be believed at all.
-  if (!locked || locked.Size() < offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD)) return nullptr;
+  if (!locked || locked.Size() < kSizeWordsEnd) return nullptr;
   const auto* mode = static_cast<const DEVMODEW*>(locked.Data());
   size_t size = RecordSize(*mode);
-  void* copy = AllocBlock(static_cast<int64_t>(size));
+  if (size == 0) return nullptr;
+  // Room for the whole fixed part and zeros behind it, as every device mode object's block has.
+  void* copy = AllocBlock(static_cast<int64_t>(std::max(size, sizeof(DEVMODEW)) + 10));
   if (!copy) return nullptr;
   // A record that announces more than its block holds keeps zeros for the rest.
   std::memcpy(copy, mode, std::min(size, locked.Size()));

@@ -1,14 +1,16 @@
 // WindowsPrintDialogZRQ: the Print dialog in both its forms, over one PRINTDLGEXW record.
-#include "dialogs/print_dialog.h"
-
 #include <algorithm>
-#include <cinttypes>
+#include <array>
 #include <cstddef>
-#include <cstdio>
 
 #include "bridge/blocks.h"
+#include "bridge/exceptions.h"
+#include "bridge/host_objects.h"
+#include "dialogs/dialog_classes.h"
 #include "dialogs/dialog_members.h"
 #include "dialogs/dialog_records.h"
+#include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
 
 namespace {
 
@@ -21,36 +23,37 @@ struct PrintDialogFields {
 };
 static_assert(sizeof(PrintDialogFields) == 5 * kWord);
 
-PrintDialogFields& Fields(HostObject self);  // TODO(base): instance data through the class record
+PrintDialogFields& Fields(HostObject self) {
+  return *InstanceData<PrintDialogFields>(self, PrintDialogClass);
+}
+PRINTDLGEXW* RecordOf(HostObject self) { return Fields(self).record; }
+using Members = DialogMembers<PRINTDLGEXW, &RecordOf>;
 
 constexpr int64_t kRecordSize = sizeof(PRINTDLGEXW);
 constexpr int64_t kRangesSize = kPageRangeSlots * sizeof(PRINTPAGERANGE);
 
 void Construct(HostObject self) {
   PrintDialogFields& f = Fields(self);
-  auto* record = static_cast<PRINTDLGEXW*>(AllocBlock(kRecordSize));
-  auto* ranges = record ? static_cast<PRINTPAGERANGE*>(AllocBlock(kRangesSize)) : nullptr;
-  if (!ranges) {
+  BlockHolder record(AllocBlock(kRecordSize));
+  BlockHolder ranges(record.Get() ? AllocBlock(kRangesSize) : nullptr);
+  if (!ranges.Get()) {
     // A record without its page ranges would hand the dialog a range count with no array.
-    int64_t failed = record ? kRangesSize : kRecordSize;
-    FreeBlock(record);
-    char message[99];
-    std::snprintf(message, sizeof message,
-                  "Failed to allocate %" PRId64 " bytes of memory for page setup dialog.", failed);
-    RaiseHostException("OutOfMemoryException", message, 0);
+    RaiseRecordAllocationFailure(record.Get() ? kRangesSize : kRecordSize, "page setup dialog");
     f.lastError = -1;
     return;
   }
-  record->lStructSize = kRecordSize;
-  record->nMaxPageRanges = kPageRangeSlots;
-  record->lpPageRanges = ranges;
-  record->nStartPage = START_PAGE_GENERAL;
-  f.record = record;
+  auto* r = record.Get<PRINTDLGEXW>();
+  r->lStructSize = kRecordSize;
+  r->nMaxPageRanges = kPageRangeSlots;
+  r->lpPageRanges = static_cast<PRINTPAGERANGE*>(ranges.Release());
+  r->nStartPage = START_PAGE_GENERAL;
+  f.record = static_cast<PRINTDLGEXW*>(record.Release());
 }
 
 void Destruct(HostObject self) {
   PrintDialogFields& f = Fields(self);
   if (PRINTDLGEXW* record = f.record) {
+    // A DC the dialog returned belongs to the program.
     Members::FreeBlocks(*record);
     FreeBlock(record->lpPageRanges);
     record->lpPageRanges = nullptr;
@@ -62,15 +65,18 @@ void Destruct(HostObject self) {
   f.parent = nullptr;
 }
 
-PRINTDLGEXW* RecordOf(HostObject self) { return Fields(self).record; }
-using Members = DialogMembers<PRINTDLGEXW, &RecordOf>;
-
 // Page range counts stay within the fixed array.
 template <size_t Offset>
 void SetRangeCount(HostObject self, int32_t param, int32_t value) {
   Members::SetWord<Offset>(self, param, std::clamp<int32_t>(value, 0, kPageRangeSlots));
 }
+template <size_t Offset>
+PropertyDefinition RangeCount(const char* name) {
+  return DialogProperty(name, "Integer", DialogRoutine(&Members::GetWord<Offset>),
+                        DialogRoutine(&SetRangeCount<Offset>));
+}
 
+// Only a window is kept, and only while the object has a record to give its handle to.
 void SetParent(HostObject self, int32_t, HostObject value) {
   PrintDialogFields& f = Fields(self);
   if (f.parent) REALUnlockObject(f.parent);
@@ -126,14 +132,15 @@ int32_t PrintDialogEx(HostObject self) {
   return static_cast<int32_t>(result);
 }
 
-// Checks a page-range index; out of range raises and answers null.
+// The slot of a checked page-range index; out of range raises and gives null, as does a
+// record without its array.
 PRINTPAGERANGE* RangeSlot(HostObject self, int32_t index, const char* method) {
   if (index < 0 || index >= static_cast<int32_t>(kPageRangeSlots)) {
     ParameterOutOfRange(index, 0, kPageRangeSlots, "index", method);
     return nullptr;
   }
   PRINTDLGEXW* record = Fields(self).record;
-  return record ? record->lpPageRanges + index : nullptr;
+  return record && record->lpPageRanges ? record->lpPageRanges + index : nullptr;
 }
 
 void GetPageRange(HostObject self, int32_t index, int32_t* fromPage, int32_t* toPage) {
@@ -152,4 +159,78 @@ void SetPageRange(HostObject self, int32_t index, int32_t fromPage, int32_t toPa
   }
 }
 
+std::array<PropertyDefinition, 15> properties = {
+    DialogProperty("Parent", "Variant", StandardAccessor(), DialogRoutine(&SetParent),
+                   offsetof(PrintDialogFields, parent)),
+    DialogField("Lasterror", offsetof(PrintDialogFields, lastError)),
+    DialogField("FromPage", offsetof(PrintDialogFields, fromPage)),
+    DialogField("ToPage", offsetof(PrintDialogFields, toPage)),
+    Members::Word<offsetof(PRINTDLGEXW, Flags)>("Flags"),
+    Members::Word<offsetof(PRINTDLGEXW, ExclusionFlags)>("ExclusionFlags"),
+    RangeCount<offsetof(PRINTDLGEXW, nPageRanges)>("PageRanges"),
+    RangeCount<offsetof(PRINTDLGEXW, nMaxPageRanges)>("MaxPageRanges"),
+    Members::Word<offsetof(PRINTDLGEXW, nMinPage)>("MinPage"),
+    Members::Word<offsetof(PRINTDLGEXW, nMaxPage)>("MaxPage"),
+    Members::Word<offsetof(PRINTDLGEXW, nCopies)>("Copies"),
+    Members::Word<offsetof(PRINTDLGEXW, hDC)>("DC"),
+    Members::Word<offsetof(PRINTDLGEXW, nStartPage)>("StartPanel"),
+    Members::Word<offsetof(PRINTDLGEXW, dwResultAction)>("ResultAction"),
+    Members::DevMode(),
+};
+
+std::array<MethodDefinition, 7> methods = {
+    DialogMethod(DialogRoutine(&Construct), "Constructor"),
+    DialogMethod(DialogRoutine(&PrintDialog), "PrintDialog as boolean"),
+    DialogMethod(DialogRoutine(&PrintDialogEx), "PrintDialogEx as Integer"),
+    Members::GetDevNamesMethod(),
+    Members::SetDevNamesMethod(),
+    DialogMethod(DialogRoutine(&GetPageRange),
+                 "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)"),
+    DialogMethod(DialogRoutine(&SetPageRange),
+                 "setPageRange(index as integer, fromPage as integer, toPage as integer)"),
+};
+
+std::array<ConstantDefinition, 26> constants = {{
+    {"PD_ALLPAGES = 0"},
+    {"PD_SELECTION = 1"},
+    {"PD_PAGENUMS = 2"},
+    {"PD_NOSELECTION = 4"},
+    {"PD_NOPAGENUMS = 8"},
+    {"PD_COLLATE = 16"},
+    {"PD_PRINTTOFILE = 32"},
+    {"PD_PRINTSETUP = 64"},
+    {"PD_NOWARNING = 128"},
+    {"PD_RETURNDC = 256"},
+    {"PD_RETURNIC = 512"},
+    {"PD_RETURNDEFAULT = 1024"},
+    {"PD_SHOWHELP = 2048"},
+    {"PD_USEDEVMODECOPIES = 262144"},
+    {"PD_USEDEVMODECOPIESANDCOLLATE = 262144"},
+    {"PD_DISABLEPRINTTOFILE = 524288"},
+    {"PD_HIDEPRINTTOFILE = 1048576"},
+    {"PD_NONETWORKBUTTON = 2097152"},
+    {"PD_CURRENTPAGE = 4194304"},
+    {"PD_NOCURRENTPAGE = 8388608"},
+    {"PD_EXCLUSIONFLAGS = 16777216"},
+    {"PD_EXCL_COPIESANDCOLLATE = 33024"},
+    {"PD_RESULT_CANCEL = 0"},
+    {"PD_RESULT_PRINT = 1"},
+    {"PD_RESULT_APPLY = 2"},
+    {"START_PANEL_GENERAL = &hffffffff"},
+}};
+
 }  // namespace
+
+ClassDefinition PrintDialogClass = {
+    .version = kCurrentREALControlVersion,
+    .name = "WindowsPrintDialogZRQ",
+    .dataSize = sizeof(PrintDialogFields),
+    .destructor = DialogRoutine(&Destruct),
+    .properties = properties.data(),
+    .propertyCount = properties.size(),
+    .methods = methods.data(),
+    .methodCount = methods.size(),
+    .constants = constants.data(),
+    .constantCount = constants.size(),
+    .flags = REALTargetDesktop,
+};

@@ -1,0 +1,13 @@
+#include "dialogs/dialog_members.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "bridge/exceptions.h"
+
+void RaiseRecordAllocationFailure(int64_t bytes, const char* what) {
+  char message[99];
+  std::snprintf(message, sizeof message, "Failed to allocate %" PRId64 " bytes of memory for %s.",
+                bytes, what);
+  RaiseHostException("OutOfMemoryException", message);
+}
