@@ -15,11 +15,6 @@ constexpr const char kDateSixFields[] =
     "second as Integer)";
 constexpr const char* kDateFields[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
 
-HostObject NewInstance(const char* className) {
-  HostClassImpl* cls = className ? SimHost::Current().Classes().Find(className) : nullptr;
-  return cls ? Values().NewObject(cls) : nullptr;
-}
-
 // A new reference to one of the object's string properties, nil when it has none.
 HostString StringProperty(HostObject o, const char* name, const char* operation) {
   auto* live = Values().LiveObject(o, operation);
@@ -95,7 +90,6 @@ void HostBuiltins::Install(HostClasses& classes, DateConstructors dates) {
 }
 
 void HostBuiltins::AddFunctions(HostFunctionTable& table) {
-  table["PluginNewInstance"] = reinterpret_cast<void*>(&NewInstance);
   table["VariantToString"] = reinterpret_cast<void*>(&VariantText);
   table["REALpathFromFolderItem"] = reinterpret_cast<void*>(&FolderItemPath);
   table["newMemoryBlock"] = reinterpret_cast<void*>(&NewBlock);

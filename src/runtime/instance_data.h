@@ -1,12 +1,13 @@
-// Where an object's instance data lies: the host wrote its offset into the class record at
-// registration. Free of windows.h.
+// Where an object's instance data lies. Free of windows.h.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/definitions.h"
 
+// The host wrote the data's offset into the class record when it registered the class; it is
+// read at every call, never cached.
 template <typename Data>
-Data* InstanceData(HostObject self, const ClassDefinition& c) {
-  return reinterpret_cast<Data*>(reinterpret_cast<uint8_t*>(self) + c.forSystemUse);
+Data* InstanceData(HostObject self, const ClassDefinition& cls) {
+  return reinterpret_cast<Data*>(reinterpret_cast<uintptr_t>(self) + cls.forSystemUse);
 }

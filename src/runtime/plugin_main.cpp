@@ -6,12 +6,15 @@
 
 #include <array>
 
+#include "devmode/device_mode.h"
+#include "printers/page_format.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
 #include "runtime/plugin_state.h"
 #include "runtime/registration.h"
 #include "runtime/startup_rules.h"
+#include "spool/add_print_job.h"
 
 const char* gVersionMarker = nullptr;
 
@@ -29,7 +32,7 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array<ClassDefinition*, 0> classTables = {};
+const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &DeviceModeClass};
 
 }  // namespace
 

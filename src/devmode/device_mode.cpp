@@ -1,0 +1,145 @@
+#include "devmode/device_mode.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "bridge/values.h"
+#include "devmode/device_mode_members.h"
+#include "devmode/devmode_ansi.h"
+#include "devmode/devmode_layout.h"
+#include "runtime/definitions.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+// Every record block this class allocates has room for the whole fixed part, so the property
+// accessors stay inside it whatever dmSize says, and 10 zero bytes behind the record.
+size_t RecordBlockSize(size_t recordLength) {
+  return std::max(recordLength, kWideDevModeSize) + 10;
+}
+
+// Takes over owner; frees it when the object cannot be made.
+HostObject NewDeviceMode(uint8_t* record, void* owner, int32_t size) {
+  OwnedBlock block(owner);
+  HostObject object = PluginNewInstance(kDeviceModeClassName);
+  if (!object) return nullptr;
+  DeviceModeData(object) = {record, block.Release(), size};
+  return object;
+}
+
+}  // namespace
+
+DeviceModeFields& DeviceModeData(HostObject self) {
+  return *InstanceData<DeviceModeFields>(self, DeviceModeClass);
+}
+
+HostObject DeviceModeFromRecord(const void* record) {
+  if (!record) return nullptr;
+  auto* source = static_cast<const uint8_t*>(record);
+  size_t length = WideDevModeLength(source, kWideLengthEnd);
+  auto* copy = static_cast<uint8_t*>(AllocBlock(RecordBlockSize(length)));
+  if (!copy) return nullptr;
+  std::memcpy(copy, source, length);
+  return NewDeviceMode(copy, copy, 0);
+}
+
+HostObject DeviceModeFromBytes(const void* bytes, int32_t length) {
+  if (!bytes || length < static_cast<int32_t>(kWideLengthEnd)) return nullptr;
+  auto* source = static_cast<const uint8_t*>(bytes);
+  size_t count = static_cast<size_t>(length);
+  auto* copy = static_cast<uint8_t*>(
+      AllocBlock(RecordBlockSize(std::max(WideDevModeLength(source, count), count))));
+  if (!copy) return nullptr;
+  std::memcpy(copy, source, count);
+  return NewDeviceMode(copy, copy, length);
+}
+
+HostObject DeviceModeAdoptBlock(void* block, int32_t size) {
+  if (!block) return nullptr;
+  return NewDeviceMode(static_cast<uint8_t*>(block), block, size);
+}
+
+HostObject DeviceModeAdoptInBlock(void* record, void* block, int32_t size) {
+  if (!record) {
+    FreeBlock(block);
+    return nullptr;
+  }
+  return NewDeviceMode(static_cast<uint8_t*>(record), block, size);
+}
+
+HostObject DeviceModeFromAnsi(const void* ansi, size_t available) {
+  int32_t length = 0;
+  OwnedBlock wide(AnsiToWideBlock(static_cast<const uint8_t*>(ansi), available, &length));
+  return wide ? DeviceModeFromBytes(wide.Get(), length) : nullptr;
+}
+
+void* DeviceModePointer(HostObject object) {
+  return object ? DeviceModeData(object).record : nullptr;
+}
+
+DeviceModeBytes DeviceModeRecordBytes(HostObject self) {
+  const DeviceModeFields& fields = DeviceModeData(self);
+  if (!fields.record) return {};
+  // A program may set Size and DriverExtra beyond the block; nothing past it is read.
+  size_t blockSize = fields.owner ? GlobalSize(fields.owner) : 0;
+  size_t offset = fields.record - static_cast<uint8_t*>(fields.owner);
+  size_t available = blockSize > offset ? blockSize - offset : 0;
+  return {fields.record, std::min(WideDevModeLength(fields.record, available), available),
+          available};
+}
+
+void DeviceModeConstructor(HostObject self) {
+  DeviceModeFields& fields = DeviceModeData(self);
+  auto* record = static_cast<uint8_t*>(AllocBlock(kWideDevModeSize));
+  fields.record = record;
+  fields.owner = record;
+  if (!record) {
+    char message[99];
+    std::snprintf(message, sizeof message, "Failed to allocate %lld bytes of memory for device mode.",
+                  static_cast<long long>(kWideDevModeSize));
+    RaiseHostException("OutOfMemoryException", message);
+    return;
+  }
+  fields.size = kWideDevModeSize;
+  record[kWideSizeAt] = static_cast<uint8_t>(kWideDevModeSize);
+}
+
+void DeviceModeDestructor(HostObject self) {
+  DeviceModeFields& fields = DeviceModeData(self);
+  FreeBlock(fields.owner);
+  fields = {};
+}
+
+HostObject DeviceModeRawData(HostObject self, HostBoolean unicode) {
+  DeviceModeBytes bytes = DeviceModeRecordBytes(self);
+  if (!bytes.record) return nullptr;
+  if (unicode) return REALBuildMemoryblock(bytes.record, bytes.length);
+  OwnedBlock ansi(DeviceModeToAnsi(bytes.record, bytes.available));
+  if (!ansi) return nullptr;
+  auto* record = static_cast<const uint8_t*>(ansi.Get());
+  return REALBuildMemoryblock(record, AnsiDevModeLength(record, kAnsiLengthEnd));
+}
+
+namespace {
+
+HostObject FromRawData(const rbData& data, HostBoolean unicode) {
+  if (!data.Data() || data.Size() <= 0) return nullptr;
+  if (unicode) return DeviceModeFromBytes(data.Data(), data.Size());
+  return DeviceModeFromAnsi(data.Data(), static_cast<size_t>(data.Size()));
+}
+
+}  // namespace
+
+HostObject DeviceModeFromRawDataBlock(HostObject data, HostBoolean unicode) {
+  return FromRawData(rbData(data, 0, 0), unicode);
+}
+
+HostObject DeviceModeFromRawDataString(HostString data, HostBoolean unicode) {
+  return FromRawData(rbData(data), unicode);
+}

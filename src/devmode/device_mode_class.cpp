@@ -1,0 +1,145 @@
+// The class table of WindowsDeviceModeZRQ and its property accessors.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "bridge/exceptions.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "devmode/device_mode.h"
+#include "devmode/device_mode_constants.h"
+#include "devmode/device_mode_members.h"
+#include "devmode/devmode_layout.h"
+#include "runtime/definitions.h"
+
+namespace {
+
+// The record of self, or null after raising what every accessor raises without one.
+uint8_t* RecordOrRaise(HostObject self) {
+  uint8_t* record = DeviceModeData(self).record;
+  if (!record) RaiseHostException("NilObjectException", "data is nil");
+  return record;
+}
+
+template <size_t Field>
+int32_t GetInteger(HostObject self, int32_t) {
+  const uint8_t* record = RecordOrRaise(self);
+  return record ? ReadDevModeField(record, kDevModeIntegerFields[Field]) : 0;
+}
+
+template <size_t Field>
+void SetInteger(HostObject self, int32_t, int32_t value) {
+  if (uint8_t* record = RecordOrRaise(self))
+    WriteDevModeField(record, kDevModeIntegerFields[Field], value);
+}
+
+template <size_t At>
+HostString GetName(HostObject self, int32_t) {
+  const uint8_t* record = RecordOrRaise(self);
+  if (!record) return nullptr;
+  // A name that fills its field has no terminator of its own.
+  wchar_t name[kDevModeNameUnits + 1] = {};
+  std::memcpy(name, record + At, kDevModeNameUnits * sizeof(wchar_t));
+  return WString2RB(name);
+}
+
+template <size_t At>
+void SetName(HostObject self, int32_t, HostString value) {
+  uint8_t* record = RecordOrRaise(self);
+  if (!record) return;
+  rbText text(value);
+  wchar_t name[kDevModeNameUnits];
+  SetDevModeName(name, text.UTF16(), static_cast<size_t>(text.UTF16Length()));
+  std::memcpy(record + At, name, sizeof name);
+}
+
+void* Routine(auto function) { return reinterpret_cast<void*>(function); }
+constexpr uint32_t kPropertyFlags = 6;
+constexpr uint32_t kMethodFlags = ConsoleSafe;
+
+PropertyDefinition Property(const char* name, const char* type, void* getter, void* setter) {
+  return {nullptr, name, type, kPropertyFlags, getter, setter, 0, nullptr, 0, nullptr, 0, nullptr};
+}
+
+template <size_t... Field>
+auto IntegerProperties(std::index_sequence<Field...>) {
+  return std::array<PropertyDefinition, sizeof...(Field)>{
+      Property(kDevModeIntegerFields[Field].name, "Integer", Routine(&GetInteger<Field>),
+               Routine(&SetInteger<Field>))...};
+}
+
+auto MakeProperties() {
+  std::array<PropertyDefinition, 3 + kDevModeIntegerFieldCount> properties;
+  properties[0] = Property("Data", "Integer", StandardAccessor(), nullptr);
+  properties[0].param = offsetof(DeviceModeFields, record);
+  properties[1] = Property("DeviceName", "String", Routine(&GetName<kWideDeviceNameAt>),
+                           Routine(&SetName<kWideDeviceNameAt>));
+  properties[2] = Property("FormName", "String", Routine(&GetName<kWideFormNameAt>),
+                           Routine(&SetName<kWideFormNameAt>));
+  auto integers = IntegerProperties(std::make_index_sequence<kDevModeIntegerFieldCount>());
+  std::copy(integers.begin(), integers.end(), properties.begin() + 3);
+  return properties;
+}
+
+MethodDefinition Method(void* function, const char* declaration) {
+  return {function, nullptr, declaration, kMethodFlags, 0, nullptr};
+}
+
+auto MakeConstants() {
+  std::array<ConstantDefinition, kDeviceModeConstantCount> constants;
+  for (size_t i = 0; i < kDeviceModeConstantCount; ++i)
+    constants[i] = {kDeviceModeConstantDeclarations[i], nullptr, 0, 0, nullptr};
+  return constants;
+}
+
+auto properties = MakeProperties();
+
+MethodDefinition methods[] = {
+    Method(Routine(&DeviceModeConstructor), "Constructor"),
+    Method(Routine(&DeviceModeRawData), "RawData(Unicode as boolean = true) as memoryblock"),
+    Method(Routine(&DeviceModeSetupString), "SetupString(Margin as Integer = 2500) as string"),
+    Method(Routine(&DeviceModeSetupStringLong),
+           "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as "
+           "integer, MaxHorizontalResolution as integer, MaxVerticalResolution as integer, "
+           "MarginLeft as integer = 2500, MarginRight as integer = 2500, MarginTop as integer = "
+           "2500, MarginBottom as integer = 2500, MinMarginLeft as integer = 0, MinMarginRight as "
+           "integer = 0, MinMarginTop as integer = 0, MinMarginBottom as integer = 0, "
+           "PageSetupFlags as integer = 8) as string"),
+    Method(Routine(&DeviceModeApplyToSetupString),
+           "ApplyToSetupString(SetupString as String) as string"),
+};
+
+MethodDefinition sharedMethods[] = {
+    Method(Routine(&DeviceModeFromRawDataBlock),
+           "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ"),
+    Method(Routine(&DeviceModeFromRawDataString),
+           "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ"),
+    Method(Routine(&DeviceModeFromSetupString),
+           "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ"),
+};
+
+auto constants = MakeConstants();
+
+}  // namespace
+
+ClassDefinition DeviceModeClass = {
+    .version = kCurrentREALControlVersion,
+    .name = kDeviceModeClassName,
+    .superName = nullptr,
+    .dataSize = sizeof(DeviceModeFields),
+    .forSystemUse = 0,
+    .constructor = nullptr,
+    .destructor = Routine(&DeviceModeDestructor),
+    .properties = properties.data(),
+    .propertyCount = properties.size(),
+    .methods = methods,
+    .methodCount = std::size(methods),
+    .constants = constants.data(),
+    .constantCount = constants.size(),
+    .flags = ConsoleSafe,
+    .sharedMethods = sharedMethods,
+    .sharedMethodCount = std::size(sharedMethods),
+};

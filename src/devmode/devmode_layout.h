@@ -1,0 +1,79 @@
+// DEVMODEW and DEVMODEA as bytes: where the fields lie, the integer properties, and the moves
+// between the two forms. Free of windows.h.
+//
+// Reads that a record's own fields steer (its lengths, the place of its driver data) are
+// bounded by the bytes the caller says can be read; bytes beyond them count as zero.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The fixed parts, without driver data.
+inline constexpr size_t kWideDevModeSize = 220;
+inline constexpr size_t kAnsiDevModeSize = 156;
+// dmDeviceName and dmFormName: 32 units (UTF-16 in the wide form, bytes in the ANSI form).
+inline constexpr size_t kDevModeNameUnits = 32;
+static_assert(sizeof(wchar_t) == 2, "names are UTF-16 units");
+
+inline constexpr size_t kWideDeviceNameAt = 0;
+inline constexpr size_t kWideSizeAt = 68;
+inline constexpr size_t kWideDriverExtraAt = 70;
+inline constexpr size_t kWideFormNameAt = 102;
+inline constexpr size_t kAnsiDeviceNameAt = 0;
+inline constexpr size_t kAnsiSizeAt = 36;
+inline constexpr size_t kAnsiDriverExtraAt = 38;
+inline constexpr size_t kAnsiFormNameAt = 70;
+
+// A record shorter than this cannot say how long it is (dmSize and dmDriverExtra end here).
+inline constexpr size_t kWideLengthEnd = kWideDriverExtraAt + 2;
+inline constexpr size_t kAnsiLengthEnd = kAnsiDriverExtraAt + 2;
+
+// Fields both forms have, as runs that lie at different places in each:
+// dmSpecVersion through dmCollate, and dmLogPixels through dmPanningHeight.
+struct DevModeFieldRun {
+  size_t wideAt;
+  size_t ansiAt;
+  size_t length;
+};
+inline constexpr DevModeFieldRun kDevModeSharedRuns[] = {{64, 32, 38}, {166, 102, 54}};
+
+// One integer property of the device mode class: a DEVMODEW field of 16 or 32 bits.
+struct DevModeIntegerField {
+  const char* name;
+  uint16_t offset;
+  uint8_t width;  // bits
+  bool isSigned;  // 16-bit fields only; 32-bit fields read as stored
+};
+inline constexpr size_t kDevModeIntegerFieldCount = 24;
+extern const DevModeIntegerField kDevModeIntegerFields[kDevModeIntegerFieldCount];
+
+// A field of a record of at least kWideDevModeSize bytes.
+int32_t ReadDevModeField(const uint8_t* record, const DevModeIntegerField& field);
+// Stores the low 16 bits, or all 32, of value.
+void WriteDevModeField(uint8_t* record, const DevModeIntegerField& field, int32_t value);
+
+// The little-endian 16-bit number at offset; 0 when it does not lie within available bytes.
+uint16_t ReadRecordU16(const uint8_t* bytes, size_t available, size_t offset);
+// Copies bytes [offset, offset + count) of from to to; bytes at or beyond available are skipped,
+// so that part of to keeps what it held.
+void CopyAvailable(uint8_t* to, const uint8_t* from, size_t available, size_t offset,
+                   size_t count);
+
+// dmSize + dmDriverExtra: the length a record announces for itself.
+size_t WideDevModeLength(const uint8_t* wide, size_t available);
+size_t AnsiDevModeLength(const uint8_t* ansi, size_t available);
+
+// Units of a name field before its first zero unit; 32 when it has none.
+size_t DevModeNameLength(const wchar_t* field);
+// Bytes of an ANSI name field before its first zero byte; 32 when it has none.
+size_t AnsiDevModeNameLength(const char* field);
+// Clears all 32 units and copies at most 31 of text, so the field always ends in a zero unit.
+void SetDevModeName(wchar_t* field, const wchar_t* text, size_t length);
+
+// Everything but the two names, from a wide record into a zero-filled ANSI block of
+// kAnsiDevModeSize + dmDriverExtra bytes: the shared runs, dmSize 156, dmDriverExtra, and the
+// driver data from the wide dmSize to offset 156.
+void MoveWideToAnsi(const uint8_t* wide, size_t available, uint8_t* ansi);
+// The same the other way, into a zero-filled wide block of at least
+// kWideDevModeSize + dmDriverExtra bytes: dmSize 220 and the driver data at offset 220.
+void MoveAnsiToWide(const uint8_t* ansi, size_t available, uint8_t* wide);

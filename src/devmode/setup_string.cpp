@@ -1,0 +1,111 @@
+// The device mode inside the host's printer setup string.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/encodings.h"
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "devmode/device_mode.h"
+#include "devmode/device_mode_members.h"
+#include "devmode/devmode_ansi.h"
+#include "devmode/devmode_layout.h"
+#include "devmode/setup_text.h"
+#include "runtime/host_functions.h"
+#include "runtime/plugin_state.h"
+
+namespace {
+
+// What a setup string carries of one device mode: the record in the host's form and the
+// ANSI device name.
+class EmbeddedDeviceMode {
+ public:
+  explicit EmbeddedDeviceMode(HostObject self) : bytes_(DeviceModeRecordBytes(self)) {
+    if (bytes_.record) ansi_.Reset(DeviceModeToAnsi(bytes_.record, bytes_.available));
+  }
+  // False without a record or without its ANSI form.
+  explicit operator bool() const { return static_cast<bool>(ansi_); }
+
+  std::string_view Record() const {
+    if (EmbedsWideDevMode(HostVersion))
+      return {reinterpret_cast<const char*>(bytes_.record), bytes_.length};
+    return {Ansi(), AnsiDevModeLength(AnsiBytes(), kAnsiLengthEnd)};
+  }
+  std::string_view DeviceName() const {
+    return {Ansi() + kAnsiDeviceNameAt, AnsiDevModeNameLength(Ansi() + kAnsiDeviceNameAt)};
+  }
+
+ private:
+  const uint8_t* AnsiBytes() const { return static_cast<const uint8_t*>(ansi_.Get()); }
+  const char* Ansi() const { return static_cast<const char*>(ansi_.Get()); }
+
+  DeviceModeBytes bytes_;
+  OwnedBlock ansi_;
+};
+
+HostString ToHost(const std::string& text) {
+  return REALBuildUnicodeString(text.data(), static_cast<int64_t>(text.size()), HostEncodingUnknown);
+}
+
+HostString WriteSetupString(HostObject self, const SetupNumbers& numbers) {
+  return NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
+    EmbeddedDeviceMode embedded(self);
+    if (!embedded) return nullptr;
+    return ToHost(WriteSetupText(numbers, embedded.Record(), embedded.DeviceName()));
+  });
+}
+
+std::string_view BytesOf(const rbData& data) {
+  if (!data.Data() || data.Size() <= 0) return {};
+  return {static_cast<const char*>(data.Data()), static_cast<size_t>(data.Size())};
+}
+
+}  // namespace
+
+HostString DeviceModeSetupString(HostObject self, int32_t margin) {
+  return WriteSetupString(self, DefaultSetupNumbers(margin, EmbedsWideDevMode(HostVersion)));
+}
+
+HostString DeviceModeSetupStringLong(HostObject self, int32_t actualHorizontalResolution,
+                                     int32_t actualVerticalResolution,
+                                     int32_t maxHorizontalResolution,
+                                     int32_t maxVerticalResolution, int32_t marginLeft,
+                                     int32_t marginRight, int32_t marginTop, int32_t marginBottom,
+                                     int32_t minMarginLeft, int32_t minMarginRight,
+                                     int32_t minMarginTop, int32_t minMarginBottom,
+                                     int32_t pageSetupFlags) {
+  return WriteSetupString(
+      self, {actualHorizontalResolution, actualVerticalResolution, maxHorizontalResolution,
+             maxVerticalResolution, marginLeft, marginRight, marginTop, marginBottom,
+             minMarginLeft, minMarginRight, minMarginTop, minMarginBottom, pageSetupFlags});
+}
+
+HostString DeviceModeApplyToSetupString(HostObject self, HostString setupString) {
+  if (!setupString) return DeviceModeSetupString(self, 2500);
+  HostString result = NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
+    EmbeddedDeviceMode embedded(self);
+    if (!embedded) return nullptr;
+    rbData given(setupString);
+    auto replaced = ReplaceSetupRecord(BytesOf(given), embedded.Record(), embedded.DeviceName());
+    return replaced ? ToHost(*replaced) : nullptr;
+  });
+  if (result) return result;
+  // The given string comes back unchanged, with the reference a result carries.
+  REALLockString(setupString);
+  return setupString;
+}
+
+HostObject DeviceModeFromSetupString(HostString setupString) {
+  rbData data(setupString);
+  auto found = FindSetupRecord(BytesOf(data));
+  if (!found) return nullptr;
+  // A size line may promise more than follows: the record is then the bytes that are there.
+  if (EmbedsWideDevMode(HostVersion))
+    return DeviceModeFromBytes(
+        found->bytes.data(),
+        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(found->size), found->bytes.size())));
+  return DeviceModeFromAnsi(found->bytes.data(), found->bytes.size());
+}

@@ -1,0 +1,139 @@
+#include "printers/page_format.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "bridge/encodings.h"
+#include "bridge/string_builders.h"
+#include "runtime/class_table.h"
+#include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+PageFormatData& Data(HostObject self) { return *InstanceData<PageFormatData>(self, PageFormatClass); }
+
+template <FormAreaField Field>
+void AreaSetter(HostObject self, int32_t, int32_t value) {
+  SetFormAreaField(Data(self).area, Field, value);
+}
+
+void Destroy(HostObject self) {
+  PageFormatData& d = Data(self);
+  for (HostString* s : {&d.name, &d.keyword, &d.muiDll, &d.displayName}) {
+    if (*s) REALUnlockString(*s);
+    *s = nullptr;
+  }
+}
+
+// The fields both levels share; the object's own Mode is the caller's to set.
+HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode) {
+  HostObject form = PluginNewInstance(PageFormatClass.name);
+  if (!form) return nullptr;
+  PageFormatData& d = Data(form);
+  d.mode = mode;
+  d.name = WString2RB(r.pName);
+  d.flags = static_cast<int32_t>(r.Flags);
+  d.sizeWidth = r.Size.cx;
+  d.sizeHeight = r.Size.cy;
+  d.area.left = r.ImageableArea.left;
+  d.area.top = r.ImageableArea.top;
+  SetFormAreaField(d.area, FormAreaField::Right, r.ImageableArea.right);
+  SetFormAreaField(d.area, FormAreaField::Bottom, r.ImageableArea.bottom);
+  return form;
+}
+
+constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+
+PropertyDefinition Field(const char* name, const char* type, size_t offset) {
+  return FieldProperty(name, type, offset, kPropertyFlags);
+}
+
+// The host reads the printable area itself; writing one number keeps the others consistent.
+template <FormAreaField Edge>
+PropertyDefinition AreaField(const char* name, size_t offset) {
+  return FieldWithSetter(name, "Integer", offsetof(PageFormatData, area) + offset, kPropertyFlags,
+                         Routine(&AreaSetter<Edge>));
+}
+
+PropertyDefinition properties[] = {
+    Field("Name", "String", offsetof(PageFormatData, name)),
+    Field("Mode", "Integer", offsetof(PageFormatData, mode)),
+    Field("Flags", "Integer", offsetof(PageFormatData, flags)),
+    Field("SizeWidth", "Integer", offsetof(PageFormatData, sizeWidth)),
+    Field("SizeHeight", "Integer", offsetof(PageFormatData, sizeHeight)),
+    AreaField<FormAreaField::Left>("ImageableAreaLeft", offsetof(FormArea, left)),
+    AreaField<FormAreaField::Top>("ImageableAreaTop", offsetof(FormArea, top)),
+    AreaField<FormAreaField::Width>("ImageableAreaWidth", offsetof(FormArea, width)),
+    AreaField<FormAreaField::Height>("ImageableAreaHeight", offsetof(FormArea, height)),
+    AreaField<FormAreaField::Right>("ImageableAreaRight", offsetof(FormArea, right)),
+    AreaField<FormAreaField::Bottom>("ImageableAreaBottom", offsetof(FormArea, bottom)),
+    Field("Keyword", "String", offsetof(PageFormatData, keyword)),
+    Field("MuiDll", "String", offsetof(PageFormatData, muiDll)),
+    Field("DisplayName", "String", offsetof(PageFormatData, displayName)),
+    Field("ResourceId", "Integer", offsetof(PageFormatData, resourceId)),
+    Field("StringType", "Integer", offsetof(PageFormatData, stringType)),
+    Field("LangId", "Integer", offsetof(PageFormatData, langId)),
+};
+
+ConstantDefinition constants[] = {
+    ConstantEntry("FORM_USER = 0"),     ConstantEntry("FORM_BUILTIN = 1"),  ConstantEntry("FORM_PRINTER = 2"),
+    ConstantEntry("STRING_NONE = 1"),   ConstantEntry("STRING_MUIDLL = 2"), ConstantEntry("STRING_LANGPAIR = 4"),
+};
+
+}  // namespace
+
+ClassDefinition PageFormatClass = {
+    .version = kCurrentREALControlVersion,
+    .name = "WindowsPageFormatZRQ",
+    .dataSize = sizeof(PageFormatData),
+    .destructor = Routine(&Destroy),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .constants = constants,
+    .constantCount = std::size(constants),
+    .flags = ConsoleSafe,
+};
+
+HostObject FormFromRecord1(const FORM_INFO_1W* record) {
+  return record ? NewFormFrom(*record, 1) : nullptr;
+}
+
+HostObject FormFromRecord2(const FORM_INFO_2W* record) {
+  if (!record) return nullptr;
+  HostObject form = NewFormFrom(*reinterpret_cast<const FORM_INFO_1W*>(record), 2);
+  if (!form) return nullptr;
+  PageFormatData& d = Data(form);
+  d.keyword = CString2RB(record->pKeyword, HostEncodingWindowsLatin1);
+  d.stringType = static_cast<int32_t>(record->StringType);
+  d.muiDll = WString2RB(record->pMuiDll);
+  d.resourceId = static_cast<int32_t>(record->dwResourceId);
+  d.displayName = WString2RB(record->pDisplayName);
+  d.langId = record->wLangId;
+  return form;
+}
+
+FormRecordFromObject::FormRecordFromObject(HostObject form, FormCall call)
+    : data_(Data(form)),
+      name_(data_.name),
+      keyword_(data_.keyword),
+      muiDll_(data_.muiDll),
+      displayName_(data_.displayName),
+      level_(data_.mode == 2 ? 2 : 1) {
+  record_.Flags = static_cast<DWORD>(data_.flags);
+  record_.pName = const_cast<LPWSTR>(name_.UTF16());
+  record_.Size = {data_.sizeWidth, data_.sizeHeight};
+  record_.ImageableArea = {data_.area.left, data_.area.top, data_.area.right, data_.area.bottom};
+  if (level_ == 1) return;
+  record_.pKeyword = keyword_.WindowsLatin1();
+  record_.StringType = static_cast<DWORD>(data_.stringType);
+  record_.pMuiDll = muiDll_.UTF16();
+  record_.dwResourceId = static_cast<DWORD>(data_.resourceId);
+  record_.pDisplayName = displayName_.UTF16();
+  record_.wLangId = static_cast<LANGID>(data_.langId);
+  FormStringsCleared cleared = ClearedFormStrings(data_.stringType, call);
+  if (cleared.displayName) record_.pDisplayName = nullptr;
+  if (cleared.langId) record_.wLangId = 0;
+  if (cleared.muiDll) record_.pMuiDll = nullptr;
+  if (cleared.resourceId) record_.dwResourceId = 0;
+}

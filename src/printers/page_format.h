@@ -1,0 +1,53 @@
+// WindowsPageFormatZRQ: one paper form of the spooler's table (name, paper size, printable
+// area and the level-2 display name) in host values.
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstddef>
+
+#include "bridge/rb_text.h"
+#include "printers/page_format_rules.h"
+#include "runtime/definitions.h"
+
+// Lengths in thousandths of a millimetre, as the spooler's records hold them.
+struct PageFormatData {
+  int32_t mode;  // the record level the object came from or goes to (0 in a new object)
+  int32_t flags;
+  HostString name;
+  int32_t sizeWidth;
+  int32_t sizeHeight;
+  FormArea area;
+  HostString keyword;
+  int32_t stringType;
+  HostString muiDll;
+  int32_t resourceId;
+  HostString displayName;
+  int32_t langId;
+};
+static_assert(sizeof(void*) != 4 || sizeof(PageFormatData) == 17 * kWord);
+
+extern ClassDefinition PageFormatClass;
+
+// A new form object from one record, or nil for a null record or when the host makes none.
+HostObject FormFromRecord1(const FORM_INFO_1W* record);
+HostObject FormFromRecord2(const FORM_INFO_2W* record);
+
+// The record AddFormW or SetFormW gets for a form object: level 2 for an object whose Mode
+// is 2, else level 1. The texts it points at live as long as this.
+class FormRecordFromObject {
+ public:
+  FormRecordFromObject(HostObject form, FormCall call);
+  FormRecordFromObject(const FormRecordFromObject&) = delete;
+  FormRecordFromObject& operator=(const FormRecordFromObject&) = delete;
+
+  DWORD Level() const { return level_; }
+  BYTE* Record() { return reinterpret_cast<BYTE*>(&record_); }
+
+ private:
+  const PageFormatData& data_;
+  rbText name_, keyword_, muiDll_, displayName_;
+  FORM_INFO_2W record_{};  // a level-1 record is its first part
+  DWORD level_;
+};

@@ -1,0 +1,224 @@
+#include "spool/add_print_job.h"
+
+#include <winspool.h>
+
+#include <cstddef>
+#include <iterator>
+
+#include "bridge/exceptions.h"
+#include "bridge/path.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "runtime/class_table.h"
+#include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+AddPrintJobData& Data(HostObject self) { return *InstanceData<AddPrintJobData>(self, AddPrintJobClass); }
+
+void DropString(HostString& s) {
+  if (s) REALUnlockString(s);
+  s = nullptr;
+}
+
+// Every method starts here: no message, and -1 until a system call has answered.
+void Reset(AddPrintJobData& d) {
+  DropString(d.lastErrorMessage);
+  d.lastError = -1;
+}
+
+// Records the failure of the system call just made, with the system's text for it.
+void Fail(AddPrintJobData& d) {
+  DWORD code = GetLastError();
+  DropString(d.lastErrorMessage);
+  d.lastError = static_cast<int32_t>(code);
+  d.lastErrorMessage = ErrorMessageText(code);
+}
+
+bool Outcome(AddPrintJobData& d, bool ok) {
+  if (ok)
+    d.lastError = 0;
+  else
+    Fail(d);
+  return ok;
+}
+
+// A nil argument goes to the spooler as a null pointer, not as an empty text.
+const wchar_t* TextOrNull(HostString s, rbText& text) { return s ? text.UTF16() : nullptr; }
+
+void CloseJobFile(AddPrintJobData& d) {
+  Reset(d);
+  if (!d.jobFileHandle) return;
+  HANDLE file = d.jobFileHandle;
+  d.jobFileHandle = nullptr;
+  Outcome(d, CloseHandle(file));
+}
+
+void ClosePrinterHandle(AddPrintJobData& d) {
+  Reset(d);
+  if (!d.printerHandle) return;
+  HANDLE printer = d.printerHandle;
+  d.printerHandle = nullptr;
+  Outcome(d, ::ClosePrinter(printer));
+}
+
+HostBoolean JobAdd(HostObject self) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  DropString(d.jobPath);
+  d.jobID = 0;
+  CloseJobFile(d);
+  // One call: a path that does not fit makes AddJobW fail, and that is reported.
+  alignas(ADDJOB_INFO_1W) BYTE buffer[1032] = {};
+  DWORD needed = 0;
+  if (!AddJobW(d.printerHandle, 1, buffer, sizeof buffer, &needed)) return Outcome(d, false);
+  const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(buffer);
+  d.jobID = static_cast<int32_t>(info->JobId);
+  d.jobPath = WString2RB(info->Path);
+  HANDLE file = CreateFileW(info->Path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Outcome(d, false);
+  d.jobFileHandle = file;
+  return Outcome(d, true);
+}
+
+int32_t JobWrite(HostObject self, HostString data) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  if (!d.jobFileHandle) return 0;
+  rbData bytes(data);
+  DWORD written = 0;
+  Outcome(d, WriteFile(d.jobFileHandle, bytes.Data(), static_cast<DWORD>(bytes.Size()), &written, nullptr));
+  return static_cast<int32_t>(written);
+}
+
+HostBoolean JobSchedule(HostObject self) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  CloseJobFile(d);  // the spooler reads the file only once it is closed
+  return Outcome(d, ScheduleJob(d.printerHandle, static_cast<DWORD>(d.jobID)));
+}
+
+HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  CloseJobFile(d);
+  ClosePrinterHandle(d);
+  rbText name(printerName);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(const_cast<wchar_t*>(TextOrNull(printerName, name)), &printer, nullptr))
+    return Outcome(d, false);
+  d.printerHandle = printer;
+  return Outcome(d, true);
+}
+
+void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
+
+HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outputFile, HostString datatype) {
+  DropString(d.jobPath);
+  d.jobID = 0;
+  rbText name(docName), type(datatype);
+  DOC_INFO_1W info{const_cast<wchar_t*>(TextOrNull(docName, name)), const_cast<wchar_t*>(outputFile),
+                   const_cast<wchar_t*>(TextOrNull(datatype, type))};
+  DWORD job = StartDocPrinterW(d.printerHandle, 1, reinterpret_cast<BYTE*>(&info));
+  if (job) d.jobID = static_cast<int32_t>(job);
+  return Outcome(d, job != 0);
+}
+
+HostBoolean StartDocToPath(HostObject self, HostString docName, HostString outputFilePath, HostString datatype) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  rbText path(outputFilePath);
+  return StartDoc(d, docName, TextOrNull(outputFilePath, path), datatype);
+}
+
+// The FolderItem forms reset the status as well, so a success never keeps an old message.
+HostBoolean StartDocToFile(HostObject self, HostString docName, HostObject outputFile, HostString datatype) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  Path path(outputFile);
+  return StartDoc(d, docName, path.UnixFilePathUTF16(), datatype);
+}
+
+HostBoolean StartDocToPrinter(HostObject self, HostString docName, HostString datatype) {
+  return StartDocToFile(self, docName, nullptr, datatype);
+}
+
+template <BOOL(WINAPI* Call)(HANDLE)>
+HostBoolean PrinterCall(HostObject self) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  return Outcome(d, Call(d.printerHandle));
+}
+
+// The declaration promises 1 or 0, unlike WriteJob, which gives the count.
+int32_t JobWritePrinter(HostObject self, HostString data) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  rbData bytes(data);
+  DWORD written = 0;
+  // The spooler only reads the buffer; the host's own bytes go to it as they are.
+  return Outcome(d, WritePrinter(d.printerHandle, const_cast<void*>(bytes.Data()), static_cast<DWORD>(bytes.Size()),
+                                 &written)) ? 1 : 0;
+}
+
+void Destroy(HostObject self) {
+  AddPrintJobData& d = Data(self);
+  CloseJobFile(d);
+  ClosePrinterHandle(d);
+  DropString(d.lastErrorMessage);
+  DropString(d.jobPath);
+}
+
+// Console-safe throughout: raw jobs need no user interface.
+constexpr uint32_t kMethodFlags = ConsoleSafe;
+constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+
+PropertyDefinition properties[] = {
+    FieldProperty("JobPath", "String", offsetof(AddPrintJobData, jobPath), kPropertyFlags),
+    FieldProperty("JobID", "Integer", offsetof(AddPrintJobData, jobID), kPropertyFlags),
+    FieldProperty("lastError", "Integer", offsetof(AddPrintJobData, lastError), kPropertyFlags),
+    FieldProperty("lastErrorMessage", "String", offsetof(AddPrintJobData, lastErrorMessage), kPropertyFlags),
+    FieldProperty("PrinterHandle", "Integer", offsetof(AddPrintJobData, printerHandle), kPropertyFlags),
+};
+
+MethodDefinition methods[] = {
+    MethodEntry(Routine(&JobAdd), "AddJob as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobWrite), "WriteJob(data as string) as integer", kMethodFlags),
+    MethodEntry(Routine(&JobSchedule), "ScheduleJob as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobOpenPrinter), "OpenPrinter(PrinterName as string) as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobClosePrinter), "ClosePrinter", kMethodFlags),
+    MethodEntry(Routine(&PrinterCall<StartPagePrinter>), "StartPagePrinter as boolean", kMethodFlags),
+    MethodEntry(Routine(&JobWritePrinter), "WritePrinter(data as string) as integer", kMethodFlags),
+    MethodEntry(Routine(&PrinterCall<EndDocPrinter>), "EndDocPrinter as boolean", kMethodFlags),
+    MethodEntry(Routine(&PrinterCall<EndPagePrinter>), "EndPagePrinter as boolean", kMethodFlags),
+    MethodEntry(Routine(&StartDocToPath),
+                "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
+                kMethodFlags),
+    MethodEntry(Routine(&StartDocToFile),
+                "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean",
+                kMethodFlags),
+    MethodEntry(Routine(&StartDocToPrinter), "StartDocPrinter(DocName as string, Datatype as string) as boolean",
+                kMethodFlags),
+};
+
+ConstantDefinition constants[] = {
+    ConstantEntry("kDataFormatRAW = \"RAW\""),
+    ConstantEntry("kDataFormatXPS_PASS = \"XPS_PASS\""),
+};
+
+}  // namespace
+
+ClassDefinition AddPrintJobClass = {
+    .version = kCurrentREALControlVersion,
+    .name = "WindowsAddPrintJobZRQ",
+    .dataSize = sizeof(AddPrintJobData),
+    .destructor = Routine(&Destroy),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .methods = methods,
+    .methodCount = std::size(methods),
+    .constants = constants,
+    .constantCount = std::size(constants),
+    .flags = ConsoleSafe,
+};

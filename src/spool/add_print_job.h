@@ -1,0 +1,20 @@
+// WindowsAddPrintJobZRQ: raw data handed to the spooler, through a spool file of its own
+// (AddJob, WriteJob, ScheduleJob) or as a document on an open printer.
+#pragma once
+
+#include <windows.h>
+
+#include "runtime/definitions.h"
+
+// Instance data; the host reads and writes every field but the last as a property.
+struct AddPrintJobData {
+  HostString jobPath;
+  int32_t jobID;
+  int32_t lastError;
+  HostString lastErrorMessage;
+  HANDLE printerHandle;
+  HANDLE jobFileHandle;
+};
+static_assert(sizeof(void*) != 4 || sizeof(AddPrintJobData) == 6 * kWord);
+
+extern ClassDefinition AddPrintJobClass;

@@ -1,0 +1,332 @@
+// WindowsAddPrintJobZRQ against Wine's real spooler and the CUPS queues behind it: RawCap keeps
+// the bytes of each job, PDF turns PostScript into a PDF.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <random>
+#include <string>
+
+#include "support/host_test.h"
+#include "support/spool_output.h"
+
+using ::testing::Values;
+
+namespace {
+
+constexpr char kClass[] = "WindowsAddPrintJobZRQ";
+constexpr char kOpen[] = "OpenPrinter(PrinterName as string) as boolean";
+constexpr char kStartDoc[] = "StartDocPrinter(DocName as string, Datatype as string) as boolean";
+constexpr char kStartDocToPath[] =
+    "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean";
+constexpr char kStartDocToFile[] =
+    "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean";
+constexpr char kWritePrinter[] = "WritePrinter(data as string) as integer";
+constexpr char kWriteJob[] = "WriteJob(data as string) as integer";
+
+// Every byte value, with CR, LF, CR LF and runs of zeros and 0xFF between a unique marker.
+std::string BinaryPayload(const std::string& marker, size_t randomBytes = 0) {
+  std::string bytes = marker + "\r\n";
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += std::string(16, '\0') + "\r\r\n\n" + std::string(16, '\xFF');
+  std::mt19937 random(12345);
+  for (size_t i = 0; i < randomBytes; ++i) bytes += static_cast<char>(random() & 0xFF);
+  return bytes + marker;
+}
+
+std::string PostScriptPage(const std::string& marker) {
+  return "%!PS-Adobe-3.0\n/Helvetica findfont 20 scalefont setfont\n72 700 moveto (" + marker +
+         ") show\nshowpage\n";
+}
+
+std::string SystemText(DWORD code) {
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
+                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string utf8;
+  if (text) {
+    char buffer[1024];
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof buffer, nullptr, nullptr);
+    utf8.assign(buffer, n > 0 ? n - 1 : 0);
+    LocalFree(text);
+  }
+  return utf8;
+}
+
+// A file name of its own in the temporary folder, as a Windows path.
+std::string TempFile(const char* prefix) {
+  wchar_t folder[MAX_PATH];
+  DWORD n = GetTempPathW(MAX_PATH, folder);
+  return std::string(folder, folder + n) + spool_output::UniqueName(prefix) + ".prn";
+}
+
+// True when nobody holds the file open without sharing it.
+bool FileIsFree(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+std::wstring Widen(const std::string& utf8) {
+  wchar_t buffer[MAX_PATH * 2];
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, buffer, MAX_PATH * 2);
+  return std::wstring(buffer, n > 0 ? n - 1 : 0);
+}
+
+class RawJob : public HostTest {
+ protected:
+  void SetUp() override { LoadPlugin(); }
+
+  HostObject NewJob() { return Host().New(kClass); }
+  HostString Text(const std::string& bytes) { return Host().Values().NewString(bytes, kEncodingUTF8); }
+  // Makes the string, passes it, gives it back.
+  template <typename R>
+  R CallWith(HostObject job, const char* declaration, const std::string& text) {
+    HostString s = Text(text);
+    R result = Host().Call<R>(job, declaration, s);
+    Host().Drop(s);
+    return result;
+  }
+  bool Open(HostObject job, const std::string& printer) { return CallWith<HostBoolean>(job, kOpen, printer) != 0; }
+  bool StartDoc(HostObject job, const std::string& title, const char* datatype = "RAW") {
+    HostString name = Text(title), type = Text(datatype);
+    bool ok = Host().Call<HostBoolean>(job, kStartDoc, name, type) != 0;
+    Host().Drop(name);
+    Host().Drop(type);
+    return ok;
+  }
+  bool Boolean(HostObject job, const char* declaration) { return Host().Call<HostBoolean>(job, declaration) != 0; }
+
+  int32_t Integer(HostObject job, const char* property) { return Host().Get<int32_t>(job, property); }
+  // The string property's bytes; none for nil.
+  std::optional<std::string> String(HostObject job, const char* property) {
+    HostString s = Host().Get<HostString>(job, property);
+    if (!s) return std::nullopt;
+    std::string bytes = Host().Values().LiveString(s, "test")->bytes;
+    Host().Drop(s);
+    return bytes;
+  }
+  void ExpectStatus(HostObject job, int32_t code) {
+    EXPECT_EQ(Integer(job, "lastError"), code);
+    if (code > 0)
+      EXPECT_EQ(String(job, "lastErrorMessage").value_or(""), SystemText(static_cast<DWORD>(code)));
+    else
+      EXPECT_EQ(String(job, "lastErrorMessage"), std::nullopt);
+  }
+
+  // The whole document route for one page of data; every step must succeed.
+  void PrintDocument(HostObject job, const std::string& printer, const std::string& title, const std::string& data) {
+    ASSERT_TRUE(Open(job, printer));
+    ASSERT_TRUE(StartDoc(job, title));
+    EXPECT_GT(Integer(job, "JobID"), 0);
+    ASSERT_TRUE(Boolean(job, "StartPagePrinter as boolean"));
+    // One, not the byte count.
+    EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, data), 1);
+    ExpectStatus(job, 0);
+    ASSERT_TRUE(Boolean(job, "EndPagePrinter as boolean"));
+    ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+    ExpectStatus(job, 0);
+  }
+
+  // The whole spool-file route; every step must succeed, and the job keeps its id and path.
+  void PrintSpoolFile(HostObject job, const std::string& printer, const std::string& data) {
+    ASSERT_TRUE(Open(job, printer));
+    ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+    ExpectStatus(job, 0);
+    const int32_t id = Integer(job, "JobID");
+    const auto path = String(job, "JobPath");
+    EXPECT_GT(id, 0);
+    ASSERT_TRUE(path.has_value());
+    // The spooler's file exists and the object holds it open without sharing.
+    EXPECT_FALSE(FileIsFree(Widen(*path)));
+    EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, data), static_cast<int32_t>(data.size()));
+    ExpectStatus(job, 0);
+    ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
+    ExpectStatus(job, 0);
+    EXPECT_EQ(Integer(job, "JobID"), id);
+    EXPECT_EQ(String(job, "JobPath"), path);
+  }
+};
+
+enum class Route { Document, SpoolFile };
+
+struct CaptureCase {
+  Route route;
+  size_t randomBytes;
+};
+
+class RawCapture : public RawJob, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(RawCapture, BytesArriveExactly) {
+  const std::string data = BinaryPayload(spool_output::UniqueName("zrq-raw"), GetParam().randomBytes);
+  const auto before = spool_output::Names(spool_output::CaptureFolder());
+  HostObject job = NewJob();
+  if (GetParam().route == Route::Document)
+    PrintDocument(job, "RawCap", spool_output::UniqueName("zrq-raw-doc"), data);
+  else
+    PrintSpoolFile(job, "RawCap", data);
+  Host().Drop(job);
+  EXPECT_TRUE(spool_output::WaitForCapture(before, data));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RawCapture,
+                         Values(CaptureCase{Route::Document, 0}, CaptureCase{Route::SpoolFile, 0},
+                                CaptureCase{Route::Document, 6 << 20}, CaptureCase{Route::SpoolFile, 6 << 20}));
+
+class PostScriptToPdf : public RawJob, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(PostScriptToPdf, MarkerIsInThePdf) {
+  const std::string title = spool_output::UniqueName("zrq-ps");
+  const std::string marker = "Marker" + title.substr(title.find('-'));
+  const auto before = spool_output::Names(spool_output::PdfFolder());
+  HostObject job = NewJob();
+  if (GetParam() == Route::Document)
+    PrintDocument(job, "PDF", title, PostScriptPage(marker));
+  else
+    PrintSpoolFile(job, "PDF", PostScriptPage(marker));
+  Host().Drop(job);
+  EXPECT_TRUE(spool_output::WaitForPdfText(before, marker));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PostScriptToPdf, Values(Route::Document, Route::SpoolFile));
+
+TEST_F(RawJob, CallsWithNothingToDoLeaveMinusOneAndNoMessage) {
+  HostObject job = NewJob();
+  // Make a message first, so that its release shows.
+  EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
+  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "data"), 0);
+  ExpectStatus(job, -1);
+  EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
+  Host().Call(job, "ClosePrinter");
+  ExpectStatus(job, -1);
+
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
+  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "after the job went"), 0);
+  ExpectStatus(job, -1);
+  Host().Drop(job);
+}
+
+TEST_F(RawJob, EmptyWriteJobOnAnOpenFileWritesNothingAndSucceeds) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, ""), 0);
+  ExpectStatus(job, 0);
+  Host().Drop(job);
+}
+
+TEST_F(RawJob, UnknownPrinterGivesTheSpoolersCodeAndText) {
+  HostObject job = NewJob();
+  EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
+  EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
+  ExpectStatus(job, ERROR_INVALID_PRINTER_NAME);
+  EXPECT_NE(String(job, "lastErrorMessage").value_or(""), "");
+  // A success afterwards leaves no message behind.
+  EXPECT_TRUE(Open(job, "RawCap"));
+  EXPECT_NE(Integer(job, "PrinterHandle"), 0);
+  ExpectStatus(job, 0);
+  Host().Drop(job);
+}
+
+TEST_F(RawJob, FailedStartDocLeavesNoJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-first")));
+  ASSERT_NE(Integer(job, "JobID"), 0);
+  // A second document while one is open.
+  EXPECT_FALSE(StartDoc(job, spool_output::UniqueName("zrq-second")));
+  ExpectStatus(job, ERROR_INVALID_PRINTER_STATE);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+
+  // A job path from AddJob goes as well, here with no printer behind the handle.
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(String(job, "JobPath").has_value());
+  Host().Call(job, "ClosePrinter");
+  EXPECT_FALSE(StartDoc(job, spool_output::UniqueName("zrq-third")));
+  ExpectStatus(job, ERROR_INVALID_HANDLE);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  EXPECT_EQ(String(job, "JobPath"), std::nullopt);
+  Host().Drop(job);
+}
+
+TEST_F(RawJob, OutOfOrderCallsFailWithTheSpoolersCode) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, "no document"), 0);
+  ExpectStatus(job, ERROR_SPL_NO_STARTDOC);
+  EXPECT_FALSE(Boolean(job, "EndDocPrinter as boolean"));
+  ExpectStatus(job, ERROR_SPL_NO_STARTDOC);
+  Host().Drop(job);
+}
+
+enum class OutputTarget { PathString, FolderItem };
+
+class OutputFile : public RawJob, public ::testing::WithParamInterface<OutputTarget> {};
+
+TEST_P(OutputFile, GetsTheExactBytes) {
+  const std::string path = TempFile("zrq-out");
+  const std::string data = BinaryPayload(spool_output::UniqueName("zrq-file"), 4096);
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  HostString name = Text(spool_output::UniqueName("zrq-to-file")), type = Text("RAW");
+  bool started = false;
+  if (GetParam() == OutputTarget::PathString) {
+    HostString file = Text(path);
+    started = Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type) != 0;
+    Host().Drop(file);
+  } else {
+    HostObject item = Host().Builtins().NewFolderItem(path);
+    started = Host().Call<HostBoolean>(job, kStartDocToFile, name, item, type) != 0;
+    Host().Drop(item);
+  }
+  Host().Drop(name);
+  Host().Drop(type);
+  ASSERT_TRUE(started);
+  ExpectStatus(job, 0);
+  EXPECT_GT(Integer(job, "JobID"), 0);
+  ASSERT_TRUE(Boolean(job, "StartPagePrinter as boolean"));
+  EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, data), 1);
+  ASSERT_TRUE(Boolean(job, "EndPagePrinter as boolean"));
+  ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  Host().Drop(job);
+  std::string written;
+  EXPECT_TRUE(spool_output::ReadFile(Widen(path), written));
+  EXPECT_EQ(written, data);
+  DeleteFileW(Widen(path).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OutputFile, Values(OutputTarget::PathString, OutputTarget::FolderItem));
+
+TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
+  const DWORD handlesBefore = [] {
+    DWORD n = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &n);
+    return n;
+  }();
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(CallWith<int32_t>(job, kWriteJob, "left unscheduled") > 0);
+  const std::wstring path = Widen(String(job, "JobPath").value_or(""));
+  auto printer = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Integer(job, "PrinterHandle")));
+  ASSERT_FALSE(FileIsFree(path));
+  Host().Drop(job);
+
+  EXPECT_TRUE(FileIsFree(path));
+  DWORD handlesAfter = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+  EXPECT_LE(handlesAfter, handlesBefore);
+  // The spooler no longer knows the handle.
+  SetLastError(0);
+  EXPECT_FALSE(ClosePrinter(printer));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  DeleteFileW(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Loads the plug-in into the simulated host and lists, renders or checks the reference pages
+// of everything it registered.
+//   winprintzrq-reference dump
+//   winprintzrq-reference generate DOCS   (reads DOCS/prose/*.md, writes DOCS/reference/*.md)
+//   winprintzrq-reference check DOCS      (fails when a page is missing, stale or incomplete)
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reference.h"
+#include "sim_host.h"
+
+namespace fs = std::filesystem;
+using reference::Member;
+using reference::MemberKind;
+using Documented = reference::Registration;
+
+namespace {
+
+void AddMembers(const HostMembers& members, Documented& r) {
+  auto properties = [&](const std::vector<HostProperty>& list, MemberKind kind) {
+    for (const HostProperty& p : list) r.members.push_back({kind, p.name + " as " + p.type, p.setter == nullptr});
+  };
+  auto methods = [&](const std::vector<HostMethod>& list, MemberKind kind) {
+    for (const HostMethod& m : list) r.members.push_back({kind, m.declaration, false});
+  };
+  properties(members.properties, MemberKind::Property);
+  methods(members.methods, MemberKind::Method);
+  properties(members.sharedProperties, MemberKind::SharedProperty);
+  methods(members.sharedMethods, MemberKind::SharedMethod);
+  for (const HostConstant& c : members.constants) r.constants.push_back({c.name, c.value});
+}
+
+// What the host read from every registration, in registration order.
+std::vector<Documented> ReadRegistrations(SimHost& host) {
+  std::vector<Documented> out;
+  for (const ::Registration& reg : host.Registrations()) {
+    Documented r{static_cast<Documented::Kind>(reg.kind), reg.name, {}, {}, {}};
+    if (reg.kind == ::Registration::Kind::Module) {
+      if (const HostModule* m = host.Classes().FindModule(reg.name)) AddMembers(m->members, r);
+    } else if (const HostClassImpl* c = host.Classes().Find(reg.name)) {
+      if (reg.kind == ::Registration::Kind::Class && c->super && c->super->name != "Object")
+        r.superName = c->super->name;
+      AddMembers(c->members, r);
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Wine maps the Unix root to drive Z:.
+fs::path NativePath(const std::string& path) { return fs::path(path[0] == '/' ? "Z:" + path : path); }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool IsGenerated(const fs::path& page) {
+  return ReadFile(page).find("<!-- Generated from the registered declarations") != std::string::npos;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: winprintzrq-reference dump | generate DOCS | check DOCS\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string mode = argv[1];
+  if (mode != "dump" && !((mode == "generate" || mode == "check") && argc == 3)) return Usage();
+
+  std::vector<Documented> registrations;
+  std::vector<std::string> problems;
+  {
+    SimHost host;
+    host.Load();
+    registrations = ReadRegistrations(host);
+    host.Unload();
+    for (const std::string& p : host.Problems()) problems.push_back("host: " + p);
+  }
+
+  if (mode == "dump") {
+    std::fputs(reference::Dump(registrations).c_str(), stdout);
+  } else {
+    const fs::path docs = NativePath(argv[2]);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(docs / "prose"))
+      if (entry.path().extension() == ".md") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<reference::ProseFile> prose;
+    for (const fs::path& f : files)
+      prose.push_back(reference::ParseProse(f.filename().string(), ReadFile(f), problems));
+    std::vector<reference::Page> pages = reference::RenderPages(registrations, prose, problems);
+
+    const fs::path out = docs / "reference";
+    fs::create_directories(out);
+    auto rendered = [&](const fs::path& file) {
+      return std::any_of(pages.begin(), pages.end(), [&](const auto& p) { return p.file == file.filename(); });
+    };
+    for (const auto& entry : fs::directory_iterator(out)) {
+      if (entry.path().extension() != ".md" || rendered(entry.path()) || !IsGenerated(entry.path())) continue;
+      if (mode == "generate") fs::remove(entry.path());
+      else problems.push_back("reference/" + entry.path().filename().string() + ": documents nothing registered");
+    }
+    for (const reference::Page& page : pages) {
+      const fs::path file = out / page.file;
+      if (mode == "generate") {
+        std::ofstream(file, std::ios::binary) << page.text;
+        continue;
+      }
+      if (!fs::exists(file)) problems.push_back("reference/" + page.file + ": missing; run generate");
+      else if (std::string diff = reference::CompareText("reference/" + page.file, page.text, ReadFile(file));
+               !diff.empty())
+        problems.push_back(diff + "; run generate");
+    }
+  }
+
+  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  return problems.empty() ? 0 : 1;
+}
