@@ -22,11 +22,11 @@ TEST_P(DismisserAnswers, AMessageBoxAsAUserWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, DismisserAnswers,
-                         ::testing::Values(AnswerCase{{{}, IDYES}, IDYES},
-                                           AnswerCase{{{}, IDNO}, IDNO},
-                                           AnswerCase{{{}, 0}, IDCANCEL},
+                         ::testing::Values(AnswerCase{{.button = IDYES}, IDYES},
+                                           AnswerCase{{.button = IDNO}, IDNO},
+                                           AnswerCase{{.button = 0}, IDCANCEL},
                                            // A click ends the box before the last button.
-                                           AnswerCase{{{IDNO}, IDYES}, IDNO}));
+                                           AnswerCase{{.clicks = {IDNO}, .button = IDYES}, IDNO}));
 
 TEST(Dismisser, NeverTakesTheOwner) {
   HWND plain = CreateWindowExW(0, L"#32770", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,

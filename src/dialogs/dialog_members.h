@@ -8,42 +8,12 @@
 #include <cstring>
 
 #include "dialogs/global_memory.h"
+#include "runtime/class_table.h"
 #include "runtime/definitions.h"
 
 // The class tables of both dialogs: desktop classes and methods, properties with flags 2.
 inline constexpr uint32_t kDialogPropertyFlags = 2;
 inline constexpr uint32_t kDialogMethodFlags = REALTargetDesktop;
-
-template <typename Function>
-void* DialogRoutine(Function* function) {
-  return reinterpret_cast<void*>(function);
-}
-
-inline PropertyDefinition DialogProperty(const char* name, const char* type, void* getter,
-                                         void* setter, int32_t param = 0) {
-  PropertyDefinition p;
-  p.name = name;
-  p.type = type;
-  p.flags = kDialogPropertyFlags;
-  p.getter = getter;
-  p.setter = setter;
-  p.param = param;
-  return p;
-}
-
-// An Integer field of the instance data, read and written by the host itself.
-inline PropertyDefinition DialogField(const char* name, size_t offset) {
-  return DialogProperty(name, "Integer", StandardAccessor(), StandardAccessor(),
-                        static_cast<int32_t>(offset));
-}
-
-inline MethodDefinition DialogMethod(void* function, const char* declaration) {
-  MethodDefinition m;
-  m.function = function;
-  m.declaration = declaration;
-  m.flags = kDialogMethodFlags;
-  return m;
-}
 
 // Raises what a constructor raises when its record cannot be had; what names the dialog.
 void RaiseRecordAllocationFailure(int64_t bytes, const char* what);
@@ -67,8 +37,8 @@ struct DialogMembers {
   }
   template <size_t Offset>
   static PropertyDefinition Word(const char* name) {
-    return DialogProperty(name, "Integer", DialogRoutine(&GetWord<Offset>),
-                          DialogRoutine(&SetWord<Offset>));
+    return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&GetWord<Offset>),
+                       Routine(&SetWord<Offset>));
   }
 
   static HostObject GetDevMode(HostObject self, int32_t) {
@@ -82,8 +52,8 @@ struct DialogMembers {
     }
   }
   static PropertyDefinition DevMode() {
-    return DialogProperty("DevMode", "WindowsDeviceModeZRQ", DialogRoutine(&GetDevMode),
-                          DialogRoutine(&SetDevMode));
+    return OwnProperty("DevMode", "WindowsDeviceModeZRQ", kDialogPropertyFlags,
+                       Routine(&GetDevMode), Routine(&SetDevMode));
   }
 
   static HostBoolean GetDevNames(HostObject self, HostString* driver, HostString* device,
@@ -100,15 +70,17 @@ struct DialogMembers {
     record->hDevNames = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
     return record->hDevNames != nullptr;
   }
-  static MethodDefinition GetDialogMethod() {
-    return DialogMethod(DialogRoutine(&GetDevNames),
+  static MethodDefinition GetDevNamesMethod() {
+    return MethodEntry(Routine(&GetDevNames),
                           "GetDevNames(byref DriverName as string, byref DeviceName as string, "
-                          "byref OutputName as string, byref flags as integer) as boolean");
+                          "byref OutputName as string, byref flags as integer) as boolean",
+                       kDialogMethodFlags);
   }
-  static MethodDefinition SetDialogMethod() {
-    return DialogMethod(DialogRoutine(&SetDevNames),
+  static MethodDefinition SetDevNamesMethod() {
+    return MethodEntry(Routine(&SetDevNames),
                           "SetDevNames(DriverName as string, DeviceName as string, "
-                          "OutputName as string, flags as integer) as boolean");
+                          "OutputName as string, flags as integer) as boolean",
+                       kDialogMethodFlags);
   }
 
   // The device mode and names, whether the program or the dialog made them.

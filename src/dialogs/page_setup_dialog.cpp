@@ -71,9 +71,8 @@ HostBoolean PageSetupDialog(HostObject self) {
 }
 
 std::array<PropertyDefinition, 14> properties = {
-    DialogProperty("Parent", "Variant", StandardAccessor(), DialogRoutine(&SetParent),
-                   offsetof(PageSetupFields, parent)),
-    DialogField("Lasterror", offsetof(PageSetupFields, lastError)),
+    FieldWithSetter("Parent", "Variant", offsetof(PageSetupFields, parent), kDialogPropertyFlags, Routine(&SetParent)),
+    FieldProperty("Lasterror", "Integer", offsetof(PageSetupFields, lastError), kDialogPropertyFlags),
     Members::Word<offsetof(PAGESETUPDLGW, Flags)>("Flags"),
     Members::Word<offsetof(PAGESETUPDLGW, ptPaperSize.x)>("PaperSizeX"),
     Members::Word<offsetof(PAGESETUPDLGW, ptPaperSize.y)>("PaperSizeY"),
@@ -89,28 +88,28 @@ std::array<PropertyDefinition, 14> properties = {
 };
 
 std::array<MethodDefinition, 4> methods = {
-    DialogMethod(DialogRoutine(&Construct), "Constructor"),
-    DialogMethod(DialogRoutine(&PageSetupDialog), "PageSetupDialog as boolean"),
+    MethodEntry(Routine(&Construct), "Constructor", kDialogMethodFlags),
+    MethodEntry(Routine(&PageSetupDialog), "PageSetupDialog as boolean", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
 };
 
-std::array<ConstantDefinition, 14> constants = {{
-    {"PSD_DEFAULTMINMARGINS = 0"},
-    {"PSD_MINMARGINS = 1"},
-    {"PSD_MARGINS = 2"},
-    {"PSD_INTHOUSANDTHSOFINCHES = 4"},
-    {"PSD_INHUNDREDTHSOFMILLIMETERS = 8"},
-    {"PSD_DISABLEMARGINS = 16"},
-    {"PSD_DISABLEPRINTER = 32"},
-    {"PSD_NOWARNING = 128"},
-    {"PSD_DISABLEORIENTATION = 256"},
-    {"PSD_RETURNDEFAULT = 1024"},
-    {"PSD_DISABLEPAPER = 512"},
-    {"PSD_SHOWHELP = 2048"},
-    {"PSD_NONETWORKBUTTON = 2097152"},
-    {"DN_DEFAULTPRN = 1"},
-}};
+std::array<ConstantDefinition, 14> constants = {
+    ConstantEntry("PSD_DEFAULTMINMARGINS = 0"),
+    ConstantEntry("PSD_MINMARGINS = 1"),
+    ConstantEntry("PSD_MARGINS = 2"),
+    ConstantEntry("PSD_INTHOUSANDTHSOFINCHES = 4"),
+    ConstantEntry("PSD_INHUNDREDTHSOFMILLIMETERS = 8"),
+    ConstantEntry("PSD_DISABLEMARGINS = 16"),
+    ConstantEntry("PSD_DISABLEPRINTER = 32"),
+    ConstantEntry("PSD_NOWARNING = 128"),
+    ConstantEntry("PSD_DISABLEORIENTATION = 256"),
+    ConstantEntry("PSD_RETURNDEFAULT = 1024"),
+    ConstantEntry("PSD_DISABLEPAPER = 512"),
+    ConstantEntry("PSD_SHOWHELP = 2048"),
+    ConstantEntry("PSD_NONETWORKBUTTON = 2097152"),
+    ConstantEntry("DN_DEFAULTPRN = 1"),
+};
 
 }  // namespace
 
@@ -118,7 +117,7 @@ ClassDefinition PageSetupDialogClass = {
     .version = kCurrentREALControlVersion,
     .name = "WindowsPageSetupDialogZRQ",
     .dataSize = sizeof(PageSetupFields),
-    .destructor = DialogRoutine(&Destruct),
+    .destructor = Routine(&Destruct),
     .properties = properties.data(),
     .propertyCount = properties.size(),
     .methods = methods.data(),

@@ -30,7 +30,9 @@ PRINTDLGEXW* RecordOf(HostObject self) { return Fields(self).record; }
 using Members = DialogMembers<PRINTDLGEXW, &RecordOf>;
 
 constexpr int64_t kRecordSize = sizeof(PRINTDLGEXW);
-constexpr int64_t kRangesSize = kPageRangeSlots * sizeof(PRINTPAGERANGE);
+// The twenty ranges and one zero record behind them.
+constexpr int64_t kRangesSize = (kPageRangeSlots + 1) * sizeof(PRINTPAGERANGE);
+static_assert(kRangesSize == 168);
 
 void Construct(HostObject self) {
   PrintDialogFields& f = Fields(self);
@@ -72,8 +74,8 @@ void SetRangeCount(HostObject self, int32_t param, int32_t value) {
 }
 template <size_t Offset>
 PropertyDefinition RangeCount(const char* name) {
-  return DialogProperty(name, "Integer", DialogRoutine(&Members::GetWord<Offset>),
-                        DialogRoutine(&SetRangeCount<Offset>));
+  return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&Members::GetWord<Offset>),
+                     Routine(&SetRangeCount<Offset>));
 }
 
 // Only a window is kept, and only while the object has a record to give its handle to.
@@ -160,11 +162,10 @@ void SetPageRange(HostObject self, int32_t index, int32_t fromPage, int32_t toPa
 }
 
 std::array<PropertyDefinition, 15> properties = {
-    DialogProperty("Parent", "Variant", StandardAccessor(), DialogRoutine(&SetParent),
-                   offsetof(PrintDialogFields, parent)),
-    DialogField("Lasterror", offsetof(PrintDialogFields, lastError)),
-    DialogField("FromPage", offsetof(PrintDialogFields, fromPage)),
-    DialogField("ToPage", offsetof(PrintDialogFields, toPage)),
+    FieldWithSetter("Parent", "Variant", offsetof(PrintDialogFields, parent), kDialogPropertyFlags, Routine(&SetParent)),
+    FieldProperty("Lasterror", "Integer", offsetof(PrintDialogFields, lastError), kDialogPropertyFlags),
+    FieldProperty("FromPage", "Integer", offsetof(PrintDialogFields, fromPage), kDialogPropertyFlags),
+    FieldProperty("ToPage", "Integer", offsetof(PrintDialogFields, toPage), kDialogPropertyFlags),
     Members::Word<offsetof(PRINTDLGEXW, Flags)>("Flags"),
     Members::Word<offsetof(PRINTDLGEXW, ExclusionFlags)>("ExclusionFlags"),
     RangeCount<offsetof(PRINTDLGEXW, nPageRanges)>("PageRanges"),
@@ -179,45 +180,43 @@ std::array<PropertyDefinition, 15> properties = {
 };
 
 std::array<MethodDefinition, 7> methods = {
-    DialogMethod(DialogRoutine(&Construct), "Constructor"),
-    DialogMethod(DialogRoutine(&PrintDialog), "PrintDialog as boolean"),
-    DialogMethod(DialogRoutine(&PrintDialogEx), "PrintDialogEx as Integer"),
+    MethodEntry(Routine(&Construct), "Constructor", kDialogMethodFlags),
+    MethodEntry(Routine(&PrintDialog), "PrintDialog as boolean", kDialogMethodFlags),
+    MethodEntry(Routine(&PrintDialogEx), "PrintDialogEx as Integer", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
-    DialogMethod(DialogRoutine(&GetPageRange),
-                 "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)"),
-    DialogMethod(DialogRoutine(&SetPageRange),
-                 "setPageRange(index as integer, fromPage as integer, toPage as integer)"),
+    MethodEntry(Routine(&GetPageRange), "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)", kDialogMethodFlags),
+    MethodEntry(Routine(&SetPageRange), "setPageRange(index as integer, fromPage as integer, toPage as integer)", kDialogMethodFlags),
 };
 
-std::array<ConstantDefinition, 26> constants = {{
-    {"PD_ALLPAGES = 0"},
-    {"PD_SELECTION = 1"},
-    {"PD_PAGENUMS = 2"},
-    {"PD_NOSELECTION = 4"},
-    {"PD_NOPAGENUMS = 8"},
-    {"PD_COLLATE = 16"},
-    {"PD_PRINTTOFILE = 32"},
-    {"PD_PRINTSETUP = 64"},
-    {"PD_NOWARNING = 128"},
-    {"PD_RETURNDC = 256"},
-    {"PD_RETURNIC = 512"},
-    {"PD_RETURNDEFAULT = 1024"},
-    {"PD_SHOWHELP = 2048"},
-    {"PD_USEDEVMODECOPIES = 262144"},
-    {"PD_USEDEVMODECOPIESANDCOLLATE = 262144"},
-    {"PD_DISABLEPRINTTOFILE = 524288"},
-    {"PD_HIDEPRINTTOFILE = 1048576"},
-    {"PD_NONETWORKBUTTON = 2097152"},
-    {"PD_CURRENTPAGE = 4194304"},
-    {"PD_NOCURRENTPAGE = 8388608"},
-    {"PD_EXCLUSIONFLAGS = 16777216"},
-    {"PD_EXCL_COPIESANDCOLLATE = 33024"},
-    {"PD_RESULT_CANCEL = 0"},
-    {"PD_RESULT_PRINT = 1"},
-    {"PD_RESULT_APPLY = 2"},
-    {"START_PANEL_GENERAL = &hffffffff"},
-}};
+std::array<ConstantDefinition, 26> constants = {
+    ConstantEntry("PD_ALLPAGES = 0"),
+    ConstantEntry("PD_SELECTION = 1"),
+    ConstantEntry("PD_PAGENUMS = 2"),
+    ConstantEntry("PD_NOSELECTION = 4"),
+    ConstantEntry("PD_NOPAGENUMS = 8"),
+    ConstantEntry("PD_COLLATE = 16"),
+    ConstantEntry("PD_PRINTTOFILE = 32"),
+    ConstantEntry("PD_PRINTSETUP = 64"),
+    ConstantEntry("PD_NOWARNING = 128"),
+    ConstantEntry("PD_RETURNDC = 256"),
+    ConstantEntry("PD_RETURNIC = 512"),
+    ConstantEntry("PD_RETURNDEFAULT = 1024"),
+    ConstantEntry("PD_SHOWHELP = 2048"),
+    ConstantEntry("PD_USEDEVMODECOPIES = 262144"),
+    ConstantEntry("PD_USEDEVMODECOPIESANDCOLLATE = 262144"),
+    ConstantEntry("PD_DISABLEPRINTTOFILE = 524288"),
+    ConstantEntry("PD_HIDEPRINTTOFILE = 1048576"),
+    ConstantEntry("PD_NONETWORKBUTTON = 2097152"),
+    ConstantEntry("PD_CURRENTPAGE = 4194304"),
+    ConstantEntry("PD_NOCURRENTPAGE = 8388608"),
+    ConstantEntry("PD_EXCLUSIONFLAGS = 16777216"),
+    ConstantEntry("PD_EXCL_COPIESANDCOLLATE = 33024"),
+    ConstantEntry("PD_RESULT_CANCEL = 0"),
+    ConstantEntry("PD_RESULT_PRINT = 1"),
+    ConstantEntry("PD_RESULT_APPLY = 2"),
+    ConstantEntry("START_PANEL_GENERAL = &hffffffff"),
+};
 
 }  // namespace
 
@@ -225,7 +224,7 @@ ClassDefinition PrintDialogClass = {
     .version = kCurrentREALControlVersion,
     .name = "WindowsPrintDialogZRQ",
     .dataSize = sizeof(PrintDialogFields),
-    .destructor = DialogRoutine(&Destruct),
+    .destructor = Routine(&Destruct),
     .properties = properties.data(),
     .propertyCount = properties.size(),
     .methods = methods.data(),

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "devmode/device_mode.h"
+#include "dialogs/dialog_classes.h"
 #include "printers/page_format.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
@@ -32,7 +33,8 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &DeviceModeClass};
+const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &DeviceModeClass,
+                                 &PageSetupDialogClass, &PrintDialogClass};
 
 }  // namespace
 

@@ -50,6 +50,13 @@ void DialogDismisser::Run() {
     Sleep(kPollMs);
     HWND dialog = FindProcessDialog(owner_);
     if (!dialog) continue;
+    dialogOwner_ = GetWindow(dialog, GW_OWNER);
+    for (int id : plan_.reads) {
+      wchar_t text[256] = {};
+      GetDlgItemTextW(dialog, id, text, 256);
+      readTexts_.push_back(text);
+    }
+    for (const auto& [id, text] : plan_.texts) SetDlgItemTextW(dialog, id, text.c_str());
     for (int id : plan_.clicks) SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
     if (plan_.button)
       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(plan_.button, BN_CLICKED),

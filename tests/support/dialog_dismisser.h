@@ -5,12 +5,17 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
 struct DismissPlan {
-  // Controls clicked (BM_CLICK) in this order once the dialog is shown.
-  std::vector<int> clicks;
+  // Controls whose text is read as the dialog shows it, before anything is changed.
+  std::vector<int> reads = {};
+  // Controls given a new text, then controls clicked (BM_CLICK), in this order.
+  std::vector<std::pair<int, std::wstring>> texts = {};
+  std::vector<int> clicks = {};
   // The button pressed last (IDOK, IDCANCEL, ...); 0 posts WM_CLOSE instead.
   int button = IDCANCEL;
 };
@@ -26,6 +31,9 @@ class DialogDismisser {
 
   // Waits for the thread; then whether a dialog was seen and answered.
   bool Dismissed();
+  // After Dismissed: the window that owned the dialog, and the texts of plan.reads in order.
+  HWND DialogOwner() const { return dialogOwner_; }
+  const std::vector<std::wstring>& ReadTexts() const { return readTexts_; }
 
  private:
   void Run();
@@ -33,6 +41,8 @@ class DialogDismisser {
   HWND owner_;
   DismissPlan plan_;
   std::atomic<bool> dismissed_{false};
+  HWND dialogOwner_ = nullptr;
+  std::vector<std::wstring> readTexts_;
   std::thread thread_;
 };
 
