@@ -421,10 +421,8 @@ TEST_F(PrintDialog, ConfirmedLeavesThePagesAndCopiesTheUserChose) {
   EXPECT_EQ(Host().Get<int32_t>(dialog, "ToPage"), 12);
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);
-  // The copies land in the device mode when the driver does them, else in the record.
-  int32_t copies = Host().Get<int32_t>(dialog, "Copies");
-  int32_t driverCopies = Host().Get<int32_t>(mode, "Copies");
-  EXPECT_TRUE(copies == 2 || driverCopies == 2) << copies << " " << driverCopies;
+  // Without PD_USEDEVMODECOPIES the copies are the program's to make.
+  EXPECT_EQ(Host().Get<int32_t>(dialog, "Copies"), 2);
   EXPECT_NE(Host().Get<int32_t>(dialog, "Flags") & PD_PAGENUMS, 0);
   Host().Drop(mode);
   Host().Drop(dialog);
