@@ -20,8 +20,6 @@ using ::testing::Optional;
 
 namespace {
 
-constexpr uint32_t kDesktop = 0x200;
-
 const char* const kRecordProperties[] = {
     "Flags",         "PaperSizeX",     "PaperSizeY", "MinMarginLeft", "MinMarginTop",
     "MinMarginRight", "MinMarginBottom", "MarginLeft", "MarginTop",     "MarginRight",
@@ -43,30 +41,14 @@ class PageSetup : public DialogProgram {
 TEST_F(PageSetup, RegistersItsWholeTableWithoutAFinding) {
   const HostClassImpl* cls = Host().Classes().Find(kPageSetupDialog);
   ASSERT_NE(cls, nullptr);
-  EXPECT_EQ(cls->flags, kDesktop);
-  EXPECT_EQ(cls->constructor, nullptr);
-  EXPECT_NE(cls->destructor, nullptr);
-  std::vector<std::string> properties;
-  for (const auto& p : cls->members.properties) {
-    properties.push_back(p.name + " as " + p.type);
-    EXPECT_EQ(p.flags, 2u) << p.name;
-  }
+  RegisteredDialog registered = ReadDialogClass(*cls);
   std::vector<std::string> expected = {"Parent as Variant", "Lasterror as Integer"};
   for (const char* name : kRecordProperties) expected.push_back(std::string(name) + " as Integer");
   expected.push_back("DevMode as WindowsDeviceModeZRQ");
-  EXPECT_THAT(properties, ElementsAreArray(expected));
-  std::vector<std::string> methods;
-  for (const auto& m : cls->members.methods) {
-    methods.push_back(m.declaration);
-    EXPECT_EQ(m.flags, kDesktop) << m.declaration;
-  }
-  EXPECT_THAT(methods, ElementsAreArray({"Constructor", "PageSetupDialog as boolean", kGetDevNames, kSetDevNames}));
+  EXPECT_THAT(registered.properties, ElementsAreArray(expected));
+  EXPECT_THAT(registered.methods, ElementsAreArray({"Constructor", "PageSetupDialog as boolean", kGetDevNames, kSetDevNames}));
 
-  struct Constant {
-    const char* name;
-    long long value;
-  };
-  const Constant constants[] = {
+  const SdkConstant constants[] = {
       {"PSD_DEFAULTMINMARGINS", PSD_DEFAULTMINMARGINS},
       {"PSD_MINMARGINS", PSD_MINMARGINS},
       {"PSD_MARGINS", PSD_MARGINS},
@@ -82,12 +64,7 @@ TEST_F(PageSetup, RegistersItsWholeTableWithoutAFinding) {
       {"PSD_NONETWORKBUTTON", PSD_NONETWORKBUTTON},
       {"DN_DEFAULTPRN", DN_DEFAULTPRN},
   };
-  const auto& registered = cls->members.constants;
-  ASSERT_EQ(registered.size(), std::size(constants));
-  for (size_t i = 0; i < std::size(constants); ++i) {
-    EXPECT_EQ(registered[i].name, constants[i].name);
-    EXPECT_EQ(registered[i].value, std::to_string(constants[i].value)) << constants[i].name;
-  }
+  EXPECT_THAT(registered.constants, ElementsAreArray(SdkConstants(constants)));
   EXPECT_THAT(Host().DebugLines(), IsEmpty());
 }
 
@@ -178,17 +155,13 @@ TEST_F(PageSetup, WithoutItsRecordNothingWorksButParentIsKept) {
   }
   EXPECT_FALSE(Host().Call<HostBoolean>(dialog, "PageSetupDialog as boolean"));
   EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), -1);
-  EXPECT_FALSE(SetDevNames(dialog, "a", "b", "c", 1));
-  EXPECT_FALSE(GetDevNames(dialog).result);
-  HostObject mode = NewDeviceMode();
-  Host().Set<HostObject>(dialog, "DevMode", mode);
-  EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
+  ExpectDeviceMembersInert(dialog);
   HostObject window = Host().Builtins().NewWindowObject("Window");
   Host().Set<HostObject>(dialog, "Parent", window);
   HostObject parent = Host().Get<HostObject>(dialog, "Parent");
   EXPECT_EQ(parent, window);
   EXPECT_EQ(Raised(), "");
-  for (HostObject o : {parent, window, mode, dialog}) Host().Drop(o);
+  for (HostObject o : {parent, window, dialog}) Host().Drop(o);
 }
 
 // The size of a paper of the printer in tenths of a millimetre, as its driver tells it.

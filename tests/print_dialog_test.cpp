@@ -22,9 +22,6 @@ using ::testing::Optional;
 
 namespace {
 
-// The desktop target bit of classes and methods.
-constexpr uint32_t kDesktop = 0x200;
-
 class PrintDialog : public DialogProgram {
  protected:
   HostObject NewPrintDialog() { return NewDialog(kPrintDialog); }
@@ -48,40 +45,21 @@ const char* const kRecordProperties[] = {"Flags",   "ExclusionFlags", "PageRange
 TEST_F(PrintDialog, RegistersItsWholeTableWithoutAFinding) {
   const HostClassImpl* cls = Host().Classes().Find(kPrintDialog);
   ASSERT_NE(cls, nullptr);
-  EXPECT_EQ(cls->flags, kDesktop);
-  EXPECT_EQ(cls->constructor, nullptr);
-  EXPECT_NE(cls->destructor, nullptr);
-  std::vector<std::string> properties;
-  for (const auto& p : cls->members.properties) {
-    properties.push_back(p.name + " as " + p.type);
-    EXPECT_EQ(p.flags, 2u) << p.name;
-  }
+  RegisteredDialog registered = ReadDialogClass(*cls);
   std::vector<std::string> expected = {"Parent as Variant", "Lasterror as Integer",
                                        "FromPage as Integer", "ToPage as Integer"};
   for (const char* name : kRecordProperties) expected.push_back(std::string(name) + " as Integer");
   expected.push_back("DevMode as WindowsDeviceModeZRQ");
-  EXPECT_THAT(properties, ElementsAreArray(expected));
+  EXPECT_THAT(registered.properties, ElementsAreArray(expected));
   // Parent is read by the host itself and written by the class.
   EXPECT_TRUE(IsStandardAccessor(cls->members.properties[0].getter));
   EXPECT_FALSE(IsStandardAccessor(cls->members.properties[0].setter));
 
-  std::vector<std::string> methods;
-  for (const auto& m : cls->members.methods) {
-    methods.push_back(m.declaration);
-    EXPECT_EQ(m.flags, kDesktop) << m.declaration;
-  }
-  EXPECT_THAT(methods, ElementsAreArray({"Constructor", "PrintDialog as boolean",
-                                         "PrintDialogEx as Integer", kGetDevNames, kSetDevNames,
-                                         kGetPageRange, kSetPageRange}));
-  EXPECT_THAT(Host().DebugLines(), IsEmpty());
-}
+  EXPECT_THAT(registered.methods,
+              ElementsAreArray({"Constructor", "PrintDialog as boolean", "PrintDialogEx as Integer",
+                                kGetDevNames, kSetDevNames, kGetPageRange, kSetPageRange}));
 
-TEST_F(PrintDialog, ConstantsAreTheSdkValues) {
-  struct Constant {
-    const char* name;
-    long long value;
-  };
-  const Constant constants[] = {
+  const SdkConstant constants[] = {
       {"PD_ALLPAGES", PD_ALLPAGES},
       {"PD_SELECTION", PD_SELECTION},
       {"PD_PAGENUMS", PD_PAGENUMS},
@@ -108,14 +86,12 @@ TEST_F(PrintDialog, ConstantsAreTheSdkValues) {
       {"PD_RESULT_PRINT", PD_RESULT_PRINT},
       {"PD_RESULT_APPLY", PD_RESULT_APPLY},
   };
-  const auto& registered = Host().Classes().Find(kPrintDialog)->members.constants;
-  ASSERT_EQ(registered.size(), std::size(constants) + 1);
-  for (size_t i = 0; i < std::size(constants); ++i) {
-    EXPECT_EQ(registered[i].name, constants[i].name);
-    EXPECT_EQ(registered[i].value, std::to_string(constants[i].value)) << constants[i].name;
-  }
-  EXPECT_EQ(registered.back().name, "START_PANEL_GENERAL");
-  EXPECT_EQ(std::stoull(registered.back().value.substr(2), nullptr, 16), START_PAGE_GENERAL);
+  std::vector<std::string> expectedConstants = SdkConstants(constants);
+  // START_PAGE_GENERAL of the SDK, all 32 bits set.
+  static_assert(START_PAGE_GENERAL == 0xffffffff);
+  expectedConstants.push_back("START_PANEL_GENERAL = &hffffffff");
+  EXPECT_THAT(registered.constants, ElementsAreArray(expectedConstants));
+  EXPECT_THAT(Host().DebugLines(), IsEmpty());
 }
 
 TEST_F(PrintDialog, StartsWithTwentyRangesAndTheGeneralPanel) {
@@ -339,11 +315,7 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
     Host().Set<int32_t>(dialog, "Lasterror", 0);
     EXPECT_EQ(Host().Call<int32_t>(dialog, "PrintDialogEx as Integer"), -1);
     EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), -1);
-    EXPECT_FALSE(SetDevNames(dialog, "a", "b", "c", 1));
-    EXPECT_FALSE(GetDevNames(dialog).result);
-    HostObject mode = NewDeviceMode();
-    Host().Set<HostObject>(dialog, "DevMode", mode);
-    EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
+    ExpectDeviceMembersInert(dialog);
     HostObject window = Host().Builtins().NewWindowObject("Window");
     Host().Set<HostObject>(dialog, "Parent", window);
     EXPECT_EQ(Host().Get<HostObject>(dialog, "Parent"), nullptr);
@@ -353,7 +325,7 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 0);
     EXPECT_EQ(Raised(), "");
-    for (HostObject o : {window, mode, dialog}) Host().Drop(o);
+    for (HostObject o : {window, dialog}) Host().Drop(o);
   }
 }
 

@@ -46,8 +46,7 @@ void Destruct(HostObject self) {
     FreeBlock(record);
     f.record = nullptr;
   }
-  if (f.parent) REALUnlockObject(f.parent);
-  f.parent = nullptr;
+  ReleaseParent(f.parent);
 }
 
 // Any value is kept; only a window's handle reaches the record.
@@ -56,8 +55,7 @@ void SetParent(HostObject self, int32_t, HostObject value) {
   if (value) REALLockObject(value);
   if (f.parent) REALUnlockObject(f.parent);
   f.parent = value;
-  if (!value || !f.record) return;
-  if (!ObjectIsA(value, "Window") && !ObjectIsA(value, "DesktopWindow")) return;
+  if (!value || !f.record || !IsWindowObject(value)) return;
   f.record->hwndOwner = static_cast<HWND>(HandleOfWindow(value));
 }
 

@@ -63,8 +63,7 @@ void Destruct(HostObject self) {
     FreeBlock(record);
     f.record = nullptr;
   }
-  if (f.parent) REALUnlockObject(f.parent);
-  f.parent = nullptr;
+  ReleaseParent(f.parent);
 }
 
 // Page range counts stay within the fixed array.
@@ -81,10 +80,8 @@ PropertyDefinition RangeCount(const char* name) {
 // Only a window is kept, and only while the object has a record to give its handle to.
 void SetParent(HostObject self, int32_t, HostObject value) {
   PrintDialogFields& f = Fields(self);
-  if (f.parent) REALUnlockObject(f.parent);
-  f.parent = nullptr;
-  if (!value || !f.record) return;
-  if (!ObjectIsA(value, "Window") && !ObjectIsA(value, "DesktopWindow")) return;
+  ReleaseParent(f.parent);
+  if (!value || !f.record || !IsWindowObject(value)) return;
   f.record->hwndOwner = static_cast<HWND>(HandleOfWindow(value));
   REALLockObject(value);
   f.parent = value;

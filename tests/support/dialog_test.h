@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <optional>
+#include <span>
 #include <set>
 #include <string>
 
@@ -23,6 +24,46 @@ inline constexpr char kGetPageRange[] =
     "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)";
 inline constexpr char kSetPageRange[] =
     "setPageRange(index as integer, fromPage as integer, toPage as integer)";
+
+// The desktop target bit of the dialog classes and their methods.
+inline constexpr uint32_t kDesktop = 0x200;
+
+struct SdkConstant {
+  const char* name;
+  long long value;
+};
+
+// The class as registered, in the shape that both dialog classes share: a desktop class
+// without class constructor, with a destructor, properties of flags 2 and desktop methods.
+struct RegisteredDialog {
+  std::vector<std::string> properties;  // "Name as Type"
+  std::vector<std::string> methods;
+  std::vector<std::string> constants;   // "NAME = value"
+};
+
+inline RegisteredDialog ReadDialogClass(const HostClassImpl& cls) {
+  EXPECT_EQ(cls.flags, kDesktop);
+  EXPECT_EQ(cls.constructor, nullptr);
+  EXPECT_NE(cls.destructor, nullptr);
+  RegisteredDialog r;
+  for (const auto& p : cls.members.properties) {
+    r.properties.push_back(p.name + " as " + p.type);
+    EXPECT_EQ(p.flags, 2u) << p.name;
+  }
+  for (const auto& m : cls.members.methods) {
+    r.methods.push_back(m.declaration);
+    EXPECT_EQ(m.flags, kDesktop) << m.declaration;
+  }
+  for (const auto& c : cls.members.constants) r.constants.push_back(c.name + " = " + c.value);
+  return r;
+}
+
+// The constants as the SDK headers give them, in decimal.
+inline std::vector<std::string> SdkConstants(std::span<const SdkConstant> constants) {
+  std::vector<std::string> texts;
+  for (const SdkConstant& c : constants) texts.push_back(std::string(c.name) + " = " + std::to_string(c.value));
+  return texts;
+}
 
 struct DeviceNamesRead {
   bool result = false;
@@ -61,6 +102,16 @@ class DialogProgram : public DeviceModeProgram {
     read.device = TakeString(slots[1]);
     read.output = TakeString(slots[2]);
     return read;
+  }
+
+  // Without a record: the device names and mode are refused and read back as nothing.
+  void ExpectDeviceMembersInert(HostObject dialog) {
+    EXPECT_FALSE(SetDevNames(dialog, "a", "b", "c", 1));
+    EXPECT_FALSE(GetDevNames(dialog).result);
+    HostObject mode = NewDeviceMode();
+    Host().Set<HostObject>(dialog, "DevMode", mode);
+    EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
+    Host().Drop(mode);
   }
 
   // The block the plug-in made with GlobalAlloc during body; null unless exactly one.
