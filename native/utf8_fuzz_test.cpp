@@ -3,8 +3,6 @@
 // catches any read or write outside them.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <cstring>
 #include <memory>
 #include <random>
@@ -13,34 +11,10 @@
 
 #include "bridge/text_convert.h"
 #include "debug_lines.h"
+#include "reference_decoder.h"
 #include "runtime/plugin_state.h"
 
 namespace {
-
-struct Decoded {
-  std::u16string units;
-  size_t consumed;  // bytes before the first ill-formed or cut-off sequence
-};
-
-// iconv stops at the first ill-formed or incomplete sequence; the marks are dropped after it.
-Decoded Reference(const std::string& bytes) {
-  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::vector<char> in(bytes.begin(), bytes.end());
-  std::vector<char> out(bytes.size() * 2 + 16);
-  char* inp = in.data();
-  char* outp = out.data();
-  size_t inLeft = in.size(), outLeft = out.size();
-  iconv(cd, &inp, &inLeft, &outp, &outLeft);
-  iconv_close(cd);
-  Decoded d{{}, bytes.size() - inLeft};
-  for (char* p = out.data(); p < outp; p += 2) {
-    char16_t unit;
-    std::memcpy(&unit, p, 2);
-    if (unit != 0xFEFF && unit != 0xFFFE) d.units.push_back(unit);
-  }
-  return d;
-}
 
 std::u16string Convert(const std::string& bytes) {
   const int32_t count = static_cast<int32_t>(bytes.size());
@@ -110,7 +84,7 @@ TEST_F(Utf8Fuzz, AgreesWithTheReferenceDecoderAndNamesTheOffset) {
   for (int round = 0; round < 20000; ++round) {
     const std::string text = RandomText(rng);
     NativeDebugLines().clear();
-    const Decoded expected = Reference(text);
+    const ReferenceUTF8 expected = DecodeUTF8(text);
     ASSERT_EQ(Convert(text), expected.units) << "round " << round;
     if (expected.consumed < text.size()) {
       ASSERT_EQ(NativeDebugLines().size(), 1u) << "round " << round;
@@ -129,7 +103,7 @@ TEST_F(Utf8Fuzz, RandomBytesStayInBounds) {
     // Half the rounds are ASCII with rare high bytes, to exercise the sixteen-byte steps.
     const bool mostlyASCII = highBytes(rng);
     for (char& b : bytes) b = static_cast<char>(mostlyASCII && byte(rng) < 250 ? byte(rng) & 0x7F : byte(rng));
-    const Decoded expected = Reference(bytes);
+    const ReferenceUTF8 expected = DecodeUTF8(bytes);
     ASSERT_EQ(Convert(bytes), expected.units) << "round " << round;
   }
 }

@@ -11,6 +11,7 @@ log() { printf 'setup: %s\n' "$*" >&2; }
 packages=(
   wine wine32:i386 libcups2:i386
   g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest
+  g++ clang libclang-rt-14-dev
   cups cups-bsd cups-client printer-driver-cups-pdf poppler-utils
   xvfb x11-apps x11-utils imagemagick
 )

@@ -169,6 +169,26 @@ TEST(ReferencePages, MissingPiecesOfProseAreProblems) {
   EXPECT_THAT(PageText(r, "WindowsPrinterZRQ.md"), HasSubstr("*Not documented yet.*"));
 }
 
+TEST(ReferencePages, UndocumentedMembersGetStubsThatStillFailUntilWritten) {
+  Registration printer = Printer();
+  printer.members.push_back({MemberKind::Method, "Close() as boolean"});
+  Registration job{Registration::Kind::Class, "WindowsPrinterJobZRQ", "", {{MemberKind::Property, "JobID as Integer"}}, {}};
+  std::vector<std::string> problems;
+  std::vector<Missing> missing;
+  std::vector<ProseFile> files{ParseProse("WindowsPrinterZRQ.md", kPrinterProse, problems)};
+  RenderPages({printer, job}, files, problems, &missing);
+  ASSERT_EQ(missing.size(), 3u);
+  EXPECT_EQ(ProseStub(missing[0]), "@member Close() as boolean\n\n");
+  EXPECT_EQ(ProseStub(missing[1]), "@title WindowsPrinterJobZRQ\n\n");
+  EXPECT_EQ(ProseStub(missing[2]), "@member JobID as Integer\n\n");
+
+  // The stub appended to the prose: the member is known, its text is still missing.
+  problems.clear();
+  files = {ParseProse("WindowsPrinterZRQ.md", kPrinterProse + ProseStub(missing[0]), problems)};
+  RenderPages({printer}, files, problems);
+  EXPECT_THAT(problems, ElementsAre("WindowsPrinterZRQ.md: method \"Close() as boolean\" has no text"));
+}
+
 TEST(ReferencePages, TextInsideAMemberRunEndsTheRun) {
   std::vector<std::string> problems;
   ProseFile f = ParseProse("A.md", "@member A\n@member B\ntext\n@member C\n", problems);
@@ -177,6 +197,15 @@ TEST(ReferencePages, TextInsideAMemberRunEndsTheRun) {
   EXPECT_EQ(f.sections[0].text, "text");
   EXPECT_THAT(f.sections[1].keys, ElementsAre("C"));
   EXPECT_EQ(f.registration, "A");
+
+  f = ParseProse("A.md", "@member A\n@member B\n@group Both\ntext\n@group First\n@member C\nmore\n", problems);
+  ASSERT_EQ(f.sections.size(), 2u);
+  EXPECT_EQ(f.sections[0].heading, "Both");
+  EXPECT_THAT(f.sections[0].keys, ElementsAre("A", "B"));
+  EXPECT_EQ(f.sections[0].text, "text");
+  EXPECT_EQ(f.sections[1].heading, "First");
+  EXPECT_THAT(f.sections[1].keys, ElementsAre("C"));
+  EXPECT_THAT(problems, IsEmpty());
 }
 
 TEST(ReferencePages, NamePatterns) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "devmode/setup_text.h"
+#include "support/setup_lines.h"
 
 namespace {
 
@@ -13,25 +14,6 @@ using namespace std::string_literals;
 // A record with the bytes a text scan would trip over: a zero, CR and LF.
 const std::string kRecord = "R\0\r\nX"s;
 
-std::string Lines(std::string_view resolution, int margin) {
-  std::string m = std::to_string(margin);
-  return "DoNotAlterThis=SetupString.2\r\n"
-         "ActualHorizontalResolution=" + std::string(resolution) + "\r\n"
-         "ActualVerticalResolution=" + std::string(resolution) + "\r\n"
-         "MaxHorizontalResolution=72\r\n"
-         "MaxVerticalResolution=72\r\n"
-         "MarginLeft=" + m + "\r\nMarginRight=" + m + "\r\nMarginTop=" + m +
-         "\r\nMarginBottom=" + m + "\r\n"
-         "MinMarginLeft=0\r\nMinMarginRight=0\r\nMinMarginTop=0\r\nMinMarginBottom=0\r\n"
-         "PageSetupFlags=8\r\n";
-}
-
-std::string RecordLines(const std::string& record, std::string_view name) {
-  return "DevModeStructureSizePS=" + std::to_string(record.size()) + "\r\n" +
-         "DevModeStructurePS=" + record + "\r\n" + "DriverName=winspool\r\n" + "DeviceName=" +
-         std::string(name) + "\r\n";
-}
-
 TEST(SetupText, ShortFormByteForByteOnBothHosts) {
   EXPECT_TRUE(EmbedsWideDevMode(2017.0));
   EXPECT_TRUE(EmbedsWideDevMode(2021.03));
@@ -39,9 +21,9 @@ TEST(SetupText, ShortFormByteForByteOnBothHosts) {
   EXPECT_FALSE(EmbedsWideDevMode(0.0));
 
   EXPECT_EQ(WriteSetupText(DefaultSetupNumbers(2500, true), kRecord, ""),
-            Lines("96", 2500) + RecordLines(kRecord, ""));
+            SetupLines("96", 2500) + SetupRecordLines(kRecord, ""));
   EXPECT_EQ(WriteSetupText(DefaultSetupNumbers(-7, false), kRecord, "PDF"),
-            Lines("72", -7) + RecordLines(kRecord, "PDF"));
+            SetupLines("72", -7) + SetupRecordLines(kRecord, "PDF"));
 }
 
 TEST(SetupText, LongFormWritesEveryNumberInItsLine) {
@@ -55,7 +37,7 @@ TEST(SetupText, LongFormWritesEveryNumberInItsLine) {
             "MarginLeft=-5\r\nMarginRight=2500\r\nMarginTop=2500\r\nMarginBottom=2500\r\n"
             "MinMarginLeft=0\r\nMinMarginRight=-2147483648\r\nMinMarginTop=0\r\n"
             "MinMarginBottom=0\r\nPageSetupFlags=2147483647\r\n" +
-                RecordLines(kRecord, "A"));
+                SetupRecordLines(kRecord, "A"));
 }
 
 TEST(SetupText, WrittenRecordIsFoundAgain) {
@@ -107,19 +89,19 @@ TEST(SetupText, ReplacingKeepsWhatComesBeforeAndTheOutputLine) {
   const std::string prefix = "DoNotAlterThis=SetupString.2\r\nMarginLeft=-1\r\nodd line \xff\n";
   const std::string oldRecord = "old\0OutputName=inside\r\n"s;  // an output key inside the record
   const std::string old =
-      prefix + RecordLines(oldRecord, "Old") + "Junk=1\r\nOutputName=C:\\out\\a.pdf\r\n";
+      prefix + SetupRecordLines(oldRecord, "Old") + "Junk=1\r\nOutputName=C:\\out\\a.pdf\r\n";
 
   auto replaced = ReplaceSetupRecord(old, kRecord, "New");
   ASSERT_TRUE(replaced);
-  EXPECT_EQ(*replaced, prefix + RecordLines(kRecord, "New") + "OutputName=C:\\out\\a.pdf\r\n");
+  EXPECT_EQ(*replaced, prefix + SetupRecordLines(kRecord, "New") + "OutputName=C:\\out\\a.pdf\r\n");
 
   // Without an output line behind the old record nothing behind it remains.
-  const std::string noOutput = prefix + RecordLines(oldRecord, "Old") + "Other=1\r\n";
-  EXPECT_EQ(ReplaceSetupRecord(noOutput, kRecord, ""), prefix + RecordLines(kRecord, ""));
+  const std::string noOutput = prefix + SetupRecordLines(oldRecord, "Old") + "Other=1\r\n";
+  EXPECT_EQ(ReplaceSetupRecord(noOutput, kRecord, ""), prefix + SetupRecordLines(kRecord, ""));
 
   // The output line is copied up to the text's next zero byte.
-  const std::string zeroInOutput = prefix + RecordLines("r", "") + "OutputName=x\0y"s;
-  EXPECT_EQ(ReplaceSetupRecord(zeroInOutput, "s", ""), prefix + RecordLines("s", "") + "OutputName=x");
+  const std::string zeroInOutput = prefix + SetupRecordLines("r", "") + "OutputName=x\0y"s;
+  EXPECT_EQ(ReplaceSetupRecord(zeroInOutput, "s", ""), prefix + SetupRecordLines("s", "") + "OutputName=x");
 }
 
 TEST(SetupText, ReplacingNeedsARecordBehindTheSizeKey) {
@@ -134,7 +116,7 @@ TEST(SetupText, ReplacingNeedsARecordBehindTheSizeKey) {
 TEST(SetupText, ReplacingASizeThatPromisesMoreThanFollows) {
   const std::string text = "A=1\r\nDevModeStructureSizePS=500\r\nDevModeStructurePS=short\r\n"
                            "OutputName=file\r\n";
-  EXPECT_EQ(ReplaceSetupRecord(text, kRecord, "N"), "A=1\r\n" + RecordLines(kRecord, "N"));
+  EXPECT_EQ(ReplaceSetupRecord(text, kRecord, "N"), "A=1\r\n" + SetupRecordLines(kRecord, "N"));
 }
 
 }  // namespace

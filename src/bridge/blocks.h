@@ -9,17 +9,19 @@ void* AllocBlock(int64_t size);
 void FreeBlock(void* block);
 
 // Owns one block until it is handed on with Release; frees it on every other way out.
-class BlockHolder {
+class OwnedBlock {
  public:
-  explicit BlockHolder(void* block = nullptr) : block_(block) {}
-  BlockHolder(BlockHolder&& other) noexcept : block_(other.Release()) {}
-  BlockHolder& operator=(BlockHolder&& other) noexcept {
+  explicit OwnedBlock(void* block = nullptr) : block_(block) {}
+  OwnedBlock(OwnedBlock&& other) noexcept : block_(other.Release()) {}
+  OwnedBlock& operator=(OwnedBlock&& other) noexcept {
     if (this != &other) Reset(other.Release());
     return *this;
   }
-  BlockHolder(const BlockHolder&) = delete;
-  BlockHolder& operator=(const BlockHolder&) = delete;
-  ~BlockHolder() { FreeBlock(block_); }
+  OwnedBlock(const OwnedBlock&) = delete;
+  OwnedBlock& operator=(const OwnedBlock&) = delete;
+  ~OwnedBlock() { FreeBlock(block_); }
+
+  explicit operator bool() const { return block_ != nullptr; }
 
   template <typename T = void>
   T* Get() const { return static_cast<T*>(block_); }

@@ -1,5 +1,5 @@
 // Holders that give back what a routine took on every way out: a host string or object
-// reference, or a native block. Free of windows.h.
+// reference, or (from blocks.h) a native block. Free of windows.h.
 #pragma once
 
 #include <utility>
@@ -11,7 +11,7 @@ template <typename T, void (*Drop)(T)>
 class Owned {
  public:
   Owned() = default;
-  // Takes over one reference (or block) that the caller owned; null holds nothing.
+  // Takes over one reference that the caller owned; null holds nothing.
   explicit Owned(T value) : value_(value) {}
   Owned(Owned&& other) noexcept : value_(other.Release()) {}
   Owned& operator=(Owned&& other) noexcept {
@@ -40,4 +40,3 @@ inline void DropHostObject(HostObject o) { REALUnlockObject(o); }
 
 using OwnedString = Owned<HostString, &DropHostString>;
 using OwnedObject = Owned<HostObject, &DropHostObject>;
-using OwnedBlock = Owned<void*, &FreeBlock>;

@@ -66,7 +66,7 @@ class ModuleMethods {
  private:
   MethodDefinition* Records() const { return block_.Get<MethodDefinition>(); }
 
-  BlockHolder block_;
+  OwnedBlock block_;
   uint32_t count_ = 0;
 };
 
@@ -98,7 +98,7 @@ void RegisterExtensionAsModule(ClassExtensionDefinition* e) {
   char name[100];
   std::snprintf(name, sizeof name, "%s%s%s", e->name, gpartname, "ExtensionZRQ");
 
-  BlockHolder module(AllocBlock(sizeof(ModuleDefinition)));
+  OwnedBlock module(AllocBlock(sizeof(ModuleDefinition)));
   if (!module.Get()) {
     DebugLogMessage("Warning: Failed to allocate memory for module definition.");
     return;
@@ -114,14 +114,14 @@ void RegisterExtensionAsModule(ClassExtensionDefinition* e) {
   for (uint32_t i = 0; i < e->methodCount; ++i) {
     const MethodDefinition& method = e->methods[i];
     if (method.setter) {
-      BlockHolder extended(AddExtendsParameter(method.declaration, e->name));
+      OwnedBlock extended(AddExtendsParameter(method.declaration, e->name));
       if (!methods.Append(method, method.setter, AddAssignsParameter(extended.Get<char>()))) return;
     }
     if (method.function &&
         !methods.Append(method, method.function, AddExtendsParameter(method.declaration, e->name)))
       return;
   }
-  BlockHolder nameCopy(AllocBlock(static_cast<int64_t>(std::strlen(name)) + 1));
+  OwnedBlock nameCopy(AllocBlock(static_cast<int64_t>(std::strlen(name)) + 1));
   if (!nameCopy.Get()) return;
   std::memcpy(nameCopy.Get(), name, std::strlen(name));
 

@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/definitions.h"
-#include "runtime/plugin_state.h"
-
 const char* const DebugLogPrefix = "ZRQ Debug: ";
 
 void DebugLog(const char* format, ...) {
@@ -25,26 +22,3 @@ void BuildTypedLogFormat(char* format, size_t size, const char* conversion, size
     used += static_cast<size_t>(
         std::snprintf(format + used, size - used, "%s%s", i == 0 ? " " : ", ", conversion));
 }
-
-HostBoolean DebuggingGetter(HostObject, int32_t) { return DebugEnabled ? 1 : 0; }
-
-void DebuggingSetter(HostObject, int32_t, HostBoolean value) { DebugEnabled = value != 0; }
-
-namespace {
-AttributeDefinition debuggingAttributes[] = {{"Hidden", ""}};
-}
-
-PropertyDefinition DebuggingProperty = {
-    .group = nullptr,
-    .name = "Debugging",
-    .type = "Boolean",
-    .flags = 0x26,
-    .getter = reinterpret_cast<void*>(&DebuggingGetter),
-    .setter = reinterpret_cast<void*>(&DebuggingSetter),
-    .param = 0,
-    .editor = nullptr,
-    .enumCount = 0,
-    .enums = nullptr,
-    .attributeCount = 1,
-    .attributes = debuggingAttributes,
-};

@@ -9,8 +9,15 @@
 
 extern const char* const DebugLogPrefix;
 
+// MinGW formats with its own C99 printf; clang (the native sanitizer build) knows only printf.
+#if defined(__clang__)
+#define ZRQ_LOG_FORMAT printf
+#else
+#define ZRQ_LOG_FORMAT gnu_printf
+#endif
+
 // One line, printf-formatted into a 4096-byte buffer: at most 4095 characters.
-void DebugLog(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+void DebugLog(const char* format, ...) __attribute__((format(ZRQ_LOG_FORMAT, 1, 2)));
 
 // "%s%s" followed by the conversion once per value: the first after a space, the others after ", ".
 void BuildTypedLogFormat(char* format, size_t size, const char* conversion, size_t count);

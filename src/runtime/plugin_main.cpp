@@ -9,6 +9,8 @@
 #include "devmode/device_mode.h"
 #include "dialogs/dialog_classes.h"
 #include "printers/page_format.h"
+#include "printers/printer_class.h"
+#include "printers/printer_info.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
@@ -33,8 +35,19 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PageFormatClass, &AddPrintJobClass, &DeviceModeClass,
-                                 &PageSetupDialogClass, &PrintDialogClass};
+const std::array classTables = {&PageFormatClass,  &AddPrintJobClass, &PrinterClass,
+                                 &PrinterInfoClass, &DeviceModeClass,   &PageSetupDialogClass,
+                                 &PrintDialogClass};
+
+// Method tables that end with overloads taking DesktopWindow or DesktopControl, and how many.
+struct DesktopOverloads {
+  ClassDefinition* table;
+  uint32_t count;
+};
+const std::array desktopOverloads = {DesktopOverloads{&PrinterClass, kPrinterDesktopWindowMethods}};
+
+// The first host version that has the desktop classes.
+constexpr double kDesktopClassesVersion = 2021.03;
 
 }  // namespace
 
@@ -57,6 +70,8 @@ void PluginInit(const char* partName) {
 
 void PluginStartup() {
   PluginInit(kPartName);
+  if (HostVersion < kDesktopClassesVersion)
+    for (const DesktopOverloads& overloads : desktopOverloads) overloads.table->methodCount -= overloads.count;
   for (ClassDefinition* table : classTables) RegisterClass(table);
   RegisterClassExtension(&GraphicsExtension);
 }

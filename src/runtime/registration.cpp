@@ -50,7 +50,7 @@ class Sdk9MemberArrays {
     }
     if (!array) return true;
     constexpr size_t kept = kSdk9MemberWords<Member> * kWord;
-    BlockHolder& block = blocks_[used_++];
+    OwnedBlock& block = blocks_[used_++];
     block.Reset(AllocBlock(int64_t{count} * int64_t{kept}));
     if (!block.Get()) return false;
     for (uint32_t i = 0; i < count; ++i) std::memcpy(block.Get<char>() + i * kept, &array[i], kept);
@@ -58,11 +58,11 @@ class Sdk9MemberArrays {
     return true;
   }
   void HandOverToHost() {
-    for (BlockHolder& block : blocks_) block.Release();
+    for (OwnedBlock& block : blocks_) block.Release();
   }
 
  private:
-  BlockHolder blocks_[6];  // a class record converts six arrays, a module five
+  OwnedBlock blocks_[6];  // a class record converts six arrays, a module five
   size_t used_ = 0;
 };
 
@@ -94,7 +94,7 @@ void HandOver(Record* record, unsigned sdk9Words, HostFunction<void(Record*)>& h
     hostRegister(record);
     return;
   }
-  BlockHolder copyBlock(AllocBlock(sizeof(Record)));
+  OwnedBlock copyBlock(AllocBlock(sizeof(Record)));
   auto* copy = copyBlock.Get<Record>();
   if (!copy) return;
   *copy = *record;

@@ -1,7 +1,8 @@
 // Loads the plug-in into the simulated host and lists, renders or checks the reference pages
 // of everything it registered.
 //   winprintzrq-reference dump
-//   winprintzrq-reference generate DOCS   (reads DOCS/prose/*.md, writes DOCS/reference/*.md)
+//   winprintzrq-reference generate DOCS   (reads DOCS/prose/*.md, writes DOCS/reference/*.md and
+//                                          adds an empty entry to the prose for each undocumented member)
 //   winprintzrq-reference check DOCS      (fails when a page is missing, stale or incomplete)
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +100,15 @@ int main(int argc, char** argv) {
     std::vector<reference::ProseFile> prose;
     for (const fs::path& f : files)
       prose.push_back(reference::ParseProse(f.filename().string(), ReadFile(f), problems));
-    std::vector<reference::Page> pages = reference::RenderPages(registrations, prose, problems);
+    std::vector<reference::Missing> missing;
+    std::vector<reference::Page> pages = reference::RenderPages(registrations, prose, problems, &missing);
+    // Stubs for the prose still to write, so that a new member only needs its text.
+    if (mode == "generate")
+      for (const reference::Missing& m : missing) {
+        auto file = std::find_if(prose.begin(), prose.end(), [&](const auto& p) { return p.registration == m.registration; });
+        const fs::path path = docs / "prose" / (file == prose.end() ? m.registration + ".md" : file->file);
+        std::ofstream(path, std::ios::binary | std::ios::app) << reference::ProseStub(m);
+      }
 
     const fs::path out = docs / "reference";
     fs::create_directories(out);

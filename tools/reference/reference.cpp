@@ -131,6 +131,12 @@ ProseFile ParseProse(std::string_view fileName, std::string_view text, std::vect
       if (argument.empty()) problem(number, "@" + directive + " without a value");
       continue;
     }
+    // A heading may also follow the member lines it names.
+    if (directive == "group" && collecting && prose.sections.back().heading.empty()) {
+      if (argument.empty()) problem(number, "@group without a value");
+      prose.sections.back().heading = argument;
+      continue;
+    }
     if (directive == "member" && collecting) {
       if (argument.empty()) problem(number, "@member without a declaration");
       else prose.sections.back().keys.push_back(argument);
@@ -184,7 +190,8 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 
 namespace {
 
-std::string RenderPage(const Registration& r, const ProseFile& prose, std::vector<std::string>& problems) {
+std::string RenderPage(const Registration& r, const ProseFile& prose, std::vector<std::string>& problems,
+                       std::vector<Missing>* missing) {
   auto problem = [&](const std::string& message) { problems.push_back(prose.file + ": " + message); };
   std::string out = "# " + (prose.title.empty() ? r.name : prose.title) + "\n\n";
   out += "<!-- Generated from the registered declarations and " + prose.file + "; edit that file. -->\n\n";
@@ -207,10 +214,15 @@ std::string RenderPage(const Registration& r, const ProseFile& prose, std::vecto
       else owner = &s;
     }
   }
-  for (size_t i = 0; i < r.members.size(); ++i)
-    if (!sectionOf[i])
-      problem(std::string(MemberKindName(r.members[i].kind)) + " \"" + r.members[i].declaration +
-              "\" has no @member entry");
+  for (size_t i = 0; i < r.members.size(); ++i) {
+    const std::string what = std::string(MemberKindName(r.members[i].kind)) + " \"" + r.members[i].declaration + "\"";
+    if (!sectionOf[i]) {
+      problem(what + " has no @member entry");
+      if (missing) missing->push_back({r.name, r.members[i].declaration});
+    } else if (sectionOf[i]->text.empty()) {
+      problem(what + " has no text");
+    }
+  }
 
   // Members in registration order; a section shows where its first member stands, with all
   // its members under one heading.
@@ -282,7 +294,7 @@ std::string RenderPage(const Registration& r, const ProseFile& prose, std::vecto
 }  // namespace
 
 std::vector<Page> RenderPages(const std::vector<Registration>& registrations, const std::vector<ProseFile>& prose,
-                              std::vector<std::string>& problems) {
+                              std::vector<std::string>& problems, std::vector<Missing>* missing) {
   std::vector<Page> pages;
   std::map<std::string, const ProseFile*> byRegistration;
   for (const ProseFile& p : prose) {
@@ -303,14 +315,22 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
     auto found = byRegistration.find(r.name);
     if (found == byRegistration.end()) {
       problems.push_back(std::string(KindName(r.kind)) + " " + r.name + " has no prose file");
+      if (missing) {
+        missing->push_back({r.name, {}});
+        for (const Member& m : r.members) missing->push_back({r.name, m.declaration});
+      }
       continue;
     }
     const ProseFile& p = *found->second;
-    pages.push_back({PageFile(p), RenderPage(r, p, problems)});
+    pages.push_back({PageFile(p), RenderPage(r, p, problems, missing)});
     index += "- [" + (p.title.empty() ? r.name : p.title) + "](" + PageFile(p) + ")\n";
   }
   pages.push_back({"README.md", index});
   return pages;
+}
+
+std::string ProseStub(const Missing& missing) {
+  return missing.declaration.empty() ? "@title " + missing.registration + "\n\n" : "@member " + missing.declaration + "\n\n";
 }
 
 std::string CompareText(std::string_view file, std::string_view expected, std::string_view actual) {

@@ -40,7 +40,7 @@ std::string MemberName(std::string_view declaration);
 //   @title T                 the page title (default: the registration's name)
 //   @registration N          the registration it documents (default: the file's name)
 //   @example                 the example section follows
-//   @group H                 the next members share the heading H
+//   @group H                 the heading of the members around it (before or right after them)
 //   @member D                one member by declaration; consecutive lines share the text below
 //   @constants T: P1 P2 ...  a table of the constants whose names match a pattern (* as wildcard)
 // Text before the first section directive is the page's introduction.
@@ -64,6 +64,12 @@ ProseFile ParseProse(std::string_view fileName, std::string_view text, std::vect
 
 bool NameMatches(std::string_view pattern, std::string_view name);
 
+// What has no prose yet: a member of a registration that has a prose file, or a whole
+// registration (empty declaration) without one.
+struct Missing {
+  std::string registration, declaration;
+};
+
 struct Page {
   std::string file;  // such as "WindowsPrinterZRQ.md"
   std::string text;
@@ -71,9 +77,12 @@ struct Page {
 
 // The pages of every prose file and an index page. Every gap between registrations and prose
 // becomes a problem: a registration without prose file, prose for nothing registered, a member
-// without prose, a constant in no table.
+// without prose (or with empty prose), a constant in no table.
 std::vector<Page> RenderPages(const std::vector<Registration>& registrations, const std::vector<ProseFile>& prose,
-                              std::vector<std::string>& problems);
+                              std::vector<std::string>& problems, std::vector<Missing>* missing = nullptr);
+
+// The prose lines to append for what is missing: an @member line with room for its text.
+std::string ProseStub(const Missing& missing);
 
 // Where a page on disk differs from the one rendered: empty when equal, otherwise a message
 // naming the first differing line.

@@ -1,0 +1,226 @@
+#include "demonstration.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "demo_program.h"
+
+namespace {
+
+constexpr const char* kDeviceMode = "WindowsDeviceModeZRQ";
+constexpr const char* kPrinter = "WindowsPrinterZRQ";
+constexpr const char* kPrinterInfo = "WindowsPrinterInfoZRQ";
+constexpr const char* kRawJob = "WindowsAddPrintJobZRQ";
+constexpr const char* kGraphicsInfo = "WindowsGraphicsInfoZRQ";
+
+constexpr const char* kOpenPrinter =
+    "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ";
+constexpr const char* kGetSettings = "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ";
+constexpr const char* kSetSettings = "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean";
+constexpr const char* kChangeSettings =
+    "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean";
+
+using Table = std::vector<std::vector<std::string>>;
+
+void PrintTable(const Table& rows) {
+  std::vector<size_t> widths;
+  for (const auto& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (widths.size() <= i) widths.push_back(0);
+      if (row[i].size() > widths[i]) widths[i] = row[i].size();
+    }
+  for (const auto& row : rows) {
+    std::string line = " ";
+    for (size_t i = 0; i < row.size(); ++i)
+      line += " " + row[i] + (i + 1 < row.size() ? std::string(widths[i] - row[i].size() + 1, ' ') : "");
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+class Demonstration {
+ public:
+  Demonstration(SimHost& host, std::string tag) : p_(host), host_(host), tag_(std::move(tag)) {}
+
+  int Run() {
+    ListPrinters();
+    Held<HostString> name = DefaultPrinter();
+    if (name) {
+      ChangeSettings(name.get());
+      Print(name.get());
+      Capabilities(name.get());
+    }
+    return failures_;
+  }
+
+ private:
+  // A step that cannot go on: one clear line, and the run ends with a failure code.
+  void Fail(const std::string& what) {
+    std::printf("  FAILED: %s\n", what.c_str());
+    ++failures_;
+  }
+  // The printer's own account of its last failure.
+  std::string PrinterError(HostObject printer, const char* code = "Lasterror",
+                           const char* message = "LasterrorMessage") {
+    int32_t error = host_.Get<int32_t>(printer, code);
+    std::string text = p_.StringProperty(printer, message);
+    return "error " + std::to_string(error) + (text.empty() ? "" : " (" + text + ")");
+  }
+  bool Needs(const std::vector<const char*>& classes, const std::vector<std::pair<const char*, const char*>>& methods = {}) {
+    for (const char* c : classes)
+      if (!p_.HasClass(c)) {
+        std::printf("  skipped: this build registers no %s\n", c);
+        return false;
+      }
+    for (const auto& [c, m] : methods)
+      if (!p_.HasMethod(c, m)) {
+        std::printf("  skipped: this build has no %s.%s\n", c, m);
+        return false;
+      }
+    return true;
+  }
+  std::string Title(const char* what) const { return "WinPrintZRQ-demo-" + tag_ + "-" + what; }
+
+  // The paper's constant name, as a program would show it.
+  std::string Paper(int32_t size) {
+    if (const HostClassImpl* c = host_.Classes().Find(kDeviceMode))
+      for (const HostConstant& k : c->members.constants)
+        if (k.name.rfind("DMPAPER_", 0) == 0 && p_.Constant(kDeviceMode, k.name) == size)
+          return k.name.substr(8) + " (" + std::to_string(size) + ")";
+    return std::to_string(size);
+  }
+  std::string Settings(HostObject dm) {
+    return "paper " + Paper(host_.Get<int32_t>(dm, "PaperSize")) + ", copies " +
+           std::to_string(host_.Get<int32_t>(dm, "Copies")) + ", orientation " +
+           std::to_string(host_.Get<int32_t>(dm, "Orientation"));
+  }
+
+  void ListPrinters() {
+    std::printf("\n1. Installed printers\n");
+    if (!Needs({kPrinterInfo, kPrinter})) return;
+    Held<HostString> defaultName(host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+    const std::string defaultPrinter = p_.Utf8(defaultName.get());
+    Held<HostArray> list(host_.CallShared<HostArray>(kPrinterInfo, "LocalPrinters as WindowsPrinterInfoZRQ()"));
+    HostArrayImpl* items = list ? host_.Values().LiveArray(list.get(), "demo") : nullptr;
+    if (!items || items->items.empty()) return Fail("LocalPrinters lists no printer");
+    Table rows{{"Name", "Port", "Driver", "Datatype", "Status", "Jobs", "Paper", "Default"}};
+    for (HostObject info : items->items) {
+      if (!info) continue;
+      const std::string name = p_.StringProperty(info, "PrinterName");
+      Held<HostObject> dm(host_.Get<HostObject>(info, "DevMode"));
+      rows.push_back({name, p_.StringProperty(info, "PortName"), p_.StringProperty(info, "DriverName"),
+                      p_.StringProperty(info, "Datatype"), std::to_string(host_.Get<int32_t>(info, "Status")),
+                      std::to_string(host_.Get<int32_t>(info, "CountJobs")),
+                      dm ? Paper(host_.Get<int32_t>(dm.get(), "PaperSize")) : "-",
+                      name == defaultPrinter ? "yes" : ""});
+    }
+    PrintTable(rows);
+  }
+
+  Held<HostString> DefaultPrinter() {
+    if (!p_.HasClass(kPrinter)) return {};
+    Held<HostString> name(host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+    if (!name) Fail("GetDefaultPrinter gives no default printer");
+    return name;
+  }
+
+  // The typical request: read the default printer's settings, change paper and copies,
+  // read them back, and put the original settings back.
+  void ChangeSettings(HostString name) {
+    std::printf("\n2. Settings of the default printer %s\n", p_.Utf8(name).c_str());
+    if (!Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}, {kPrinter, kSetSettings}, {kPrinter, kChangeSettings}}))
+      return;
+    Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{1}));
+    if (!printer) return Fail("OpenPrinter gives nil");
+    HostObject pr = printer.get();
+    Held<HostObject> original(host_.Call<HostObject>(pr, kGetSettings));
+    if (!original) return Fail("GetPrinterSettings: " + PrinterError(pr));
+    std::printf("  read:       %s\n", Settings(original.get()).c_str());
+
+    const int32_t letter = p_.Constant(kDeviceMode, "DMPAPER_LETTER");
+    const int32_t a4 = p_.Constant(kDeviceMode, "DMPAPER_A4");
+    const int32_t paper = host_.Get<int32_t>(original.get(), "PaperSize") == letter ? a4 : letter;
+    const int32_t copies = host_.Get<int32_t>(original.get(), "Copies") == 2 ? 3 : 2;
+    Held<HostObject> change(host_.New(kDeviceMode));
+    host_.Set<int32_t>(change.get(), "PaperSize", paper);
+    host_.Set<int32_t>(change.get(), "Copies", copies);
+    host_.Set<int32_t>(change.get(), "Fields",
+                       p_.Constant(kDeviceMode, "DM_PAPERSIZE") | p_.Constant(kDeviceMode, "DM_COPIES"));
+    if (!host_.Call<HostBoolean>(pr, kChangeSettings, change.get()))
+      return Fail("ChangePrinterSettings: " + PrinterError(pr));
+    std::printf("  changed:    paper %s, copies %d with ChangePrinterSettings\n", Paper(paper).c_str(), copies);
+
+    Held<HostObject> changed(host_.Call<HostObject>(pr, kGetSettings));
+    if (!changed) return Fail("GetPrinterSettings after the change: " + PrinterError(pr));
+    std::printf("  read back:  %s\n", Settings(changed.get()).c_str());
+    if (host_.Get<int32_t>(changed.get(), "PaperSize") != paper || host_.Get<int32_t>(changed.get(), "Copies") != copies)
+      Fail("the printer did not keep the change");
+    Held<HostString> setup(host_.Call<HostString>(changed.get(), "SetupString(Margin as Integer = 2500) as string"));
+    std::printf("  setup string for the host's printing: %zu bytes\n", p_.Utf8(setup.get()).size());
+
+    if (!host_.Call<HostBoolean>(pr, kSetSettings, original.get()))
+      return Fail("SetPrinterSettings with the original settings: " + PrinterError(pr));
+    Held<HostObject> restored(host_.Call<HostObject>(pr, kGetSettings));
+    if (!restored) return Fail("GetPrinterSettings after restoring: " + PrinterError(pr));
+    std::printf("  restored:   %s\n", Settings(restored.get()).c_str());
+    if (Settings(restored.get()) != Settings(original.get())) Fail("the original settings did not come back");
+  }
+
+  void Print(HostString name) {
+    std::printf("\n3. Printing to %s\n", p_.Utf8(name).c_str());
+    PrintRawPostScript(name);
+  }
+
+  void PrintRawPostScript(HostString name) {
+    if (!Needs({kRawJob})) return;
+    const std::string title = Title("postscript");
+    const std::string ps = "%!PS-Adobe-3.0\n%%Title: " + title +
+                           "\n%%Pages: 1\n%%EndComments\n"
+                           "/Helvetica findfont 24 scalefont setfont\n"
+                           "72 720 moveto (WinPrintZRQ raw PostScript job) show\nshowpage\n%%EOF\n";
+    Held<HostObject> job(host_.New(kRawJob));
+    HostObject j = job.get();
+    auto failed = [&](const char* step) { Fail(std::string(step) + ": " + PrinterError(j, "lastError", "lastErrorMessage")); };
+    if (!host_.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name)) return failed("OpenPrinter");
+    Held<HostString> doc = p_.Text(title), datatype = p_.Text(p_.StringConstant(kRawJob, "kDataFormatRAW"));
+    Held<HostString> data = p_.Text(ps);
+    bool ok = host_.Call<HostBoolean>(j, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc.get(),
+                                      datatype.get());
+    if (!ok) return failed("StartDocPrinter");
+    const int32_t id = host_.Get<int32_t>(j, "JobID");
+    if (!host_.Call<HostBoolean>(j, "StartPagePrinter as boolean")) failed("StartPagePrinter");
+    else if (!host_.Call<int32_t>(j, "WritePrinter(data as string) as integer", data.get())) failed("WritePrinter");
+    else if (!host_.Call<HostBoolean>(j, "EndPagePrinter as boolean")) failed("EndPagePrinter");
+    if (!host_.Call<HostBoolean>(j, "EndDocPrinter as boolean")) return failed("EndDocPrinter");
+    host_.Call(j, "ClosePrinter");
+    std::printf("  raw PostScript, %zu bytes through WindowsAddPrintJobZRQ as job %d\n", ps.size(), id);
+    std::printf("    document: %s\n", title.c_str());
+  }
+
+  void Capabilities(HostString name) {
+    std::printf("\n4. Device capabilities (WindowsGraphicsInfoZRQ)\n");
+    if (!Needs({kGraphicsInfo})) return;
+    Held<HostObject> screen(host_.New(kGraphicsInfo, "Constructor"));
+    if (std::string raised = p_.Raised(); !raised.empty()) return Fail("New WindowsGraphicsInfoZRQ raised " + raised);
+    std::vector<HostObject> columns{screen.get()};
+    Table rows{{"", "Screen"}};
+    (void)name;
+    for (const char* property : {"Technology", "SizeX", "SizeY", "ResolutionX", "ResolutionY", "LogPixelsX",
+                                 "LogPixelsY", "PhysicalWidth", "PhysicalHeight", "PhysicalOffsetX",
+                                 "PhysicalOffsetY", "BitsPerPixel", "VRefresh"}) {
+      std::vector<std::string> row{property};
+      for (HostObject info : columns) row.push_back(std::to_string(host_.Get<int32_t>(info, property)));
+      rows.push_back(row);
+    }
+    PrintTable(rows);
+  }
+
+  DemoProgram p_;
+  SimHost& host_;
+  std::string tag_;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+int RunDemonstration(SimHost& host, const std::string& tag) { return Demonstration(host, tag).Run(); }

@@ -1,0 +1,98 @@
+#include "printers/driver_dialogs.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "devmode/device_mode.h"
+#include "printers/printer.h"
+#include "runtime/host_functions.h"
+
+namespace {
+
+// What both document-properties calls share: the old output dropped, the driver's size asked
+// for, an output block of that size.
+struct DocumentCall {
+  explicit DocumentCall(PrinterData& printer, HostObject input, HostObject* output)
+      : name(printer.PrinterName), handle(SpoolerHandle(printer)) {
+    BeginPrinterCall(printer);
+    if (*output) REALUnlockObject(*output);
+    *output = nullptr;
+    size = DocumentPropertiesW(nullptr, handle, Device(), nullptr, nullptr, 0);
+    in = static_cast<DEVMODEW*>(DeviceModePointer(input));
+    if (size > 0) out.Reset(AllocBlock(int64_t{size} + 10));
+  }
+
+  wchar_t* Device() { return const_cast<wchar_t*>(name.UTF16()); }
+  DEVMODEW* Out() { return static_cast<DEVMODEW*>(out.Get()); }
+
+  // The driver's answer: 0 is its failure; the output goes to the caller whatever it was.
+  int32_t Finish(PrinterData& printer, LONG result, HostObject* output) {
+    if (result == 0)
+      PrinterCallFailed(printer, GetLastError());
+    else
+      PrinterCallSucceeded(printer);
+    if (out) *output = DeviceModeAdoptBlock(out.Release(), size);
+    return result;
+  }
+
+  rbText name;
+  HANDLE handle;
+  LONG size = 0;
+  DEVMODEW* in = nullptr;
+  OwnedBlock out;
+};
+
+}  // namespace
+
+int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
+                                  HostBoolean prompt, HostObject parent) {
+  PrinterData& printer = Printer(self);
+  DocumentCall call(printer, input, output);
+  DWORD mode = (call.in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0) |
+               (call.out ? DM_OUT_BUFFER : 0);
+  LONG result = DocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(), call.Out(),
+                                    call.in, mode);
+  return call.Finish(printer, result, output);
+}
+
+int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
+                                          HostObject parent) {
+  PrinterData& printer = Printer(self);
+  DocumentCall call(printer, input, output);
+  LONG result = AdvancedDocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(),
+                                            call.Out(), call.in);
+  return call.Finish(printer, result, output);
+}
+
+HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  return ReportPrinterCall(printer, PrinterProperties(ParentWindow(parent), SpoolerHandle(printer)));
+}
+
+HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject parent,
+                                 HostString port) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  rbText serverText(server);
+  rbText portText(port);
+  auto* serverName = serverText.UTF16Length() > 0 ? const_cast<wchar_t*>(serverText.UTF16()) : nullptr;
+  auto* portName = portText.UTF16Length() > 0 ? const_cast<wchar_t*>(portText.UTF16()) : nullptr;
+  return ReportPrinterCall(printer, ConfigurePortW(serverName, ParentWindow(parent), portName));
+}
+
+HostBoolean PrinterConnectDialog(HostObject self, HostObject parent) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  HANDLE connected = ConnectToPrinterDlg(ParentWindow(parent), 0);
+  if (!connected) {
+    PrinterCallFailed(printer, GetLastError());
+    return false;
+  }
+  ClosePrinter(SpoolerHandle(printer));
+  printer.Handle = HandleValue(connected);
+  PrinterCallSucceeded(printer);
+  return true;
+}

@@ -1,0 +1,164 @@
+#include "printers/printer.h"
+
+#include <winspool.h>
+
+#include "bridge/encodings.h"
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "bridge/host_objects.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "printers/created_dc.h"
+#include "printers/printer_handle.h"
+#include "runtime/host_functions.h"
+
+namespace {
+
+void DropString(HostString& field) {
+  if (field) REALUnlockString(field);
+  field = nullptr;
+}
+
+void KeepName(PrinterData& printer, HostString name) {
+  REALLockString(name);
+  DropString(printer.PrinterName);
+  printer.PrinterName = name;
+}
+
+HostBoolean QueueControl(HostObject self, DWORD command) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  return ReportPrinterCall(printer, SetPrinterW(SpoolerHandle(printer), 0, nullptr, command));
+}
+
+// Whether the printer's driver supports an escape; the status is set when it does not.
+bool DriverSupports(PrinterData& printer, HDC dc, DWORD escape) {
+  if (ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) > 0)
+    return true;
+  PrinterCallFailed(printer, GetLastError());
+  return false;
+}
+
+}  // namespace
+
+void BeginPrinterCall(PrinterData& printer) {
+  printer.Lasterror = -1;
+  DropString(printer.LasterrorMessage);
+}
+
+void PrinterCallFailed(PrinterData& printer, DWORD code) {
+  printer.Lasterror = static_cast<int32_t>(code);
+  DropString(printer.LasterrorMessage);
+  printer.LasterrorMessage = ErrorMessageText(code);
+}
+
+HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded) {
+  if (!succeeded) {
+    PrinterCallFailed(printer, GetLastError());
+    return false;
+  }
+  PrinterCallSucceeded(printer);
+  return true;
+}
+
+HWND ParentWindow(HostObject parent) {
+  return parent ? static_cast<HWND>(HandleOfWindow(parent)) : nullptr;
+}
+
+void PrinterConstructor(HostObject self, HostString name, HostBoolean admin) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  if (name) {
+    rbText text(name);
+    PrinterHandle handle = PrinterHandle::Open(text.UTF16(), admin);
+    if (handle) {
+      printer.Handle = HandleValue(handle.Release());
+      KeepName(printer, name);
+      return;
+    }
+  }
+  RaiseHostException("NilObjectException", "Failed to initialize printer.");
+}
+
+HostObject PrinterOpen(HostString name, HostBoolean admin) {
+  if (!name) return nullptr;
+  rbText text(name);
+  PrinterHandle handle = PrinterHandle::Open(text.UTF16(), admin);
+  if (!handle) return nullptr;
+  // Without an object nobody would close the handle: the holder does.
+  HostObject object = PluginNewInstance(kPrinterClassName);
+  if (!object) return nullptr;
+  PrinterData& printer = Printer(object);
+  printer.Handle = HandleValue(handle.Release());
+  KeepName(printer, name);
+  return object;
+}
+
+void PrinterDestructor(HostObject self) {
+  PrinterData& printer = Printer(self);
+  DropString(printer.PrinterName);
+  DropString(printer.LasterrorMessage);
+  ClosePrinter(SpoolerHandle(printer));
+  printer.Handle = 0;
+}
+
+HostBoolean PrinterPause(HostObject self) { return QueueControl(self, PRINTER_CONTROL_PAUSE); }
+HostBoolean PrinterResume(HostObject self) { return QueueControl(self, PRINTER_CONTROL_RESUME); }
+HostBoolean PrinterPurge(HostObject self) { return QueueControl(self, PRINTER_CONTROL_PURGE); }
+
+HostBoolean PrinterDelete(HostObject self) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  return ReportPrinterCall(printer, DeletePrinter(SpoolerHandle(printer)));
+}
+
+HostString PrinterGetDefault() {
+  DWORD size = 0;
+  GetDefaultPrinterW(nullptr, &size);
+  OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + 10));
+  if (!buffer) return nullptr;
+  if (!GetDefaultPrinterW(static_cast<wchar_t*>(buffer.Get()), &size)) return nullptr;
+  return REALBuildUnicodeString(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
+}
+
+int32_t PrinterSetDefault(HostString name) {
+  rbText text(name);
+  if (SetDefaultPrinterW(text.UTF16())) return 0;
+  return static_cast<int32_t>(GetLastError());
+}
+
+HostBoolean PrinterDeleteConnection(HostString name) {
+  rbText text(name);
+  return DeletePrinterConnectionW(const_cast<wchar_t*>(text.UTF16())) != FALSE;
+}
+
+HostString PrinterTechnology(HostObject self) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  rbText name(printer.PrinterName);
+  CreatedDC dc(CreateDCW(nullptr, name.UTF16(), nullptr, nullptr));
+  if (!dc.DC()) {
+    PrinterCallFailed(printer, GetLastError());
+    return nullptr;
+  }
+  if (!DriverSupports(printer, dc.DC(), GETTECHNOLOGY)) return nullptr;
+  // The driver writes at most 260 bytes; the zeros behind them end the text.
+  char technology[520] = {};
+  if (ExtEscape(dc.DC(), GETTECHNOLOGY, 0, nullptr, 260, technology) <= 0) {
+    PrinterCallFailed(printer, GetLastError());
+    return nullptr;
+  }
+  PrinterCallSucceeded(printer);
+  return CString2RB(technology, HostEncodingWindowsLatin1);
+}
+
+HostBoolean PrinterPassesPostScript(HostObject self) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  rbText name(printer.PrinterName);
+  CreatedDC dc(CreateDCW(nullptr, name.UTF16(), nullptr, nullptr));
+  if (!dc.DC()) return false;
+  if (!DriverSupports(printer, dc.DC(), POSTSCRIPT_PASSTHROUGH)) return false;
+  PrinterCallSucceeded(printer);
+  return true;
+}

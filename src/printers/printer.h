@@ -1,0 +1,54 @@
+// WindowsPrinterZRQ, an open printer: its instance data and the status convention that all
+// its instance methods share. The methods live in several files; the class table in
+// printer_class.cpp lists them all.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "runtime/host_types.h"
+
+struct PrinterData {
+  HostString PrinterName;       // the object holds a reference
+  HostString LasterrorMessage;  // the object holds a reference
+  int32_t Lasterror;
+  int32_t Handle;  // the spooler handle, 0 when none
+};
+static_assert(sizeof(void*) != 4 || sizeof(PrinterData) == 16);
+
+inline constexpr char kPrinterClassName[] = "WindowsPrinterZRQ";
+
+PrinterData& Printer(HostObject self);
+
+inline HANDLE SpoolerHandle(const PrinterData& printer) {
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(static_cast<uint32_t>(printer.Handle)));
+}
+inline int32_t HandleValue(HANDLE handle) {
+  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle));
+}
+
+// On entry of every instance method: Lasterror -1, no message.
+void BeginPrinterCall(PrinterData& printer);
+// After a Windows call the method relies on failed: its code and the system's text for it.
+void PrinterCallFailed(PrinterData& printer, DWORD code);
+inline void PrinterCallSucceeded(PrinterData& printer) { printer.Lasterror = 0; }
+// Records the outcome of a Windows call that returns a BOOL; call it right after that call.
+HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded);
+
+// The window handle of a parent argument; null for nil.
+HWND ParentWindow(HostObject parent);
+
+// Opening and closing, queue control, the default printer, connections and driver questions.
+void PrinterConstructor(HostObject self, HostString name, HostBoolean admin);
+void PrinterDestructor(HostObject self);
+HostObject PrinterOpen(HostString name, HostBoolean admin);
+HostBoolean PrinterPause(HostObject self);
+HostBoolean PrinterResume(HostObject self);
+HostBoolean PrinterPurge(HostObject self);
+HostBoolean PrinterDelete(HostObject self);
+HostString PrinterGetDefault();
+int32_t PrinterSetDefault(HostString name);
+HostBoolean PrinterDeleteConnection(HostString name);
+HostString PrinterTechnology(HostObject self);
+HostBoolean PrinterPassesPostScript(HostObject self);

@@ -1,0 +1,93 @@
+// The class table of WindowsPrinterZRQ.
+#include <cstddef>
+#include <iterator>
+
+#include "runtime/class_table.h"
+#include "printers/driver_dialogs.h"
+#include "printers/printer.h"
+#include "printers/printer_class.h"
+#include "printers/printer_settings.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+PropertyDefinition properties[] = {
+    FieldProperty("PrinterName", "String", offsetof(PrinterData, PrinterName), 0),
+    FieldProperty("LasterrorMessage", "String", offsetof(PrinterData, LasterrorMessage), 0),
+    FieldProperty("Lasterror", "Integer", offsetof(PrinterData, Lasterror), 0),
+    FieldProperty("Handle", "Integer", offsetof(PrinterData, Handle), 0),
+};
+
+MethodDefinition methods[] = {
+    MethodEntry(Routine(&PrinterConstructor), "Constructor(PrinterName as string, admin as boolean = false)"),
+    MethodEntry(Routine(&PrinterPause), "PausePrinter as boolean"),
+    MethodEntry(Routine(&PrinterResume), "ResumePrinter as boolean"),
+    MethodEntry(Routine(&PrinterPurge), "PurgePrinter as boolean"),
+    MethodEntry(Routine(&PrinterDelete), "DeletePrinter as boolean"),
+    MethodEntry(Routine(&PrinterTechnology), "GetPrinterTechnology as string"),
+    MethodEntry(Routine(&PrinterPassesPostScript), "CanPrinterPassThroughPostScript as boolean"),
+    MethodEntry(Routine(&PrinterGetSettings), "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),
+    MethodEntry(Routine(&PrinterSetSettings),
+                "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    MethodEntry(Routine(&PrinterChangeSettings),
+                "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    MethodEntry(Routine(&PrinterDocumentProperties),
+                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterAdvancedDocumentProperties),
+                "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, parent as window = nil) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterPropertiesDialog), "PrinterProperties(parent as window = nil) as boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterConfigurePort),
+                "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as "
+                "boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as window = nil) as boolean",
+                REALTargetDesktop),
+    // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
+    // have no DesktopWindow. Further methods go before them.
+    MethodEntry(Routine(&PrinterConfigurePort),
+                "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterAdvancedDocumentProperties),
+                "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterDocumentProperties),
+                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as DesktopWindow) as boolean",
+                REALTargetDesktop),
+    MethodEntry(Routine(&PrinterPropertiesDialog), "PrinterProperties(parent as DesktopWindow) as boolean",
+                REALTargetDesktop),
+};
+
+MethodDefinition sharedMethods[] = {
+    MethodEntry(Routine(&PrinterOpen),
+           "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ"),
+    MethodEntry(Routine(&PrinterGetDefault), "GetDefaultPrinter as string"),
+    MethodEntry(Routine(&PrinterSetDefault), "SetDefaultPrinter(PrinterName as string) as integer"),
+    MethodEntry(Routine(&PrinterDeleteConnection), "DeletePrinterConnection(name as string) as boolean"),
+};
+
+}  // namespace
+
+ClassDefinition PrinterClass = {
+    .version = kCurrentREALControlVersion,
+    .name = kPrinterClassName,
+    .dataSize = sizeof(PrinterData),
+    .destructor = Routine(&PrinterDestructor),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .methods = methods,
+    .methodCount = std::size(methods),
+    .flags = ConsoleSafe,
+    .sharedMethods = sharedMethods,
+    .sharedMethodCount = std::size(sharedMethods),
+};
+
+PrinterData& Printer(HostObject self) { return *InstanceData<PrinterData>(self, PrinterClass); }

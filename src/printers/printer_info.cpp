@@ -1,0 +1,153 @@
+#include "printers/printer_info.h"
+
+#include <winspool.h>
+
+#include <cstddef>
+#include <iterator>
+
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "bridge/values.h"
+#include "devmode/device_mode.h"
+#include "printers/printer.h"
+#include "printers/spooler_fetch.h"
+#include "runtime/class_table.h"
+#include "runtime/instance_data.h"
+#include "runtime/host_functions.h"
+
+namespace {
+
+constexpr char kClassName[] = "WindowsPrinterInfoZRQ";
+
+PrinterInfoData& Info(HostObject self);
+
+HostArray ListPrinters(DWORD flags, const wchar_t* name) {
+  HostArray list = NewObjectArray(-1);
+  DWORD returned = 0;
+  SpoolerRecord records = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return EnumPrintersW(flags, const_cast<wchar_t*>(name), 2, buffer, size, needed, &returned);
+  });
+  if (!records) return list;
+  auto* record = static_cast<const PRINTER_INFO_2W*>(records.block.Get());
+  for (DWORD i = 0; i < returned; ++i) {
+    OwnedObject info(PrinterInfoFromRecord(record[i]));
+    ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get());
+  }
+  return list;
+}
+
+HostArray Printers(int32_t flags, HostObject name) {
+  if (!name) return ListPrinters(flags, nullptr);
+  OwnedString text(VariantToString(name));
+  rbText wide(text.Get());
+  return ListPrinters(flags, wide.UTF16());
+}
+
+HostArray LocalPrinters() { return ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr); }
+
+HostObject OpenListedPrinter(HostObject self, HostBoolean admin) {
+  return PrinterOpen(Info(self).texts[1], admin);
+}
+
+void InfoConstructor(HostObject) {}
+
+void InfoDestructor(HostObject self) {
+  PrinterInfoData& info = Info(self);
+  for (HostString& text : info.texts) {
+    if (text) REALUnlockString(text);
+    text = nullptr;
+  }
+  if (info.DevMode) REALUnlockObject(info.DevMode);
+  info.DevMode = nullptr;
+}
+
+PropertyDefinition Text(const char* name, size_t index) {
+  return FieldProperty(name, "String", offsetof(PrinterInfoData, texts) + index * sizeof(HostString), 0);
+}
+PropertyDefinition Number(const char* name, size_t offset) { return FieldProperty(name, "Integer", offset, 0); }
+
+PropertyDefinition properties[] = {
+    Text("ServerName", 0),
+    Text("PrinterName", 1),
+    Text("ShareName", 2),
+    Text("PortName", 3),
+    Text("DriverName", 4),
+    Text("Comment", 5),
+    Text("Location", 6),
+    Text("SeparatorPageFile", 7),
+    Text("PrintProcessor", 8),
+    Text("Datatype", 9),
+    Text("Parameters", 10),
+    Number("AttributeFlags", offsetof(PrinterInfoData, AttributeFlags)),
+    Number("Priority", offsetof(PrinterInfoData, Priority)),
+    Number("DefaultPriority", offsetof(PrinterInfoData, DefaultPriority)),
+    Number("StartTime", offsetof(PrinterInfoData, StartTime)),
+    Number("UntilTime", offsetof(PrinterInfoData, UntilTime)),
+    Number("Status", offsetof(PrinterInfoData, Status)),
+    Number("CountJobs", offsetof(PrinterInfoData, CountJobs)),
+    Number("AveragePPM", offsetof(PrinterInfoData, AveragePPM)),
+    FieldProperty("DevMode", kDeviceModeClassName, offsetof(PrinterInfoData, DevMode), 0),
+};
+
+MethodDefinition methods[] = {
+    MethodEntry(Routine(&InfoConstructor), "Constructor", 0x84),
+    MethodEntry(Routine(&OpenListedPrinter), "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
+};
+
+MethodDefinition sharedMethods[] = {
+    MethodEntry(Routine(&Printers),
+           "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()"),
+    MethodEntry(Routine(&LocalPrinters), "LocalPrinters as WindowsPrinterInfoZRQ()"),
+};
+
+ConstantDefinition constants[] = {
+    ConstantEntry("kPrinterFlagsDefault = 1"),  ConstantEntry("kPrinterFlagsLocal = 2"),
+    ConstantEntry("kPrinterFlagsConnections = 4"), ConstantEntry("kPrinterFlagsName = 8"),
+    ConstantEntry("kPrinterFlagsRemote = 16"),  ConstantEntry("kPrinterFlagsShared = 32"),
+    ConstantEntry("kPrinterFlagsNetwork = 64"),
+};
+
+}  // namespace
+
+ClassDefinition PrinterInfoClass = {
+    .version = kCurrentREALControlVersion,
+    .name = kClassName,
+    .dataSize = sizeof(PrinterInfoData),
+    .destructor = Routine(&InfoDestructor),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .methods = methods,
+    .methodCount = std::size(methods),
+    .constants = constants,
+    .constantCount = std::size(constants),
+    .flags = ConsoleSafe,
+    .sharedMethods = sharedMethods,
+    .sharedMethodCount = std::size(sharedMethods),
+};
+
+namespace {
+PrinterInfoData& Info(HostObject self) { return *InstanceData<PrinterInfoData>(self, PrinterInfoClass); }
+}  // namespace
+
+HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record) {
+  HostObject object = PluginNewInstance(kClassName);
+  if (!object) return nullptr;
+  PrinterInfoData& info = Info(object);
+  const wchar_t* texts[] = {record.pServerName, record.pPrinterName, record.pShareName,
+                            record.pPortName,   record.pDriverName,  record.pComment,
+                            record.pLocation,   record.pSepFile,     record.pPrintProcessor,
+                            record.pDatatype,   record.pParameters};
+  static_assert(std::size(texts) == std::size(PrinterInfoData{}.texts));
+  for (size_t i = 0; i < std::size(texts); ++i) info.texts[i] = WString2RB(texts[i]);
+  info.AttributeFlags = static_cast<int32_t>(record.Attributes);
+  info.Priority = static_cast<int32_t>(record.Priority);
+  info.DefaultPriority = static_cast<int32_t>(record.DefaultPriority);
+  info.StartTime = static_cast<int32_t>(record.StartTime);
+  info.UntilTime = static_cast<int32_t>(record.UntilTime);
+  info.Status = static_cast<int32_t>(record.Status);
+  info.CountJobs = static_cast<int32_t>(record.cJobs);
+  info.AveragePPM = static_cast<int32_t>(record.AveragePPM);
+  info.DevMode = DeviceModeFromRecord(record.pDevMode);
+  return object;
+}

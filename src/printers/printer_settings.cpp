@@ -1,0 +1,110 @@
+#include "printers/printer_settings.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "devmode/device_mode.h"
+#include "printers/printer.h"
+#include "printers/settings_merge.h"
+#include "printers/spooler_fetch.h"
+
+namespace {
+
+bool IsSettingsLevel(int32_t mode) { return mode == 2 || mode == 8 || mode == 9; }
+
+// Levels 8 and 9 hold nothing but the device mode pointer.
+DEVMODEW*& DevModeOf(void* record, int32_t mode) {
+  if (mode == 2) return static_cast<PRINTER_INFO_2W*>(record)->pDevMode;
+  return static_cast<PRINTER_INFO_8W*>(record)->pDevMode;
+}
+
+SpoolerRecord FetchPrinterRecord(HANDLE handle, int32_t mode, bool strictSizeQuery) {
+  return FetchSpoolerRecord(
+      [&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterW(handle, mode, buffer, size, needed);
+      },
+      {.spare = 10, .strictSizeQuery = strictSizeQuery});
+}
+
+}  // namespace
+
+HostObject PrinterGetSettings(HostObject self, int32_t mode) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  if (!IsSettingsLevel(mode)) return nullptr;
+  SpoolerRecord record = FetchPrinterRecord(SpoolerHandle(printer), mode, false);
+  if (!record) {
+    if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
+    return nullptr;
+  }
+  PrinterCallSucceeded(printer);
+  DEVMODEW* devMode = DevModeOf(record.block.Get(), mode);
+  // The device mode object keeps the whole spooler block alive.
+  return DeviceModeAdoptInBlock(devMode, record.block.Release(), static_cast<int32_t>(record.size));
+}
+
+HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  auto* given = static_cast<DEVMODEW*>(DeviceModePointer(value));
+  if (!given || !IsSettingsLevel(mode)) return false;
+  SpoolerRecord record = FetchPrinterRecord(SpoolerHandle(printer), mode, false);
+  if (!record) {
+    if (record.failed == FetchStep::Size) PrinterCallFailed(printer, record.error);
+    return false;
+  }
+  DevModeOf(record.block.Get(), mode) = given;
+  if (mode == 2) static_cast<PRINTER_INFO_2W*>(record.block.Get())->pSecurityDescriptor = nullptr;
+  return ReportPrinterCall(printer, SetPrinterW(SpoolerHandle(printer), mode,
+                                                static_cast<BYTE*>(record.block.Get()), 0));
+}
+
+HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mode) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  auto* changes = static_cast<const DEVMODEW*>(DeviceModePointer(value));
+  if (!changes || !IsSettingsLevel(mode)) return false;
+  HANDLE handle = SpoolerHandle(printer);
+  SpoolerRecord record = FetchPrinterRecord(handle, mode, true);
+  if (!record) {
+    if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
+    return false;
+  }
+  rbText name(printer.PrinterName);
+  auto* device = const_cast<wchar_t*>(name.UTF16());
+  DEVMODEW*& target = DevModeOf(record.block.Get(), mode);
+  OwnedBlock driverDefault;
+  if (!target) {
+    LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
+    if (size <= 0) {
+      PrinterCallFailed(printer, GetLastError());
+      return false;
+    }
+    driverDefault.Reset(AllocBlock(int64_t{size} + 10));
+    if (!driverDefault) return false;
+    auto* fresh = static_cast<DEVMODEW*>(driverDefault.Get());
+    if (DocumentPropertiesW(nullptr, handle, device, fresh, nullptr, DM_OUT_BUFFER) != IDOK) {
+      PrinterCallFailed(printer, GetLastError());
+      return false;
+    }
+    target = fresh;
+  }
+  // Levels 8 and 9 take no device mode that lacks an orientation.
+  if (mode != 2 && !(target->dmFields & DM_ORIENTATION)) {
+    PrinterCallFailed(printer, GetLastError());
+    return false;
+  }
+  MergeMarkedFields(changes, target);
+  if (mode == 2) static_cast<PRINTER_INFO_2W*>(record.block.Get())->pSecurityDescriptor = nullptr;
+  if (DocumentPropertiesW(nullptr, handle, device, target, target, DM_IN_BUFFER | DM_OUT_BUFFER) !=
+          IDOK ||
+      !SetPrinterW(handle, mode, static_cast<BYTE*>(record.block.Get()), 0)) {
+    PrinterCallFailed(printer, GetLastError());
+    return false;
+  }
+  SendMessageTimeoutW(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(device),
+                      SMTO_NORMAL, 1000, nullptr);
+  return true;
+}

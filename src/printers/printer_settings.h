@@ -1,0 +1,8 @@
+// The printer's default device mode through the spooler records of levels 2, 8 and 9.
+#pragma once
+
+#include "runtime/host_types.h"
+
+HostObject PrinterGetSettings(HostObject self, int32_t mode);
+HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode);
+HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mode);

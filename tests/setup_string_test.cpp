@@ -1,0 +1,289 @@
+// The setup string members of WindowsDeviceModeZRQ from a host program, on hosts that embed
+// the DEVMODEW record and on older ones that embed its ANSI form.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/device_mode_test.h"
+#include "support/setup_lines.h"
+
+using namespace std::string_literals;
+using ::testing::StartsWith;
+
+namespace {
+
+class SetupString : public DeviceModeProgram, public ::testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override { Load(GetParam()); }
+  bool NewHost() const { return GetParam() >= 2017.0; }
+
+  // A device mode with names, settings and driver data.
+  HostObject FilledDeviceMode() {
+    HostObject d = NewDeviceMode();
+    SetName(d, "DeviceName", "PDF");
+    SetName(d, "FormName", "A4");
+    Host().Set<int32_t>(d, "Orientation", 2);
+    Host().Set<int32_t>(d, "PaperSize", 9);
+    Host().Set<int32_t>(d, "Copies", 3);
+    Host().Set<int32_t>(d, "Fields", 0x10103);
+    return d;
+  }
+  std::optional<std::string> Setup(HostObject d, int32_t margin = 2500) {
+    return TakeString(Host().Call<HostString>(d, kSetupString, margin));
+  }
+  HostObject FromSetup(std::string_view text) {
+    HostString s = Text(text);
+    HostObject d = Host().CallShared<HostObject>(kDeviceMode, kFromSetupString, s);
+    Host().Drop(s);
+    return d;
+  }
+  std::optional<std::string> Apply(HostObject d, std::string_view text) {
+    HostString s = Text(text);
+    auto result = TakeString(Host().Call<HostString>(d, kApplyToSetupString, s));
+    Host().Drop(s);
+    return result;
+  }
+  // The record a setup string of this host embeds for d.
+  std::string Embedded(HostObject d) { return RawData(d, NewHost()).value_or(""); }
+};
+
+TEST_P(SetupString, OfANewObjectByteForByte) {
+  HostObject d = NewDeviceMode();
+  auto text = Setup(d);
+  ASSERT_TRUE(text);
+  std::string record = NewHost() ? std::string(220, '\0') : std::string(156, '\0');
+  if (NewHost()) record[68] = static_cast<char>(220);
+  else record[36] = static_cast<char>(156);
+  EXPECT_EQ(*text, SetupLines(NewHost() ? "96" : "72", 2500) + SetupRecordLines(record, ""));
+  EXPECT_EQ(Setup(d, -1), SetupLines(NewHost() ? "96" : "72", -1) + SetupRecordLines(record, ""));
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(d);
+}
+
+TEST_P(SetupString, IsHandedOverWithoutATextEncoding) {
+  HostObject d = FilledDeviceMode();
+  HostString text = Host().Call<HostString>(d, kSetupString, int32_t{2500});
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(Host().Values().LiveString(text, "test")->encoding, kEncodingUnknown);
+  EXPECT_EQ(StringBytes(text), SetupLines(NewHost() ? "96" : "72", 2500) +
+                                   SetupRecordLines(Embedded(d), "PDF"));
+  Host().Drop(text);
+  Host().Drop(d);
+}
+
+TEST_P(SetupString, LongFormTakesEveryNumberFromItsArgument) {
+  HostObject d = FilledDeviceMode();
+  auto text = TakeString(Host().Call<HostString>(d, kSetupStringLong, int32_t{300}, int32_t{300},
+                                                 int32_t{600}, int32_t{600}, int32_t{-5}));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text,
+            "DoNotAlterThis=SetupString.2\r\n"
+            "ActualHorizontalResolution=300\r\nActualVerticalResolution=300\r\n"
+            "MaxHorizontalResolution=600\r\nMaxVerticalResolution=600\r\n"
+            "MarginLeft=-5\r\nMarginRight=2500\r\nMarginTop=2500\r\nMarginBottom=2500\r\n"
+            "MinMarginLeft=0\r\nMinMarginRight=0\r\nMinMarginTop=0\r\nMinMarginBottom=0\r\n"
+            "PageSetupFlags=8\r\n" +
+                SetupRecordLines(Embedded(d), "PDF"));
+  text = TakeString(Host().Call<HostString>(d, kSetupStringLong, int32_t{1}, int32_t{2}, int32_t{3},
+                                            int32_t{4}, int32_t{5}, int32_t{6}, int32_t{7},
+                                            int32_t{8}, int32_t{9}, int32_t{10}, int32_t{11},
+                                            int32_t{12}, int32_t{13}));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->substr(0, text->find("DevModeStructureSizePS=")),
+            "DoNotAlterThis=SetupString.2\r\n"
+            "ActualHorizontalResolution=1\r\nActualVerticalResolution=2\r\n"
+            "MaxHorizontalResolution=3\r\nMaxVerticalResolution=4\r\n"
+            "MarginLeft=5\r\nMarginRight=6\r\nMarginTop=7\r\nMarginBottom=8\r\n"
+            "MinMarginLeft=9\r\nMinMarginRight=10\r\nMinMarginTop=11\r\nMinMarginBottom=12\r\n"
+            "PageSetupFlags=13\r\n");
+  Host().Drop(d);
+}
+
+TEST_P(SetupString, ComesBackThroughFromSetupString) {
+  HostObject d = FilledDeviceMode();
+  // Driver data that holds the bytes a text reader would stop at.
+  std::string record = RawData(d).value();
+  WriteLE(record, 70, 2, 5);
+  record += "\r\n\0\xff\r"s;
+  HostObject block = Block(record);
+  HostObject withDriverData = Host().CallShared<HostObject>(kDeviceMode, kFromRawDataBlock, block, HostBoolean{1});
+  Host().Drop(block);
+  Host().Drop(d);
+  ASSERT_NE(withDriverData, nullptr);
+
+  for (int32_t margin : {2500, 0}) {
+    auto text = Setup(withDriverData, margin);
+    ASSERT_TRUE(text);
+    HostObject back = FromSetup(*text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(RawData(back), record);
+    EXPECT_EQ(Name(back, "DeviceName"), "PDF");
+    Host().Drop(back);
+  }
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(withDriverData);
+}
+
+TEST_P(SetupString, FromSetupStringWithoutADeviceModeIsNil) {
+  const std::string cases[] = {
+      "DevModeStructureSizePS=0\r\nDevModeStructurePS=" + std::string(220, 'r'),
+      "DevModeStructureSizePS=-220\r\nDevModeStructurePS=" + std::string(220, 'r'),
+      "DevModeStructureSizePS=\r\nDevModeStructurePS=" + std::string(220, 'r'),
+      "DevModeStructurePS=" + std::string(220, 'r'),
+      "DevModeStructureSizePS=220\r\nDriverName=winspool\r\n",
+      "MarginLeft=1\0DevModeStructureSizePS=220\r\nDevModeStructurePS="s + std::string(220, 'r'),
+      "",
+  };
+  for (const auto& text : cases) {
+    HostObject d = FromSetup(text);
+    EXPECT_EQ(d, nullptr) << text.substr(0, 40);
+    Host().Drop(d);
+  }
+  EXPECT_EQ(Host().CallShared<HostObject>(kDeviceMode, kFromSetupString, HostString{nullptr}), nullptr);
+  EXPECT_EQ(Raised(), "");
+}
+
+// A size line that promises more bytes than follow: the device mode is made of the bytes
+// that are there, and nothing behind the text is read.
+TEST_P(SetupString, FromSetupStringOfACutRecordTakesWhatIsThere) {
+  HostObject d = FilledDeviceMode();
+  const std::string embedded = Embedded(d);
+  const std::string whole = RawData(d).value();
+  Host().Drop(d);
+  const std::string head = "DevModeStructureSizePS=9999\r\nDevModeStructurePS=";
+
+  HostObject full = FromSetup(head + embedded);
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(RawData(full), whole);
+  Host().Drop(full);
+
+  // Only the fields up to dmFields (wide) or dmFields (ANSI) are there.
+  size_t cut = NewHost() ? 76 : 44;
+  HostObject part = FromSetup(head + embedded.substr(0, cut));
+  ASSERT_NE(part, nullptr);
+  std::string expected = whole.substr(0, 76) + std::string(220 - 76, '\0');
+  EXPECT_EQ(RawData(part), expected);
+  Host().Drop(part);
+
+  HostObject tooShort = FromSetup(head + embedded.substr(0, NewHost() ? 71 : 39));
+  EXPECT_EQ(tooShort, nullptr);
+  Host().Drop(tooShort);
+}
+
+TEST_P(SetupString, ApplyKeepsTheLinesBeforeAndTheOutputName) {
+  HostObject d = FilledDeviceMode();
+  HostObject other = NewDeviceMode();
+  SetName(other, "DeviceName", "RawCap");
+  auto old = Setup(other, 1000);
+  Host().Drop(other);
+  ASSERT_TRUE(old);
+  const std::string before = old->substr(0, old->find("DevModeStructureSizePS="));
+  const std::string output = "OutputName=C:\\users\\me\\out put.pdf\r\n";
+  const std::string mine = SetupRecordLines(Embedded(d), "PDF");
+
+  EXPECT_EQ(Apply(d, *old + output), before + mine + output);
+  EXPECT_EQ(Apply(d, *old), before + mine);
+  EXPECT_EQ(Apply(d, *old + "Extra=1\r\n" + output), before + mine + output);
+  // An output line inside the old lines before the size key stays where it is, and is not
+  // copied again.
+  EXPECT_EQ(Apply(d, output + *old), output + before + mine);
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(d);
+}
+
+TEST_P(SetupString, ApplyOfNilIsTheSetupString) {
+  HostObject d = FilledDeviceMode();
+  auto applied = TakeString(Host().Call<HostString>(d, kApplyToSetupString, HostString{nullptr}));
+  EXPECT_EQ(applied, Setup(d, 2500));
+  Host().Drop(d);
+}
+
+// Whenever the given string comes back unchanged it is that very string, with one more
+// reference (the host's counts catch a missing one).
+TEST_P(SetupString, ApplyGivesBackAStringWithoutADeviceModeUnchanged) {
+  HostObject d = FilledDeviceMode();
+  HostObject empty = NewWithoutRecord();
+  struct Case {
+    const char* what;
+    HostObject self;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no size key", d, "MarginLeft=1\r\nDevModeStructurePS=abc\r\n"},
+      {"size 0", d, "DevModeStructureSizePS=0\r\nDevModeStructurePS=abc\r\n"},
+      {"record key before the size key", d, "DevModeStructurePS=abc\r\nDevModeStructureSizePS=3\r\n"},
+      {"keys behind a zero byte", d, "A=1\0DevModeStructureSizePS=3\r\nDevModeStructurePS=abc"s},
+      {"object without a record", empty, "DevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n"},
+  };
+  for (const auto& c : cases) {
+    HostString given = Text(c.text);
+    HostString result = Host().Call<HostString>(c.self, kApplyToSetupString, given);
+    EXPECT_EQ(result, given) << c.what;
+    EXPECT_EQ(Host().Values().RefCount(given), 2) << c.what;
+    EXPECT_EQ(StringBytes(given), c.text) << c.what;
+    Host().Drop(result);
+    Host().Drop(given);
+  }
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(empty);
+  Host().Drop(d);
+}
+
+TEST_P(SetupString, ApplyOfACutRecordKeepsNoOutputLine) {
+  HostObject d = FilledDeviceMode();
+  const std::string text = "A=1\r\nDevModeStructureSizePS=9999\r\nDevModeStructurePS=short\r\n"
+                           "OutputName=file\r\n";
+  EXPECT_EQ(Apply(d, text), "A=1\r\n" + SetupRecordLines(Embedded(d), "PDF"));
+  Host().Drop(d);
+}
+
+TEST_P(SetupString, WithoutARecordTheWritersGiveNil) {
+  HostObject d = NewWithoutRecord();
+  EXPECT_EQ(Setup(d), std::nullopt);
+  EXPECT_EQ(TakeString(Host().Call<HostString>(d, kSetupStringLong, int32_t{1}, int32_t{1},
+                                               int32_t{1}, int32_t{1})),
+            std::nullopt);
+  EXPECT_EQ(TakeString(Host().Call<HostString>(d, kApplyToSetupString, HostString{nullptr})),
+            std::nullopt);
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(d);
+}
+
+// The texts' buffers are the only allocations this large; the rest (the exception itself) works.
+void* (__cdecl* realMalloc)(size_t) = nullptr;
+void* __cdecl NoMemory(size_t size) { return size >= 2000 ? nullptr : realMalloc(size); }
+
+// Wine finds memory for every text this small: the plug-in's own malloc is patched to fail
+// for the text's buffer.
+TEST_P(SetupString, WithoutMemoryForTheText_PatchedMalloc) {
+  HostObject d = FilledDeviceMode();
+  HostString given = Text("A=" + std::string(3000, 'a') +
+                          "\r\nDevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n");
+  HostString written = nullptr, applied = nullptr;
+  std::string writing, applying;
+  {
+    ImportPatch noMemory(Host().Module(), "msvcrt.dll", "malloc", reinterpret_cast<void*>(&NoMemory));
+    ASSERT_TRUE(noMemory.Active());
+    realMalloc = noMemory.OriginalAs<void* (__cdecl*)(size_t)>();
+    written = Host().Call<HostString>(d, kSetupString, int32_t{2500});
+    writing = Raised();
+    applied = Host().Call<HostString>(d, kApplyToSetupString, given);
+    applying = Raised();
+  }
+  EXPECT_THAT(writing, StartsWith("OutOfMemoryException: "));
+  EXPECT_THAT(applying, StartsWith("OutOfMemoryException: "));
+  EXPECT_EQ(written, nullptr);
+  EXPECT_EQ(applied, given) << "the given string, unchanged";
+  Host().Drop(written);
+  Host().Drop(applied);
+  Host().Drop(given);
+  Host().Drop(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, SetupString, ::testing::Values(kNewHost, 2017.0, kOldHost),
+                         [](const auto& info) {
+                           return info.param >= 2021.0 ? "New" : info.param >= 2017.0 ? "From2017" : "Old";
+                         });
+
+}  // namespace

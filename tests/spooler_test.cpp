@@ -1,0 +1,182 @@
+// The spooler's two-call fetch and the printer handle holder, against Wine's real spooler.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <memory>
+
+#include "printers/printer_handle.h"
+#include "printers/spooler_fetch.h"
+#include "support/host_test.h"
+#include "support/printer_handles.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class Spooler : public HostTest {
+ protected:
+  void SetUp() override {
+    NewHost().AttachToProgram();
+    watch_ = std::make_unique<PrinterHandleWatch>(Host());
+    ASSERT_TRUE(watch_->Active());
+  }
+  void TearDown() override {
+    for (const auto& problem : watch_->Problems()) ADD_FAILURE() << problem;
+    watch_.reset();
+    HostTest::TearDown();
+  }
+  PrinterHandleWatch& Watch() { return *watch_; }
+
+ private:
+  std::unique_ptr<PrinterHandleWatch> watch_;
+};
+
+TEST_F(Spooler, HolderClosesTheHandleItOpened) {
+  {
+    PrinterHandle pdf = PrinterHandle::Open(L"PDF", false);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(Watch().OpenHandles(), 1u);
+  }
+  EXPECT_EQ(Watch().OpenHandles(), 0u);
+  ASSERT_EQ(Watch().Opens().size(), 1u);
+  EXPECT_EQ(Watch().Opens()[0].name, L"PDF");
+}
+
+TEST_F(Spooler, WatchReportsAHandleLeftOpen) {
+  HANDLE raw = PrinterHandle::Open(L"PDF", false).Release();
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(Watch().Problems().size(), 1u);
+  ClosePrinter(raw);
+  EXPECT_TRUE(Watch().Problems().empty());
+}
+
+TEST_F(Spooler, HolderAsksForAdministrationOnlyWhenTold) {
+  PrinterHandle user = PrinterHandle::Open(L"PDF", false);
+  PrinterHandle admin = PrinterHandle::Open(L"PDF", true);
+  ASSERT_TRUE(user);
+  ASSERT_TRUE(admin);
+  ASSERT_EQ(Watch().Opens().size(), 2u);
+  EXPECT_EQ(Watch().Opens()[0].access, std::nullopt);
+  EXPECT_EQ(Watch().Opens()[1].access, DWORD{PRINTER_ACCESS_ADMINISTER});
+}
+
+TEST_F(Spooler, FailedOpenLeavesTheSpoolersErrorAndNothingToClose) {
+  PrinterHandle unknown = PrinterHandle::Open(L"No such printer ZRQ", false);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PRINTER_NAME});
+  EXPECT_FALSE(unknown);
+  unknown = PrinterHandle();
+  EXPECT_TRUE(Watch().Closes().empty());
+}
+
+TEST_F(Spooler, ReleasedAndMovedHandlesAreClosedOnce) {
+  PrinterHandle first = PrinterHandle::Open(L"PDF", false);
+  PrinterHandle second = std::move(first);
+  EXPECT_FALSE(first);
+  HANDLE raw = second.Release();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Watch().OpenHandles(), 1u);
+  PrinterHandle adopted(raw);
+  adopted = PrinterHandle::Open(L"RawCap", false);
+  EXPECT_THAT(Watch().Closes(), ElementsAre(raw));
+}
+
+TEST_F(Spooler, FetchesAPrinterRecordWithSpareZeroBytes) {
+  PrinterHandle pdf = PrinterHandle::Open(L"PDF", false);
+  ASSERT_TRUE(pdf);
+  SpoolerRecord record = FetchSpoolerRecord(
+      [&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterW(pdf.Get(), 2, buffer, size, needed);
+      },
+      {.spare = 10});
+  ASSERT_TRUE(record);
+  auto* info = static_cast<PRINTER_INFO_2W*>(record.block.Get());
+  EXPECT_STREQ(info->pPrinterName, L"PDF");
+  ASSERT_NE(info->pDevMode, nullptr);
+  auto* begin = static_cast<BYTE*>(record.block.Get());
+  auto* devMode = reinterpret_cast<BYTE*>(info->pDevMode);
+  EXPECT_GE(devMode, begin);
+  EXPECT_LE(devMode + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra, begin + record.size);
+  EXPECT_EQ(GlobalSize(record.block.Get()), record.size + 10);
+  for (DWORD i = record.size; i < record.size + 10; ++i) EXPECT_EQ(begin[i], 0) << i;
+}
+
+TEST_F(Spooler, ListsPrintersIntoABlockOfExactlyTheSize) {
+  DWORD returned = 0;
+  SpoolerRecord list = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, buffer, size, needed, &returned);
+  });
+  ASSERT_TRUE(list);
+  EXPECT_EQ(GlobalSize(list.block.Get()), list.size);
+  EXPECT_GE(returned, 2u);
+}
+
+TEST_F(Spooler, LevelTheSpoolerRefusesFailsAtTheSizeQuery) {
+  PrinterHandle pdf = PrinterHandle::Open(L"PDF", false);
+  SpoolerRecord record = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return GetPrinterW(pdf.Get(), 3, buffer, size, needed);
+  });
+  EXPECT_EQ(record.failed, FetchStep::Size);
+  EXPECT_EQ(record.error, DWORD{ERROR_INVALID_LEVEL});
+  EXPECT_FALSE(record.block);
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
+// Answers of a spooler call that Wine's spooler does not give on demand.
+struct ScriptedCase {
+  const char* name;
+  BOOL sizeResult;
+  DWORD sizeError;
+  DWORD size;
+  BOOL fetchResult;
+  DWORD fetchError;
+  bool strict;
+  FetchStep failed;
+  DWORD error;
+};
+
+class ScriptedFetch : public Spooler, public ::testing::WithParamInterface<ScriptedCase> {};
+
+TEST_P(ScriptedFetch, StopsAtTheRightStep) {
+  const ScriptedCase& c = GetParam();
+  int calls = 0;
+  SpoolerRecord record = FetchSpoolerRecord(
+      [&](BYTE* buffer, DWORD, DWORD* needed) {
+        ++calls;
+        if (!buffer) {
+          *needed = c.size;
+          SetLastError(c.sizeError);
+          return c.sizeResult;
+        }
+        SetLastError(c.fetchError);
+        return c.fetchResult;
+      },
+      {.spare = 10, .strictSizeQuery = c.strict});
+  EXPECT_EQ(record.failed, c.failed);
+  EXPECT_EQ(record.error, c.error);
+  EXPECT_EQ(static_cast<bool>(record.block), c.failed == FetchStep::Done);
+  EXPECT_EQ(calls, c.failed == FetchStep::Done || c.failed == FetchStep::Record ? 2 : 1);
+  record = SpoolerRecord();
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ScriptedFetch,
+    ::testing::Values(
+        ScriptedCase{"ShortBuffer", FALSE, ERROR_INSUFFICIENT_BUFFER, 100, TRUE, 0, true,
+                     FetchStep::Done, 0},
+        ScriptedCase{"NoSizeWithError", FALSE, ERROR_ACCESS_DENIED, 0, TRUE, 0, false,
+                     FetchStep::Size, ERROR_ACCESS_DENIED},
+        ScriptedCase{"OtherErrorWithSizeLenient", FALSE, ERROR_ACCESS_DENIED, 100, TRUE, 0, false,
+                     FetchStep::Done, 0},
+        ScriptedCase{"OtherErrorWithSizeStrict", FALSE, ERROR_ACCESS_DENIED, 100, TRUE, 0, true,
+                     FetchStep::Size, ERROR_ACCESS_DENIED},
+        ScriptedCase{"SizeTooBigForABlock", FALSE, ERROR_INSUFFICIENT_BUFFER, 0x80000000u, TRUE,
+                     0, false, FetchStep::Memory, 0},
+        ScriptedCase{"SecondCallFails", FALSE, ERROR_INSUFFICIENT_BUFFER, 100, FALSE,
+                     ERROR_NOT_ENOUGH_MEMORY, false, FetchStep::Record, ERROR_NOT_ENOUGH_MEMORY}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

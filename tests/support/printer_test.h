@@ -1,0 +1,86 @@
+// Fixture for the printer classes: the plug-in loaded into a fresh host, its printer handles
+// watched, and helpers to make and read host values. A test fails on a handle left open.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/encodings.h"
+#include "host_test.h"
+#include "printer_handles.h"
+
+class PrinterTest : public HostTest {
+ protected:
+  void SetUp() override { Start(); }
+  void TearDown() override {
+    if (watch_)
+      for (const auto& problem : watch_->Problems()) ADD_FAILURE() << problem;
+    watch_.reset();
+    HostTest::TearDown();
+  }
+
+  // Loads the plug-in into a host of this configuration; beforeMain may patch more imports.
+  void Start(HostConfig config = {}, const std::function<void(SimHost&)>& beforeMain = {}) {
+    watch_.reset();
+    NewHost(std::move(config)).Load(beforeMain);
+    watch_ = std::make_unique<PrinterHandleWatch>(Host());
+    ASSERT_TRUE(watch_->Active());
+  }
+  PrinterHandleWatch& Watch() { return *watch_; }
+
+  // A string as a program writes it; the caller's reference.
+  HostString Text(std::string_view utf8) { return Host().Values().NewString(utf8, HostEncodingUTF8); }
+  // The bytes of a host string; none for nil. Gives back the reference.
+  std::optional<std::string> TakeText(HostString s) {
+    if (!s) return std::nullopt;
+    std::string bytes = Host().Values().LiveString(s, "test")->bytes;
+    Host().Drop(s);
+    return bytes;
+  }
+  std::optional<std::string> StringProperty(HostObject o, std::string_view name) {
+    return TakeText(Host().Get<HostString>(o, name));
+  }
+  int32_t Lasterror(HostObject printer) { return Host().Get<int32_t>(printer, "Lasterror"); }
+  std::optional<std::string> LasterrorMessage(HostObject printer) {
+    return StringProperty(printer, "LasterrorMessage");
+  }
+
+  HANDLE HandleOf(HostObject printer) {
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(printer, "Handle"))));
+  }
+  void SetHandle(HostObject printer, HANDLE handle) {
+    Host().Set<int32_t>(printer, "Handle", static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)));
+  }
+
+  // New WindowsPrinterZRQ(name, admin); nil after an exception, which stays for the test.
+  HostObject NewPrinter(std::string_view name, bool admin = false) {
+    HostString text = Text(name);
+    HostObject printer = Host().New("WindowsPrinterZRQ",
+                                    "Constructor(PrinterName as string, admin as boolean = false)",
+                                    text, HostBoolean{admin});
+    Host().Drop(text);
+    return printer;
+  }
+  // WindowsPrinterZRQ.OpenPrinter(name, admin).
+  HostObject OpenPrinter(std::optional<std::string_view> name, bool admin = false) {
+    HostString text = name ? Text(*name) : nullptr;
+    HostObject printer = Host().CallShared<HostObject>(
+        "WindowsPrinterZRQ",
+        "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", text,
+        HostBoolean{admin});
+    Host().Drop(text);
+    return printer;
+  }
+
+ private:
+  std::unique_ptr<PrinterHandleWatch> watch_;
+};
+
+// The system's text for a Windows error code, as UTF-8; none when it has none.
+std::optional<std::string> SystemText(DWORD code);
+// A wide text as UTF-8.
+std::string Utf8(const wchar_t* text);
