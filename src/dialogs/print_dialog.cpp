@@ -36,8 +36,8 @@ static_assert(kRangesSize == 168);
 
 void Construct(HostObject self) {
   PrintDialogFields& f = Fields(self);
-  BlockHolder record(AllocBlock(kRecordSize));
-  BlockHolder ranges(record.Get() ? AllocBlock(kRangesSize) : nullptr);
+  OwnedBlock record(AllocBlock(kRecordSize));
+  OwnedBlock ranges(record.Get() ? AllocBlock(kRangesSize) : nullptr);
   if (!ranges.Get()) {
     // A record without its page ranges would hand the dialog a range count with no array.
     RaiseRecordAllocationFailure(record.Get() ? kRangesSize : kRecordSize, "page setup dialog");
