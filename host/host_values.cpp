@@ -152,6 +152,7 @@ void HostValues::Release(const void* handle, const char* operation) {
 
 void HostValues::Died(ValueHeader* value) {
   if (value->kind == ValueKind::Object) {
+    if (auto onDeath = std::move(static_cast<HostObjectImpl*>(value)->onDeath)) onDeath();
     for (auto& [name, text] : static_cast<HostObjectImpl*>(value)->strings)
       if (text) Release(std::exchange(text, nullptr), "string property of a dead object");
   }

@@ -47,6 +47,7 @@ struct HostObjectImpl : ValueHeader {
   HostClassImpl* cls = nullptr;
   size_t dataSize = 0;
   std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  std::function<void()> onDeath;  // the host's own clean-up when the last reference goes
   std::map<std::string, HostString, std::less<>> strings;  // String properties; each non-nil holds a reference
   // Every REALSetPropValueInteger that set a property, in order.
   std::vector<std::pair<std::string, int32_t>> integerSets;

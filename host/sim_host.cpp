@@ -9,7 +9,9 @@ SimHost* current = nullptr;
 }  // namespace
 
 SimHost::SimHost(HostConfig config)
-    : config_(std::move(config)), values_([this](std::string p) { AddProblem(std::move(p)); }) {
+    : config_(std::move(config)),
+      values_([this](std::string p) { AddProblem(std::move(p)); }),
+      graphics_(values_, [this](std::string p) { AddProblem(std::move(p)); }) {
   if (current) std::fprintf(stderr, "SimHost: a second host while one is alive\n");
   current = this;
   functions_["REALGetRBVersion"] = reinterpret_cast<void*>(&GetVersion);
@@ -20,6 +22,7 @@ SimHost::SimHost(HostConfig config)
   exceptions_.AddFunctions(functions_);
   AddStringFunctions(functions_);
   classes_.AddFunctions(functions_);
+  graphics_.AddFunctions(functions_);
   builtins_.Install(classes_, config_.dateConstructors);
   builtins_.AddFunctions(functions_);
   exceptions_.AddFunctions(functions_);
@@ -135,6 +138,7 @@ void SimHost::Unload() {
 std::vector<std::string> SimHost::Problems() const {
   std::vector<std::string> problems = violations_;
   for (auto& leak : values_.Leaks()) problems.push_back(leak);
+  for (auto& lent : graphics_.Problems()) problems.push_back(lent);
   if (!blocks_.empty())
     problems.push_back(std::to_string(blocks_.size()) + " native block(s) not given back");
   if (HostObject e = exceptions_.Pending())

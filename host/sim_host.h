@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_graphics.h"
 #include "host_builtins.h"
 #include "host_exceptions.h"
 #include "host_program.h"
@@ -64,6 +65,7 @@ class SimHost : public HostProgram {
   void SetMissing(const std::string& name, bool missing);
   HostValues& Values() { return values_; }
   HostClasses& Classes() { return classes_; }
+  HostGraphics& Graphics() { return graphics_; }
   HostBuiltins& Builtins() { return builtins_; }
   HostExceptions& Exceptions() { return exceptions_; }
   // Hosts before 2012.0 read registration records in the layout of SDK level 9.
@@ -115,6 +117,7 @@ class SimHost : public HostProgram {
   HostConfig config_;
   HostClasses classes_;
   HostValues values_;
+  HostGraphics graphics_;
   HostBuiltins builtins_;
   HostExceptions exceptions_;
   HostFunctionTable functions_;

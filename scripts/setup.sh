@@ -96,10 +96,33 @@ make_prefix() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }
 
+# A queue deleted through Wine's spooler (DeletePrinter) does not always come back by itself:
+# when Wine still has its driver but no printer, put the printer back as
+# Wine's own import wrote it.
+restore_wine_queues() {
+  local printers='HKLM\System\CurrentControlSet\Control\Print\Printers'
+  local drivers='HKLM\System\CurrentControlSet\Control\Print\Environments\Windows 4.0\Drivers\Version-0'
+  local q key v
+  for q in PDF RawCap; do
+    key="$printers\\$q"
+    wine reg query "$key" /v Name >/dev/null 2>&1 && continue
+    wine reg query "$drivers\\$q" >/dev/null 2>&1 || continue
+    log "restoring the $q printer in the Wine prefix"
+    for v in "Name:$q" "Description:$q" "Port:CUPS:$q" "Printer Driver:$q" "Print Processor:WinPrint" \
+             "Datatype:RAW" "Location:" "Parameters:" "Separator File:" "Share Name:"; do
+      wine reg add "$key" /v "${v%%:*}" /t REG_SZ /d "${v#*:}" /f >/dev/null 2>&1
+    done
+    for v in Attributes Priority "Default Priority" StartTime UntilTime Status txTimeout dnsTimeout; do
+      wine reg add "$key" /v "$v" /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    done
+  done
+}
+
 install_packages
 start_cups
 install_capture_backend
 add_queues
 start_xvfb
 make_prefix
+restore_wine_queues
 log "ready (WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY)"

@@ -144,3 +144,85 @@ TEST_F(PluginLoad, EachLoadStartsFromAFreshState) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RegistrationCase {
+  double version;
+  bool desktopClasses;  // the host has DesktopWindow and DesktopControl
+  bool extensionAsModule;
+};
+
+class Registration : public HostTest, public ::testing::WithParamInterface<RegistrationCase> {
+ protected:
+  static std::vector<std::string> Declarations(const std::vector<HostMethod>& methods) {
+    std::vector<std::string> declarations;
+    for (const HostMethod& m : methods) declarations.push_back(m.declaration);
+    return declarations;
+  }
+};
+
+TEST_P(Registration, OfTheWholePlugin) {
+  HostConfig config;
+  config.version = GetParam().version;
+  SimHost& host = LoadPlugin(config);
+  // Every table passes the definition checks: nothing is written with the log off.
+  EXPECT_THAT(host.DebugLines(), IsEmpty());
+  EXPECT_THAT(host.RegisteredClasses(),
+              ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsPrinterInfoZRQ",
+                          "WindowsDeviceModeZRQ",
+                          "WindowsGraphicsInfoZRQ", "WindowsGraphicsDeviceContextZRQ"));
+
+  std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
+                                 "Constructor(g as graphics)", "Close"};
+  std::vector<std::string> info = {"Constructor(g as graphics)", "Constructor(p as Picture)",
+                                   "Constructor(w as Window)", "Constructor(c as Control)", "Constructor"};
+  if (GetParam().desktopClasses)
+    for (auto* list : {&dc, &info})
+      list->insert(list->end(), {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"});
+  EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsDeviceContextZRQ")->members.methods), dc);
+  EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsInfoZRQ")->members.methods), info);
+
+  const std::vector<std::string> declared = {"WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean",
+                                             "WinEndPageZRQ as boolean", "WinStartPageZRQ as boolean",
+                                             "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"};
+  const HostClassImpl& graphics = *host.Classes().Find("Graphics");
+  if (GetParam().extensionAsModule) {
+    EXPECT_THAT(host.RegisteredExtensions(), IsEmpty());
+    EXPECT_THAT(graphics.members.methods, IsEmpty());
+    ASSERT_THAT(host.RegisteredModules(), ElementsAre("GraphicsWinPrintZRQExtensionZRQ"));
+    const HostModule& module = *host.Classes().FindModule("GraphicsWinPrintZRQExtensionZRQ");
+    EXPECT_EQ(module.flags, 4u);
+    EXPECT_THAT(Declarations(module.members.methods),
+                ElementsAre("WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean",
+                            "WinEndPageZRQ(extends ref as Graphics) as boolean",
+                            "WinStartPageZRQ(extends ref as Graphics) as boolean",
+                            "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ"));
+    for (const HostMethod& m : module.members.methods) EXPECT_EQ(m.flags, 0x10u) << m.declaration;
+    ASSERT_EQ(module.members.properties.size(), 1u);
+    EXPECT_EQ(module.members.properties[0].name, "Debugging");
+  } else {
+    EXPECT_THAT(host.RegisteredExtensions(), ElementsAre("Graphics"));
+    EXPECT_THAT(host.RegisteredModules(), IsEmpty());
+    EXPECT_EQ(Declarations(graphics.members.methods), declared);
+    for (const HostMethod& m : graphics.members.methods) EXPECT_EQ(m.flags, 0u) << m.declaration;
+  }
+
+  // Either way a program reaches the same routines on a Graphics.
+  HostObject withoutDC = host.Graphics().NewGraphicsWithoutDC();
+  EXPECT_FALSE(host.CallExtension<HostBoolean>(withoutDC, "WinStartPageZRQ"));
+  HostObject picture = host.Graphics().NewPicture(8, 8);
+  HostObject pictureGraphics =
+      reinterpret_cast<HostObject (*)(HostObject)>(SimHost::Resolve("pluginPictureGraphicsGetter"))(picture);
+  HostObject snapshot = host.CallExtension<HostObject>(pictureGraphics, "WindowsGraphicsInfoZRQ");
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_EQ(host.Get<int32_t>(snapshot, "Technology"), DT_RASDISPLAY);
+  for (HostObject o : {snapshot, pictureGraphics, picture, withoutDC}) host.Drop(o);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostVersions, Registration,
+                         ::testing::Values(RegistrationCase{2012.99, false, false}, RegistrationCase{2013.0, false, true},
+                                           RegistrationCase{2021.02, false, true}, RegistrationCase{2021.03, true, true},
+                                           RegistrationCase{2999.99, true, true}, RegistrationCase{3000.0, true, false}));
+
+}  // namespace

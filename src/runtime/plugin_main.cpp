@@ -8,6 +8,9 @@
 
 #include "devmode/device_mode.h"
 #include "dialogs/dialog_classes.h"
+#include "graphics/graphics_device_context.h"
+#include "graphics/graphics_extension.h"
+#include "graphics/graphics_info.h"
 #include "printers/page_format.h"
 #include "printers/printer_class.h"
 #include "printers/printer_info.h"
@@ -35,27 +38,24 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PageFormatClass,  &AddPrintJobClass, &PrinterClass,
-                                 &PrinterInfoClass, &DeviceModeClass,   &PageSetupDialogClass,
-                                 &PrintDialogClass};
+const std::array classTables = {
+    &PageFormatClass,   &AddPrintJobClass,     &PrinterClass,     &PrinterInfoClass,
+    &DeviceModeClass,   &GraphicsInfoClass,    &PageSetupDialogClass, &PrintDialogClass,
+    &GraphicsDeviceContextClass};
 
 // Method tables that end with overloads taking DesktopWindow or DesktopControl, and how many.
 struct DesktopOverloads {
   ClassDefinition* table;
   uint32_t count;
 };
-const std::array desktopOverloads = {DesktopOverloads{&PrinterClass, kPrinterDesktopWindowMethods}};
+const std::array desktopOverloads = {DesktopOverloads{&GraphicsDeviceContextClass, 2},
+                                     DesktopOverloads{&GraphicsInfoClass, 2},
+                                     DesktopOverloads{&PrinterClass, kPrinterDesktopWindowMethods}};
 
 // The first host version that has the desktop classes.
 constexpr double kDesktopClassesVersion = 2021.03;
 
 }  // namespace
-
-// The methods that the plug-in adds to the host's Graphics class arrive with their routines.
-ClassExtensionDefinition GraphicsExtension = {
-    .version = kCurrentREALControlVersion,
-    .name = "Graphics",
-};
 
 void PluginInit(const char* partName) {
   gpartname = partName;

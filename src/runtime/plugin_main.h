@@ -8,6 +8,3 @@ void PluginStartup();
 void PluginInit(const char* partName);
 
 extern const char* gVersionMarker;
-
-// The class extension of the host's Graphics, registered last by PluginStartup.
-extern ClassDefinition GraphicsExtension;

@@ -1,0 +1,11 @@
+// The methods that the plug-in adds to the host's Graphics class. Each takes the Graphics it
+// is called on, borrows its DC for the call, and never raises.
+#pragma once
+
+#include "runtime/definitions.h"
+
+extern ClassExtensionDefinition GraphicsExtension;
+
+HostBoolean WinApplyDevModeZRQ(HostObject graphics, HostObject devMode);
+HostBoolean WinStartPageZRQ(HostObject graphics);
+HostBoolean WinEndPageZRQ(HostObject graphics);

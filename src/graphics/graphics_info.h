@@ -1,0 +1,16 @@
+// WindowsGraphicsInfoZRQ: a snapshot of one device context's capabilities.
+#pragma once
+
+#include <windows.h>
+
+#include "graphics/device_caps.h"
+#include "runtime/definitions.h"
+
+inline constexpr char kGraphicsInfoClassName[] = "WindowsGraphicsInfoZRQ";
+extern ClassDefinition GraphicsInfoClass;
+
+// All capabilities of the DC, exactly as GetDeviceCaps answers them.
+void FillGraphicsInfo(GraphicsInfoData& info, HDC dc);
+
+// The extension method on Graphics: a new snapshot of its DC, nil when it has none.
+HostObject WindowsGraphicsInfoZRQ(HostObject graphics);

@@ -1,0 +1,21 @@
+// Fixture for plug-in code linked into the test program: the host watches the program's
+// own imports and the plug-in's binders resolve through it.
+#pragma once
+
+#include "runtime/plugin_state.h"
+#include "support/host_test.h"
+
+class ProgramHostTest : public HostTest {
+ protected:
+  void SetUp() override {
+    NewHost().AttachToProgram();
+    HostResolver = &SimHost::Resolve;
+  }
+  void TearDown() override {
+    HostTest::TearDown();
+    HostResolver = nullptr;
+  }
+  HostValues& Values() { return Host().Values(); }
+  HostGraphics& Graphics() { return Host().Graphics(); }
+  void Release(HostObject object) { Values().Release(object, "test"); }
+};
