@@ -1,5 +1,6 @@
 #include "sim_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host_strings.h"
@@ -25,7 +26,6 @@ SimHost::SimHost(HostConfig config)
   graphics_.AddFunctions(functions_);
   builtins_.Install(classes_, config_.dateConstructors);
   builtins_.AddFunctions(functions_);
-  exceptions_.AddFunctions(functions_);
   if (!config_.version) config_.missing.insert("REALGetRBVersion");
 }
 
@@ -144,6 +144,13 @@ std::vector<std::string> SimHost::Problems() const {
   if (HostObject e = exceptions_.Pending())
     problems.push_back("exception raised and never taken: " + e->Describe());
   return problems;
+}
+
+bool SimHost::TakeProblem(const std::string& problem) {
+  auto found = std::find(violations_.begin(), violations_.end(), problem);
+  if (found == violations_.end()) return false;
+  violations_.erase(found);
+  return true;
 }
 
 void SimHost::KeepBlock(const void* block) {

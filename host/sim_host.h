@@ -103,6 +103,9 @@ class SimHost : public HostProgram {
   // Everything that makes a test fail: misuse seen so far, leaks, blocks not given back.
   std::vector<std::string> Problems() const;
   void AddProblem(std::string problem) { violations_.push_back(std::move(problem)); }
+  // For a test that makes the host see a fault on purpose: removes that problem, true when
+  // the host had seen it.
+  bool TakeProblem(const std::string& problem);
 
  private:
   void Watch();

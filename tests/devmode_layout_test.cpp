@@ -63,15 +63,15 @@ TEST(DevModeLayout, FieldsReadWithTheirWidthAndSignedness) {
 }
 
 TEST(DevModeLayout, NamesEndWithinTheirField) {
-  wchar_t field[kDevModeNameUnits];
-  std::wstring forty(40, L'n');
+  char16_t field[kDevModeNameUnits];
+  std::u16string forty(40, u'n');
   SetDevModeName(field, forty.data(), forty.size());
   EXPECT_EQ(DevModeNameLength(field), 31u);
-  EXPECT_EQ(field[31], L'\0');
-  SetDevModeName(field, L"", 0);
-  for (wchar_t unit : field) EXPECT_EQ(unit, L'\0');
+  EXPECT_EQ(field[31], u'\0');
+  SetDevModeName(field, u"", 0);
+  for (char16_t unit : field) EXPECT_EQ(unit, u'\0');
 
-  std::fill(std::begin(field), std::end(field), L'x');
+  std::fill(std::begin(field), std::end(field), u'x');
   EXPECT_EQ(DevModeNameLength(field), 32u);
   char ansi[kDevModeNameUnits];
   std::memset(ansi, 'x', sizeof ansi);

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/host_test.h"
 
 using ::testing::ElementsAre;
@@ -142,6 +146,48 @@ TEST_F(PluginLoad, EachLoadStartsFromAFreshState) {
   // A switch once on stays on within a process; a fresh load must not remember it.
   EXPECT_THAT(LoadPlugin().DebugLines(), IsEmpty());
 }
+
+// The class tables in the order start-up registers them; those not built yet are missing.
+const std::vector<std::string> kStartupOrder = {
+    "WindowsPageFormatZRQ",     "WindowsAddPrintJobZRQ",      "WindowsPrinterZRQ",
+    "WindowsPrinterInfoZRQ",    "WindowsPrinterJobZRQ",       "WindowsDeviceModeZRQ",
+    "WindowsGraphicsInfoZRQ",   "WindowsPageSetupDialogZRQ",  "WindowsPrintDialogZRQ",
+    "WindowsGraphicsDeviceContextZRQ"};
+
+class NormalStartup : public HostTest, public ::testing::WithParamInterface<std::optional<double>> {};
+
+TEST_P(NormalStartup, RegistersInOrderAndPassesEveryCheckWithoutALine) {
+  HostConfig config;
+  config.version = GetParam();
+  SimHost& host = LoadPlugin(config);
+  EXPECT_THAT(host.DebugLines(), IsEmpty());
+
+  std::vector<std::string> expected;
+  for (const std::string& name : kStartupOrder)
+    if (host.Classes().Find(name)) expected.push_back(name);
+  EXPECT_EQ(host.RegisteredClasses(), expected);
+
+  const double version = GetParam().value_or(0.0);
+  const bool asModule = version >= 2013.0 && version < 3000.0;
+  if (asModule) {
+    EXPECT_THAT(host.RegisteredExtensions(), IsEmpty());
+    for (const std::string& module : host.RegisteredModules())
+      EXPECT_EQ(module, "GraphicsWinPrintZRQExtensionZRQ");
+  } else {
+    EXPECT_THAT(host.RegisteredExtensions(), ElementsAre("Graphics"));
+    EXPECT_THAT(host.RegisteredModules(), IsEmpty());
+  }
+  // Every record went to the host as the level it reported.
+  for (const Registration& r : host.Registrations())
+    EXPECT_EQ(r.record[0], static_cast<uint32_t>(host.ReportedSdkLevels().at(0))) << r.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostVersions, NormalStartup,
+                         ::testing::Values(std::optional<double>(2025.01), std::optional<double>(2021.03),
+                                           std::optional<double>(2021.02), std::optional<double>(2020.01),
+                                           std::optional<double>(2013.0), std::optional<double>(2012.99),
+                                           std::optional<double>(2011.0), std::optional<double>(3000.0),
+                                           std::optional<double>()));
 
 }  // namespace
 

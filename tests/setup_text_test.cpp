@@ -76,7 +76,8 @@ TEST(SetupText, SizeIsScannedAsDecimal) {
                         {"12abc", 12},      {"007", 7},            {"99999999999", 2147483647},
                         {"2147483647", 2147483647}};
   for (const auto& c : cases) {
-    auto found = FindSetupRecord("DevModeStructureSizePS="s + c.size + "\r\nDevModeStructurePS=ab");
+    const std::string text = "DevModeStructureSizePS="s + c.size + "\r\nDevModeStructurePS=ab";
+    auto found = FindSetupRecord(text);
     ASSERT_TRUE(found) << c.size;
     EXPECT_EQ(found->size, c.expected) << c.size;
     // A size line may promise more than follows: the bytes are what is there.

@@ -1,6 +1,7 @@
 // The plug-in's own text converters: pure code, run natively and under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@ using namespace std::string_literals;
 
 // The units written, checked for the terminator behind them; out has count + 1 units.
 std::u16string Convert(const std::string& bytes) {
+  auto in = std::make_unique<char[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), in.get());
   auto out = std::make_unique<char16_t[]>(bytes.size() + 1);
-  const int32_t n = UTF8ToUTF16(bytes.data(), static_cast<int32_t>(bytes.size()), out.get());
+  const int32_t n = UTF8ToUTF16(in.get(), static_cast<int32_t>(bytes.size()), out.get());
   EXPECT_GE(n, 0);
   EXPECT_LE(static_cast<size_t>(n), bytes.size());
   EXPECT_EQ(out[static_cast<size_t>(n)], 0);
@@ -64,6 +67,27 @@ TEST(TextConvert, UTF8ToUTF16) {
       {"stops at the first fault, not after it", "x\xC3\xA9\x80\xC3\xA9", u"x\u00E9"},
   };
   for (const auto& c : cases) EXPECT_EQ(Convert(c.bytes), c.units) << c.name;
+}
+
+// Runs of one sequence length behind ASCII of every length up to two steps, cut at every
+// byte: the bytes are an exact-size copy, so a read past the count is seen natively.
+TEST(TextConvert, UTF8ToUTF16RunsCutAtEveryByte) {
+  const struct {
+    std::string sequence;
+    char16_t units[2];
+  } kinds[] = {{"\xC3\xA9", {0xE9, 0}}, {"\xE2\x82\xAC", {0x20AC, 0}}, {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}}};
+  for (const auto& kind : kinds) {
+    for (size_t ascii = 0; ascii <= 33; ++ascii) {
+      std::string text(ascii, 'a');
+      for (int i = 0; i < 12; ++i) text += kind.sequence;
+      for (size_t cut = 0; cut <= text.size(); ++cut) {
+        const size_t whole = cut <= ascii ? 0 : (cut - ascii) / kind.sequence.size();
+        std::u16string expected(std::min(cut, ascii), u'a');
+        for (size_t i = 0; i < whole; ++i) expected.append(kind.units, kind.units[1] ? 2 : 1);
+        ASSERT_EQ(Convert(text.substr(0, cut)), expected) << kind.sequence.size() << " " << ascii << " " << cut;
+      }
+    }
+  }
 }
 
 TEST(TextConvert, UTF8ToUTF16CountZeroOrBelowWritesOnlyTheTerminator) {

@@ -1,11 +1,9 @@
 #include "bridge/text_convert.h"
 
-#include <cstring>
+#include <emmintrin.h>
 
 #include "runtime/debug_log.h"
 #include "runtime/plugin_state.h"
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the converters widen bytes in place");
 
 bool IsPlainASCII(const void* bytes, int64_t count) {
   auto* p = static_cast<const uint8_t*>(bytes);
@@ -34,19 +32,59 @@ int32_t UTF32ToUTF16(const uint32_t* codePoints, int32_t n, char16_t* out) {
 
 namespace {
 
-constexpr uint32_t kHighBits = 0x80808080u;
-
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
-
-// Four ASCII bytes of one little-endian word become four units.
-void Widen4(uint32_t w, char16_t* o) {
-  uint32_t units[2] = {(w & 0xFFu) | ((w & 0xFF00u) << 8), ((w >> 16) & 0xFFu) | ((w >> 8) & 0xFF0000u)};
-  std::memcpy(o, units, sizeof units);
+// The sequence of two to four bytes at p or, unchecked, the run of sequences of its length
+// that starts there. False at a sequence that is not well-formed or, checked, does not fit
+// before end; unchecked callers leave at least sixteen bytes before end. Continuation bytes
+// are 10xxxxxx; the subtractions take off the marker bits of the lead and continuation bytes; the code point ranges are
+// those of the well-formed table (no overlong forms, no surrogates, nothing past U+10FFFF).
+template <bool Checked>
+[[gnu::always_inline]] inline bool DecodeLong(const uint8_t*& p, const uint8_t* end, char16_t*& o) {
+  uint32_t lead = *p;
+  switch (lead >> 4) {
+    case 0xC:
+    case 0xD:
+      do {
+        if (lead < 0xC2 || (Checked && end - p < 2)) return false;
+        const uint32_t b1 = p[1];
+        if ((b1 & 0xC0) != 0x80) return false;
+        *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
+        p += 2;
+      } while (!Checked && end - p >= 16 && ((lead = *p) & 0xE0) == 0xC0);
+      return true;
+    case 0xE:
+      do {
+        if (Checked && end - p < 3) return false;
+        const uint32_t b1 = p[1], b2 = p[2];
+        if (((b1 | b2 << 8) & 0xC0C0) != 0x8080) return false;
+        const uint32_t cp = (lead << 12) + (b1 << 6) + b2 - 0xE2080;
+        if (cp < 0x800 || cp - 0xD800 < 0x800) return false;
+        p += 3;
+        if (cp != 0xFEFF && cp != 0xFFFE) *o++ = static_cast<char16_t>(cp);
+      } while (!Checked && end - p >= 16 && ((lead = *p) & 0xF0) == 0xE0);
+      return true;
+    case 0xF:
+      do {
+        if (lead > 0xF4 || (Checked && end - p < 4)) return false;
+        const uint32_t b1 = p[1], b2 = p[2], b3 = p[3];
+        if (((b1 | b2 << 8 | b3 << 16) & 0xC0C0C0) != 0x808080) return false;
+        const uint32_t cp = (lead << 18) + (b1 << 12) + (b2 << 6) + b3 - 0x3C82080;
+        if (cp - 0x10000 > 0xFFFFF) return false;
+        o[0] = static_cast<char16_t>(0xD7C0 + (cp >> 10));
+        o[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        o += 2;
+        p += 4;
+      } while (!Checked && end - p >= 16 && ((lead = *p) & 0xF0) == 0xF0);
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
 
-int32_t UTF8ToUTF16(const void* bytes, int32_t count, char16_t* out) {
+// SSE2 for the sixteen-byte ASCII steps: every processor that runs a current 32-bit Windows
+// has it.
+__attribute__((target("sse2"))) int32_t UTF8ToUTF16(const void* bytes, int32_t count, char16_t* out) {
   if (count <= 0) {
     *out = 0;
     return 0;
@@ -55,58 +93,36 @@ int32_t UTF8ToUTF16(const void* bytes, int32_t count, char16_t* out) {
   const uint8_t* const end = start + count;
   const uint8_t* p = start;
   char16_t* o = out;
-  while (p < end) {
-    // Sixteen ASCII bytes per step; when a step finds a high bit, the next sixteen
-    // bytes go through the decoder below before the next try.
-    if (end - p >= 16) {
-      uint32_t w[4];
-      std::memcpy(w, p, sizeof w);
-      if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) == 0) {
-        Widen4(w[0], o);
-        Widen4(w[1], o + 4);
-        Widen4(w[2], o + 8);
-        Widen4(w[3], o + 12);
-        p += 16;
-        o += 16;
-        continue;
+  if (count >= 16) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint8_t* const last = end - 16;
+    while (p <= last) {
+      const uint32_t lead = *p;
+      if (lead >= 0x80) {
+        if (!DecodeLong<false>(p, end, o)) goto stop;
+      } else if (p[1] >= 0x80) {
+        // A lone ASCII byte, such as a space between words of another script.
+        *o++ = static_cast<char16_t>(lead);
+        ++p;
+      } else {
+        // All sixteen bytes are widened; the step takes those before the first high byte. The
+        // units past them are scratch that later steps write over, inside out: o never runs
+        // ahead of p, and sixteen bytes are left.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const int ascii = high ? __builtin_ctz(high) : 16;
+        p += ascii;
+        o += ascii;
       }
     }
-    const uint8_t* const stretchEnd = end - p > 16 ? p + 16 : end;
-    while (p < stretchEnd) {
-      const uint8_t lead = *p;
-      if (lead < 0x80) {
-        *o++ = lead;
-        ++p;
-        continue;
-      }
-      const ptrdiff_t left = end - p;
-      uint32_t cp;
-      if (lead >= 0xC2 && lead <= 0xDF) {
-        if (left < 2 || !IsContinuation(p[1])) goto stop;
-        cp = (uint32_t(lead & 0x1F) << 6) | (p[1] & 0x3F);
-        p += 2;
-      } else if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3) goto stop;
-        const uint8_t low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-        if (p[1] < low || p[1] > high || !IsContinuation(p[2])) goto stop;
-        cp = (uint32_t(lead & 0x0F) << 12) | (uint32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-        p += 3;
-        if (cp == 0xFEFF || cp == 0xFFFE) continue;
-      } else if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4) goto stop;
-        const uint8_t low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (p[1] < low || p[1] > high || !IsContinuation(p[2]) || !IsContinuation(p[3])) goto stop;
-        cp = (uint32_t(lead & 0x07) << 18) | (uint32_t(p[1] & 0x3F) << 12) |
-             (uint32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-        p += 4;
-        *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-        *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        continue;
-      } else {
-        // A continuation byte, an overlong lead (0xC0, 0xC1) or a lead beyond U+10FFFF.
-        goto stop;
-      }
-      *o++ = static_cast<char16_t>(cp);
+  }
+  while (p < end) {
+    if (*p < 0x80) {
+      *o++ = *p++;
+    } else if (!DecodeLong<true>(p, end, o)) {
+      goto stop;
     }
   }
   *o = 0;

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
+#include "bridge/encodings.h"
 #include "bridge/exceptions.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -41,9 +41,9 @@ HostString GetName(HostObject self, int32_t) {
   const uint8_t* record = RecordOrRaise(self);
   if (!record) return nullptr;
   // A name that fills its field has no terminator of its own.
-  wchar_t name[kDevModeNameUnits + 1] = {};
-  std::memcpy(name, record + At, kDevModeNameUnits * sizeof(wchar_t));
-  return WString2RB(name);
+  const auto* field = reinterpret_cast<const char16_t*>(record + At);
+  return REALBuildUnicodeString(field, 2 * static_cast<int64_t>(DevModeNameLength(field)),
+                                HostEncodingUTF16);
 }
 
 template <size_t At>
@@ -51,9 +51,9 @@ void SetName(HostObject self, int32_t, HostString value) {
   uint8_t* record = RecordOrRaise(self);
   if (!record) return;
   rbText text(value);
-  wchar_t name[kDevModeNameUnits];
-  SetDevModeName(name, text.UTF16(), static_cast<size_t>(text.UTF16Length()));
-  std::memcpy(record + At, name, sizeof name);
+  SetDevModeName(reinterpret_cast<char16_t*>(record + At),
+                 reinterpret_cast<const char16_t*>(text.UTF16()),
+                 static_cast<size_t>(text.UTF16Length()));
 }
 
 void* Routine(auto function) { return reinterpret_cast<void*>(function); }

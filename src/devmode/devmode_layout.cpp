@@ -59,16 +59,16 @@ size_t AnsiDevModeLength(const uint8_t* ansi, size_t available) {
          ReadRecordU16(ansi, available, kAnsiDriverExtraAt);
 }
 
-size_t DevModeNameLength(const wchar_t* field) {
-  return std::find(field, field + kDevModeNameUnits, L'\0') - field;
+size_t DevModeNameLength(const char16_t* field) {
+  return std::find(field, field + kDevModeNameUnits, u'\0') - field;
 }
 
 size_t AnsiDevModeNameLength(const char* field) {
   return std::find(field, field + kDevModeNameUnits, '\0') - field;
 }
 
-void SetDevModeName(wchar_t* field, const wchar_t* text, size_t length) {
-  std::fill(field, field + kDevModeNameUnits, L'\0');
+void SetDevModeName(char16_t* field, const char16_t* text, size_t length) {
+  std::fill(field, field + kDevModeNameUnits, u'\0');
   std::copy_n(text, std::min(length, kDevModeNameUnits - 1), field);
 }
 

@@ -13,7 +13,6 @@ inline constexpr size_t kWideDevModeSize = 220;
 inline constexpr size_t kAnsiDevModeSize = 156;
 // dmDeviceName and dmFormName: 32 units (UTF-16 in the wide form, bytes in the ANSI form).
 inline constexpr size_t kDevModeNameUnits = 32;
-static_assert(sizeof(wchar_t) == 2, "names are UTF-16 units");
 
 inline constexpr size_t kWideDeviceNameAt = 0;
 inline constexpr size_t kWideSizeAt = 68;
@@ -64,11 +63,11 @@ size_t WideDevModeLength(const uint8_t* wide, size_t available);
 size_t AnsiDevModeLength(const uint8_t* ansi, size_t available);
 
 // Units of a name field before its first zero unit; 32 when it has none.
-size_t DevModeNameLength(const wchar_t* field);
+size_t DevModeNameLength(const char16_t* field);
 // Bytes of an ANSI name field before its first zero byte; 32 when it has none.
 size_t AnsiDevModeNameLength(const char* field);
 // Clears all 32 units and copies at most 31 of text, so the field always ends in a zero unit.
-void SetDevModeName(wchar_t* field, const wchar_t* text, size_t length);
+void SetDevModeName(char16_t* field, const char16_t* text, size_t length);
 
 // Everything but the two names, from a wide record into a zero-filled ANSI block of
 // kAnsiDevModeSize + dmDriverExtra bytes: the shared runs, dmSize 156, dmDriverExtra, and the
