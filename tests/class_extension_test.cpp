@@ -48,7 +48,8 @@ TEST_F(Rewrite, WorkedExamplesAndEdges) {
        "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ"},
       {"Size as integer", true, "Size(extends ref as Graphics, assigns value as integer)"},
       {"Size as integer", false, "Size(extends ref as Graphics) as integer"},
-      {"Pen(index as integer) as double", true, "Pen(extends ref as Graphics, index as integer, assigns value as double)"},
+      {"Pen(index as integer) as double", true,
+       "Pen(extends ref as Graphics, index as integer, assigns value as double)"},
       {"Reset", false, "Reset(extends ref as Graphics)"},
       {"Reset", true, "Reset(extends ref as Graphics, assigns value)"},
       // A leading "(" takes the parameter at the very start.
@@ -166,7 +167,8 @@ TEST_F(Extension, RoutedByHostVersion) {
     double host;
     bool asModule;
   };
-  for (const Case& k : {Case{2012.99, false}, Case{2013.0, true}, Case{2999.99, true}, Case{3000.0, false}}) {
+  const Case cases[] = {{2011.0, false}, {2012.99, false}, {2013.0, true}, {2999.99, true}, {3000.0, false}};
+  for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "host " << k.host);
     Attach(k.host);
     calls.clear();

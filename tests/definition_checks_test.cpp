@@ -623,7 +623,8 @@ TEST_F(Checks, ModuleRecord) {
              t.m.delegates = t.delegates;
              t.m.delegateCount = 1;
            },
-           {"Error: The method CheckedModule.Beep has nil function.", "Error: The property CheckedModule.0 has nil type.",
+           {"Error: The method CheckedModule.Beep has nil function.",
+            "Error: The property CheckedModule.0 has nil type.",
             "Error: The constant CheckedModule.0 has nil declaration.",
             "Warning: The delegate CheckedModule.Callback() has 0 for flags."}},
           {"console-safe members of a desktop module",

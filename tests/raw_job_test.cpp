@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "support/host_test.h"
+#include "support/printer_test.h"
 #include "support/spool_output.h"
 
 using ::testing::Values;
@@ -41,20 +41,6 @@ std::string PostScriptPage(const std::string& marker) {
          ") show\nshowpage\n";
 }
 
-std::string SystemText(DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string utf8;
-  if (text) {
-    char buffer[1024];
-    int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof buffer, nullptr, nullptr);
-    utf8.assign(buffer, n > 0 ? n - 1 : 0);
-    LocalFree(text);
-  }
-  return utf8;
-}
-
 // A file name of its own in the temporary folder, as a Windows path.
 std::string TempFile(const char* prefix) {
   wchar_t folder[MAX_PATH];
@@ -76,12 +62,9 @@ std::wstring Widen(const std::string& utf8) {
   return std::wstring(buffer, n > 0 ? n - 1 : 0);
 }
 
-class RawJob : public HostTest {
+class RawJob : public PrinterTest {
  protected:
-  void SetUp() override { LoadPlugin(); }
-
   HostObject NewJob() { return Host().New(kClass); }
-  HostString Text(const std::string& bytes) { return Host().Values().NewString(bytes, kEncodingUTF8); }
   // Makes the string, passes it, gives it back.
   template <typename R>
   R CallWith(HostObject job, const char* declaration, const std::string& text) {
@@ -101,20 +84,12 @@ class RawJob : public HostTest {
   bool Boolean(HostObject job, const char* declaration) { return Host().Call<HostBoolean>(job, declaration) != 0; }
 
   int32_t Integer(HostObject job, const char* property) { return Host().Get<int32_t>(job, property); }
-  // The string property's bytes; none for nil.
-  std::optional<std::string> String(HostObject job, const char* property) {
-    HostString s = Host().Get<HostString>(job, property);
-    if (!s) return std::nullopt;
-    std::string bytes = Host().Values().LiveString(s, "test")->bytes;
-    Host().Drop(s);
-    return bytes;
-  }
   void ExpectStatus(HostObject job, int32_t code) {
     EXPECT_EQ(Integer(job, "lastError"), code);
     if (code > 0)
-      EXPECT_EQ(String(job, "lastErrorMessage").value_or(""), SystemText(static_cast<DWORD>(code)));
+      EXPECT_EQ(StringProperty(job, "lastErrorMessage"), SystemText(static_cast<DWORD>(code)));
     else
-      EXPECT_EQ(String(job, "lastErrorMessage"), std::nullopt);
+      EXPECT_EQ(StringProperty(job, "lastErrorMessage"), std::nullopt);
   }
 
   // The whole document route for one page of data; every step must succeed.
@@ -137,7 +112,7 @@ class RawJob : public HostTest {
     ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
     ExpectStatus(job, 0);
     const int32_t id = Integer(job, "JobID");
-    const auto path = String(job, "JobPath");
+    const auto path = StringProperty(job, "JobPath");
     EXPECT_GT(id, 0);
     ASSERT_TRUE(path.has_value());
     // The spooler's file exists and the object holds it open without sharing.
@@ -147,7 +122,7 @@ class RawJob : public HostTest {
     ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
     ExpectStatus(job, 0);
     EXPECT_EQ(Integer(job, "JobID"), id);
-    EXPECT_EQ(String(job, "JobPath"), path);
+    EXPECT_EQ(StringProperty(job, "JobPath"), path);
   }
 };
 
@@ -225,7 +200,7 @@ TEST_F(RawJob, UnknownPrinterGivesTheSpoolersCodeAndText) {
   EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
   EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
   ExpectStatus(job, ERROR_INVALID_PRINTER_NAME);
-  EXPECT_NE(String(job, "lastErrorMessage").value_or(""), "");
+  EXPECT_NE(StringProperty(job, "lastErrorMessage").value_or(""), "");
   // A success afterwards leaves no message behind.
   EXPECT_TRUE(Open(job, "RawCap"));
   EXPECT_NE(Integer(job, "PrinterHandle"), 0);
@@ -246,12 +221,12 @@ TEST_F(RawJob, FailedStartDocLeavesNoJob) {
 
   // A job path from AddJob goes as well, here with no printer behind the handle.
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  ASSERT_TRUE(String(job, "JobPath").has_value());
+  ASSERT_TRUE(StringProperty(job, "JobPath").has_value());
   Host().Call(job, "ClosePrinter");
   EXPECT_FALSE(StartDoc(job, spool_output::UniqueName("zrq-third")));
   ExpectStatus(job, ERROR_INVALID_HANDLE);
   EXPECT_EQ(Integer(job, "JobID"), 0);
-  EXPECT_EQ(String(job, "JobPath"), std::nullopt);
+  EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
   Host().Drop(job);
 }
 
@@ -313,7 +288,7 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
   ASSERT_TRUE(CallWith<int32_t>(job, kWriteJob, "left unscheduled") > 0);
-  const std::wstring path = Widen(String(job, "JobPath").value_or(""));
+  const std::wstring path = Widen(StringProperty(job, "JobPath").value_or(""));
   auto printer = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Integer(job, "PrinterHandle")));
   ASSERT_FALSE(FileIsFree(path));
   Host().Drop(job);
@@ -322,10 +297,8 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   DWORD handlesAfter = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
   EXPECT_LE(handlesAfter, handlesBefore);
-  // The spooler no longer knows the handle.
-  SetLastError(0);
-  EXPECT_FALSE(ClosePrinter(printer));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(Watch().OpenHandles(), 0u);
+  EXPECT_THAT(Watch().Closes(), ::testing::ElementsAre(printer));
   DeleteFileW(path.c_str());
 }
 

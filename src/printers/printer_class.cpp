@@ -6,6 +6,8 @@
 #include "printers/driver_dialogs.h"
 #include "printers/printer.h"
 #include "printers/printer_class.h"
+#include "printers/printer_forms.h"
+#include "printers/printer_jobs.h"
 #include "printers/printer_settings.h"
 #include "runtime/instance_data.h"
 
@@ -47,6 +49,17 @@ MethodDefinition methods[] = {
                 REALTargetDesktop),
     MethodEntry(Routine(&PrinterConnectDialog), "ConnectToPrinterDialog(parent as window = nil) as boolean",
                 REALTargetDesktop),
+    MethodEntry(Routine(&PrinterAllJobs), "AllJobs as WindowsPrinterJobZRQ()"),
+    MethodEntry(Routine(&PrinterGetJob), "GetJob(JobID as Integer) as WindowsPrinterJobZRQ"),
+    MethodEntry(Routine(&PrinterSetJob), "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean"),
+    MethodEntry(Routine(&PrinterPauseJob), "PauseJob(JobID as integer) as boolean"),
+    MethodEntry(Routine(&PrinterResumeJob), "ResumeJob(JobID as integer) as boolean"),
+    MethodEntry(Routine(&PrinterDeleteJob), "DeleteJob(JobID as integer) as boolean"),
+    MethodEntry(Routine(&PrinterGetForms), "GetPrinterFormats as WindowsPageFormatZRQ()"),
+    MethodEntry(Routine(&PrinterGetForm), "GetForm(name as string) as WindowsPageFormatZRQ"),
+    MethodEntry(Routine(&PrinterAddForm), "AddForm(form as WindowsPageFormatZRQ) as boolean"),
+    MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
+    MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
     // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
     // have no DesktopWindow. Further methods go before them.
     MethodEntry(Routine(&PrinterConfigurePort),

@@ -14,6 +14,7 @@
 #include "printers/page_format.h"
 #include "printers/printer_class.h"
 #include "printers/printer_info.h"
+#include "printers/printer_job.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
 #include "runtime/host_functions.h"
@@ -39,9 +40,9 @@ bool DebugSwitchFromEnvironment() {
 
 // Every class table, in the order the host registers them; each lives beside its class.
 const std::array classTables = {
-    &PageFormatClass,   &AddPrintJobClass,     &PrinterClass,     &PrinterInfoClass,
-    &DeviceModeClass,   &GraphicsInfoClass,    &PageSetupDialogClass, &PrintDialogClass,
-    &GraphicsDeviceContextClass};
+    &PageFormatClass,  &AddPrintJobClass,     &PrinterClass,      &PrinterInfoClass,
+    &PrinterJobClass,  &DeviceModeClass,      &GraphicsInfoClass, &PageSetupDialogClass,
+    &PrintDialogClass, &GraphicsDeviceContextClass};
 
 // Method tables that end with overloads taking DesktopWindow or DesktopControl, and how many.
 struct DesktopOverloads {

@@ -1,0 +1,120 @@
+// The paper form methods of WindowsPrinterZRQ.
+#include "printers/printer_forms.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "bridge/values.h"
+#include "printers/page_format.h"
+#include "printers/printer.h"
+#include "printers/spooler_fetch.h"
+
+namespace {
+
+// Records of both levels begin alike; each level has its own record size and factory.
+struct FormLevel {
+  DWORD level;
+  size_t recordSize;
+  HostObject (*make)(const BYTE* record);
+};
+
+HostObject MakeForm1(const BYTE* record) { return FormFromRecord1(reinterpret_cast<const FORM_INFO_1W*>(record)); }
+HostObject MakeForm2(const BYTE* record) { return FormFromRecord2(reinterpret_cast<const FORM_INFO_2W*>(record)); }
+
+constexpr FormLevel kLevel2{2, sizeof(FORM_INFO_2W), &MakeForm2};
+constexpr FormLevel kLevel1{1, sizeof(FORM_INFO_1W), &MakeForm1};
+static_assert(sizeof(void*) != 4 || (sizeof(FORM_INFO_1W) == 32 && sizeof(FORM_INFO_2W) == 56));
+
+SpoolerRecord FetchForms(PrinterData& printer, const FormLevel& level, DWORD& returned) {
+  return FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return EnumFormsW(SpoolerHandle(printer), level.level, buffer, size, needed, &returned);
+  });
+}
+
+SpoolerRecord FetchForm(PrinterData& printer, const wchar_t* name, const FormLevel& level) {
+  return FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return GetFormW(SpoolerHandle(printer), const_cast<wchar_t*>(name), level.level, buffer, size, needed);
+  });
+}
+
+// AddFormW and SetFormW: the nil check, the record, the call and its outcome.
+template <typename Call>
+HostBoolean StoreForm(HostObject self, HostObject form, FormCall kind, Call&& call) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  if (!form) {
+    RaiseHostException("NilObjectException", "form is nil");
+    return false;
+  }
+  FormRecordFromObject record(form, kind);
+  return ReportPrinterCall(printer, call(record.Level(), record.Record()));
+}
+
+}  // namespace
+
+HostArray PrinterGetForms(HostObject self) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  HostArray forms = NewObjectArray(-1);
+  DWORD returned = 0;
+  const FormLevel* level = &kLevel2;
+  SpoolerRecord fetched = FetchForms(printer, *level, returned);
+  if (fetched.failed == FetchStep::Size) {
+    // Level 2 not served: level 1, where even a size of 0 only leaves the status at -1.
+    level = &kLevel1;
+    fetched = FetchForms(printer, *level, returned);
+    if (fetched.failed == FetchStep::Size) return forms;
+  }
+  if (fetched.failed == FetchStep::Record) PrinterCallFailed(printer, fetched.error);
+  if (!fetched) return forms;
+  PrinterCallSucceeded(printer);
+  const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());
+  for (DWORD i = 0; i < returned; ++i) {
+    OwnedObject form(level->make(records + i * level->recordSize));
+    ObjectArrayInsert(forms, static_cast<int32_t>(i), form.Get());
+  }
+  return forms;
+}
+
+HostObject PrinterGetForm(HostObject self, HostString name) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  if (!name) return nullptr;
+  rbText text(name);
+  const FormLevel* level = &kLevel2;
+  SpoolerRecord fetched = FetchForm(printer, text.UTF16(), *level);
+  if (fetched.failed == FetchStep::Size) {
+    level = &kLevel1;
+    fetched = FetchForm(printer, text.UTF16(), *level);
+  }
+  if (fetched.failed != FetchStep::Done) {
+    if (fetched.failed != FetchStep::Memory) PrinterCallFailed(printer, fetched.error);
+    return nullptr;
+  }
+  PrinterCallSucceeded(printer);
+  return level->make(static_cast<const BYTE*>(fetched.block.Get()));
+}
+
+HostBoolean PrinterAddForm(HostObject self, HostObject form) {
+  return StoreForm(self, form, FormCall::Add, [&](DWORD level, BYTE* record) {
+    return AddFormW(SpoolerHandle(Printer(self)), level, record);
+  });
+}
+
+HostBoolean PrinterSetForm(HostObject self, HostString name, HostObject form) {
+  rbText text(name);
+  return StoreForm(self, form, FormCall::Set, [&](DWORD level, BYTE* record) {
+    return SetFormW(SpoolerHandle(Printer(self)), const_cast<wchar_t*>(text.UTF16()), level, record);
+  });
+}
+
+HostBoolean PrinterDeleteForm(HostObject self, HostString name) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  if (!name) return false;
+  rbText text(name);
+  return ReportPrinterCall(printer, DeleteFormW(SpoolerHandle(printer), const_cast<wchar_t*>(text.UTF16())));
+}

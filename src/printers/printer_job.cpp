@@ -1,0 +1,184 @@
+#include "printers/printer_job.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "bridge/host_objects.h"
+#include "bridge/string_builders.h"
+#include "devmode/device_mode.h"
+#include "runtime/class_table.h"
+#include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+PrinterJobData& Data(HostObject self) { return *InstanceData<PrinterJobData>(self, PrinterJobClass); }
+
+int64_t SizeGetter(HostObject self, int32_t) { return Data(self).size; }
+void SizeSetter(HostObject self, int32_t, int64_t value) { Data(self).size = value; }
+
+void DropString(HostString& s) {
+  if (s) REALUnlockString(s);
+  s = nullptr;
+}
+
+void DropObject(HostObject& o) {
+  if (o) REALUnlockObject(o);
+  o = nullptr;
+}
+
+void Destroy(HostObject self) {
+  PrinterJobData& d = Data(self);
+  for (HostString* s : {&d.printerName, &d.machineName, &d.userName, &d.document, &d.notifyName, &d.datatype,
+                        &d.printProcessor, &d.parameters, &d.driverName})
+    DropString(*s);
+  DropObject(d.devMode);
+  DropString(d.statusString);
+  DropObject(d.submitted);
+}
+
+// The low 16 bits of one of the Date's integer properties; 0 when it cannot be read.
+WORD DatePart(HostObject date, const char* name) {
+  int32_t value = 0;
+  REALGetPropValueInteger(date, name, &value);
+  return static_cast<WORD>(value);
+}
+
+// The record's texts and numbers beside the fields that hold them, read and written alike.
+struct JobText {
+  HostString PrinterJobData::*field;
+  LPWSTR JOB_INFO_2W::*record;
+};
+constexpr JobText kJobTexts[] = {
+    {&PrinterJobData::printerName, &JOB_INFO_2W::pPrinterName},
+    {&PrinterJobData::machineName, &JOB_INFO_2W::pMachineName},
+    {&PrinterJobData::userName, &JOB_INFO_2W::pUserName},
+    {&PrinterJobData::document, &JOB_INFO_2W::pDocument},
+    {&PrinterJobData::notifyName, &JOB_INFO_2W::pNotifyName},
+    {&PrinterJobData::datatype, &JOB_INFO_2W::pDatatype},
+    {&PrinterJobData::printProcessor, &JOB_INFO_2W::pPrintProcessor},
+    {&PrinterJobData::parameters, &JOB_INFO_2W::pParameters},
+    {&PrinterJobData::driverName, &JOB_INFO_2W::pDriverName},
+    {&PrinterJobData::statusString, &JOB_INFO_2W::pStatus},
+};
+
+struct JobNumber {
+  int32_t PrinterJobData::*field;
+  DWORD JOB_INFO_2W::*record;
+};
+constexpr JobNumber kJobNumbers[] = {
+    {&PrinterJobData::jobID, &JOB_INFO_2W::JobId},
+    {&PrinterJobData::status, &JOB_INFO_2W::Status},
+    {&PrinterJobData::priority, &JOB_INFO_2W::Priority},
+    {&PrinterJobData::position, &JOB_INFO_2W::Position},
+    {&PrinterJobData::startTime, &JOB_INFO_2W::StartTime},
+    {&PrinterJobData::untilTime, &JOB_INFO_2W::UntilTime},
+    {&PrinterJobData::totalPages, &JOB_INFO_2W::TotalPages},
+    {&PrinterJobData::time, &JOB_INFO_2W::Time},
+    {&PrinterJobData::pagesPrinted, &JOB_INFO_2W::PagesPrinted},
+};
+static_assert(std::size(kJobTexts) == 10);
+
+constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+// Dates belong to the desktop and console targets of the host.
+constexpr uint32_t kDateFlags = 0x30A;
+
+PropertyDefinition Field(const char* name, const char* type, size_t offset, uint32_t flags = kPropertyFlags) {
+  return FieldProperty(name, type, offset, flags);
+}
+
+PropertyDefinition properties[] = {
+    Field("PrinterName", "String", offsetof(PrinterJobData, printerName)),
+    Field("MachineName", "String", offsetof(PrinterJobData, machineName)),
+    Field("UserName", "String", offsetof(PrinterJobData, userName)),
+    Field("Document", "String", offsetof(PrinterJobData, document)),
+    Field("NotifyName", "String", offsetof(PrinterJobData, notifyName)),
+    Field("Datatype", "String", offsetof(PrinterJobData, datatype)),
+    Field("PrintProcessor", "String", offsetof(PrinterJobData, printProcessor)),
+    Field("Parameters", "String", offsetof(PrinterJobData, parameters)),
+    Field("DriverName", "String", offsetof(PrinterJobData, driverName)),
+    Field("StatusString", "String", offsetof(PrinterJobData, statusString)),
+    Field("DevMode", "WindowsDeviceModeZRQ", offsetof(PrinterJobData, devMode)),
+    Field("Submitted", "Date", offsetof(PrinterJobData, submitted), kDateFlags),
+    Field("JobID", "Integer", offsetof(PrinterJobData, jobID)),
+    Field("Status", "Integer", offsetof(PrinterJobData, status)),
+    Field("Priority", "Integer", offsetof(PrinterJobData, priority)),
+    Field("Position", "Integer", offsetof(PrinterJobData, position)),
+    Field("StartTime", "Integer", offsetof(PrinterJobData, startTime)),
+    Field("UntilTime", "Integer", offsetof(PrinterJobData, untilTime)),
+    Field("TotalPages", "Integer", offsetof(PrinterJobData, totalPages)),
+    OwnProperty("Size", "Int64", kPropertyFlags, Routine(&SizeGetter), Routine(&SizeSetter)),
+    Field("Time", "Integer", offsetof(PrinterJobData, time)),
+    Field("PagesPrinted", "Integer", offsetof(PrinterJobData, pagesPrinted)),
+};
+
+ConstantDefinition constants[] = {
+    ConstantEntry("kPriorityNo = 0"),
+    ConstantEntry("kPriorityMin = 1"),
+    ConstantEntry("kPriorityDefault = 1"),
+    ConstantEntry("kPriorityMax = 99"),
+    ConstantEntry("kJobStatusPaused = 1"),
+    ConstantEntry("kJobStatusError = 2"),
+    ConstantEntry("kJobStatusDeleting = 4"),
+    ConstantEntry("kJobStatusSpooling = 8"),
+    ConstantEntry("kJobStatusPrinting = &h10"),
+    ConstantEntry("kJobStatusOffline = &h20"),
+    ConstantEntry("kJobStatusPaperOut = &h40"),
+    ConstantEntry("kJobStatusPrinted = &h80"),
+    ConstantEntry("kJobStatusDeleted = &h100"),
+    ConstantEntry("kJobStatusBlockedDeviceQueue = &h200"),
+    ConstantEntry("kJobStatusUserIntervention = &h400"),
+    ConstantEntry("kJobStatusRestart = &h800"),
+    ConstantEntry("kJobStatusComplete = &h1000"),
+    ConstantEntry("kJobStatusRetained = &h2000"),
+    ConstantEntry("kJobStatusRenderingLocally = &h4000"),
+};
+
+}  // namespace
+
+ClassDefinition PrinterJobClass = {
+    .version = kCurrentREALControlVersion,
+    .name = "WindowsPrinterJobZRQ",
+    .dataSize = sizeof(PrinterJobData),
+    .destructor = Routine(&Destroy),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .constants = constants,
+    .constantCount = std::size(constants),
+    .flags = ConsoleSafe,
+};
+
+HostObject JobFromRecord(const JOB_INFO_2W& r) {
+  HostObject job = PluginNewInstance(PrinterJobClass.name);
+  if (!job) return nullptr;
+  PrinterJobData& d = Data(job);
+  for (const JobText& text : kJobTexts) d.*text.field = WString2RB(r.*text.record);
+  for (const JobNumber& number : kJobNumbers) d.*number.field = static_cast<int32_t>(r.*number.record);
+  d.size = static_cast<int64_t>(static_cast<uint32_t>(r.Size));
+  d.devMode = DeviceModeFromRecord(r.pDevMode);
+  const SYSTEMTIME& t = r.Submitted;
+  d.submitted = NewDate(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  return job;
+}
+
+JobRecordTexts::JobRecordTexts(HostObject object, JOB_INFO_2W& r)
+    : JobRecordTexts(Data(object), r, std::make_index_sequence<kTexts>()) {}
+
+template <size_t... I>
+JobRecordTexts::JobRecordTexts(const PrinterJobData& job, JOB_INFO_2W& r, std::index_sequence<I...>)
+    : texts_{rbText(job.*kJobTexts[I].field)...} {
+  for (size_t i = 0; i < std::size(kJobTexts); ++i) r.*kJobTexts[i].record = const_cast<LPWSTR>(texts_[i].UTF16());
+  for (const JobNumber& number : kJobNumbers) r.*number.record = static_cast<DWORD>(job.*number.field);
+  r.pDevMode = static_cast<DEVMODEW*>(DeviceModePointer(job.devMode));
+  r.Size = static_cast<DWORD>(job.size);
+  // Without a Date the spooler's own submission time goes back; the day of the week and the
+  // milliseconds always do.
+  if (HostObject date = job.submitted) {
+    r.Submitted.wYear = DatePart(date, "Year");
+    r.Submitted.wMonth = DatePart(date, "Month");
+    r.Submitted.wDay = DatePart(date, "Day");
+    r.Submitted.wHour = DatePart(date, "Hour");
+    r.Submitted.wMinute = DatePart(date, "Minute");
+    r.Submitted.wSecond = DatePart(date, "Second");
+  }
+}

@@ -1,0 +1,58 @@
+// WindowsPrinterJobZRQ: a snapshot of one job of a printer's queue, as the spooler describes
+// it at level 2, in host values.
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstddef>
+#include <utility>
+
+#include "bridge/rb_text.h"
+#include "runtime/definitions.h"
+
+struct PrinterJobData {
+  int64_t size;  // the spooler's 32 bits, unsigned
+  HostObject submitted;
+  HostString printerName;
+  HostString machineName;
+  HostString userName;
+  HostString document;
+  HostString notifyName;
+  HostString datatype;
+  HostString printProcessor;
+  HostString parameters;
+  HostString driverName;
+  HostString statusString;
+  HostObject devMode;
+  int32_t jobID;
+  int32_t status;
+  int32_t priority;
+  int32_t position;
+  int32_t startTime;
+  int32_t untilTime;
+  int32_t totalPages;
+  int32_t time;
+  int32_t pagesPrinted;
+};
+static_assert(sizeof(void*) != 4 || offsetof(PrinterJobData, pagesPrinted) == 22 * kWord);
+
+extern ClassDefinition PrinterJobClass;
+
+// A new job object from one record (the device mode copied), or nil when the host makes none.
+HostObject JobFromRecord(const JOB_INFO_2W& record);
+
+// Writes what a job object holds over a record fetched from the spooler; the texts the
+// record then points at live as long as this.
+class JobRecordTexts {
+ public:
+  JobRecordTexts(HostObject job, JOB_INFO_2W& record);
+  JobRecordTexts(const JobRecordTexts&) = delete;
+  JobRecordTexts& operator=(const JobRecordTexts&) = delete;
+
+ private:
+  template <size_t... I>
+  JobRecordTexts(const PrinterJobData& job, JOB_INFO_2W& record, std::index_sequence<I...>);
+  static constexpr size_t kTexts = 10;  // pPrinterName to pStatus
+  rbText texts_[kTexts];
+};

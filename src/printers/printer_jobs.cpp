@@ -1,0 +1,84 @@
+// The job methods of WindowsPrinterZRQ.
+#include "printers/printer_jobs.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "bridge/values.h"
+#include "printers/printer.h"
+#include "printers/printer_job.h"
+#include "printers/spooler_fetch.h"
+
+namespace {
+
+static_assert(sizeof(void*) != 4 || sizeof(JOB_INFO_2W) == 104);
+
+// The job's level-2 record. A failed fetch is reported, except when memory ran out.
+SpoolerRecord FetchJob(PrinterData& printer, int32_t jobID) {
+  SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return GetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, buffer, size, needed);
+  });
+  if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
+    PrinterCallFailed(printer, fetched.error);
+  return fetched;
+}
+
+JOB_INFO_2W& JobRecord(SpoolerRecord& fetched) { return *static_cast<JOB_INFO_2W*>(fetched.block.Get()); }
+
+HostBoolean ControlJob(HostObject self, int32_t jobID, DWORD command) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  return ReportPrinterCall(printer, SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 0, nullptr, command));
+}
+
+}  // namespace
+
+HostArray PrinterAllJobs(HostObject self) {
+  PrinterData& printer = Printer(self);
+  HostArray jobs = NewObjectArray(-1);
+  BeginPrinterCall(printer);
+  DWORD returned = 0;
+  SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+    return EnumJobsW(SpoolerHandle(printer), 0, 9999, 2, buffer, size, needed, &returned);
+  });
+  if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
+    PrinterCallFailed(printer, fetched.error);
+  if (!fetched) return jobs;
+  PrinterCallSucceeded(printer);
+  const auto* records = static_cast<const JOB_INFO_2W*>(fetched.block.Get());
+  for (DWORD i = 0; i < returned; ++i) {
+    OwnedObject job(JobFromRecord(records[i]));
+    ObjectArrayInsert(jobs, static_cast<int32_t>(i), job.Get());
+  }
+  return jobs;
+}
+
+HostObject PrinterGetJob(HostObject self, int32_t jobID) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  SpoolerRecord fetched = FetchJob(printer, jobID);
+  if (!fetched) return nullptr;
+  PrinterCallSucceeded(printer);
+  return JobFromRecord(JobRecord(fetched));
+}
+
+HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  if (!job) {
+    RaiseHostException("NilObjectException", "job is nil");
+    return false;
+  }
+  SpoolerRecord fetched = FetchJob(printer, jobID);
+  if (!fetched) return false;
+  JOB_INFO_2W& record = JobRecord(fetched);
+  JobRecordTexts texts(job, record);
+  return ReportPrinterCall(printer,
+                           SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, reinterpret_cast<BYTE*>(&record), 0));
+}
+
+HostBoolean PrinterPauseJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_PAUSE); }
+HostBoolean PrinterResumeJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_RESUME); }
+HostBoolean PrinterDeleteJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_DELETE); }

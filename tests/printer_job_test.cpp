@@ -1,0 +1,439 @@
+// WindowsPrinterJobZRQ and the job methods of WindowsPrinterZRQ. Wine's spooler lists no jobs,
+// shows only the process's own open document, and crashes on SetJobW at level 2: what it
+// serves is tested for real, the rest with records of the shape Windows gives, patched in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/printer_test.h"
+
+using ::testing::ElementsAre;
+using ::testing::Values;
+
+namespace {
+
+constexpr char kJob[] = "WindowsPrinterJobZRQ";
+constexpr char kAllJobs[] = "AllJobs as WindowsPrinterJobZRQ()";
+constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
+constexpr char kSetJob[] = "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean";
+
+// One job as the spooler describes it at level 2: the record, and its texts and device mode
+// somewhere behind the records in the same buffer.
+class JobRecord {
+ public:
+  static constexpr DWORD kDevModeBytes = sizeof(DEVMODEW) + 8;
+  static constexpr size_t kTexts = 10;
+
+  explicit JobRecord(DWORD jobId) : jobId_(jobId) {
+    auto* dm = reinterpret_cast<DEVMODEW*>(devMode_.data());
+    wcscpy(dm->dmDeviceName, L"RawCap");
+    dm->dmSpecVersion = DM_SPECVERSION;
+    dm->dmSize = sizeof(DEVMODEW);
+    dm->dmDriverExtra = 8;
+    dm->dmFields = DM_ORIENTATION | DM_COPIES;
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    dm->dmCopies = 3;
+    std::memcpy(devMode_.data() + sizeof(DEVMODEW), "extra!!", 8);
+  }
+
+  static const char* Text(size_t i) {
+    static const char* const texts[kTexts] = {"RawCap", "WINEHOST", "tester",   "Quarterly report", "notify-me",
+                                              "RAW",    "winprint", "copies=2", "Generic driver",   "Paused by ZRQ"};
+    return texts[i];
+  }
+  const std::vector<BYTE>& DevMode() const { return devMode_; }
+  // The bytes behind the record: the texts in UTF-16 and the device mode.
+  DWORD TailSize() const {
+    DWORD bytes = kDevModeBytes;
+    for (size_t i = 0; i < kTexts; ++i) bytes += static_cast<DWORD>((std::strlen(Text(i)) + 1) * 2 + 3) & ~3u;
+    return bytes;
+  }
+
+  // Writes the record at recordAt and what it points to at tailAt, which then lies behind it.
+  void WriteTo(BYTE* buffer, size_t recordAt, size_t& tailAt) const {
+    JOB_INFO_2W r{};
+    r.JobId = jobId_;
+    LPWSTR* fields[kTexts] = {&r.pPrinterName, &r.pMachineName, &r.pUserName,  &r.pDocument,   &r.pNotifyName,
+                              &r.pDatatype,    &r.pPrintProcessor, &r.pParameters, &r.pDriverName, &r.pStatus};
+    for (size_t i = 0; i < kTexts; ++i) {
+      auto* text = reinterpret_cast<wchar_t*>(buffer + tailAt);
+      const size_t n = std::strlen(Text(i));
+      for (size_t c = 0; c <= n; ++c) text[c] = static_cast<wchar_t>(Text(i)[c]);
+      *fields[i] = text;
+      tailAt += ((n + 1) * 2 + 3) & ~size_t{3};
+    }
+    std::memcpy(buffer + tailAt, devMode_.data(), kDevModeBytes);
+    r.pDevMode = reinterpret_cast<DEVMODEW*>(buffer + tailAt);
+    tailAt += kDevModeBytes;
+    r.Status = JOB_STATUS_PAUSED | JOB_STATUS_SPOOLING;
+    r.Priority = 42;
+    r.Position = 3;
+    r.StartTime = 60;
+    r.UntilTime = 1380;
+    r.TotalPages = 12;
+    r.Size = 0xFFFFFFF0u;  // above 2^31: must stay positive
+    r.Submitted = {2026, 12, 2, 22, 17, 45, 30, 123};
+    r.Time = 7;
+    r.PagesPrinted = 5;
+    r.pSecurityDescriptor = reinterpret_cast<PSECURITY_DESCRIPTOR>(0x1234);
+    std::memcpy(buffer + recordAt, &r, sizeof r);
+  }
+  DWORD JobId() const { return jobId_; }
+
+ private:
+  DWORD jobId_;
+  std::vector<BYTE> devMode_ = std::vector<BYTE>(kDevModeBytes);
+};
+
+// A job record as SetJobW was handed it, texts copied.
+struct SentJob {
+  DWORD jobId = 0, level = 0, command = 0;
+  JOB_INFO_2W record{};
+  std::vector<std::optional<std::string>> texts;
+  std::vector<BYTE> devMode;
+};
+
+// The spooler the patched imports answer with.
+struct JobSpooler {
+  std::vector<JobRecord> jobs;
+  std::vector<SentJob> sent;
+  BOOL setAnswer = TRUE;
+  DWORD setError = 0;
+};
+JobSpooler* spooler = nullptr;
+
+// Answers as Windows does: a size query fails with 122 and names the size; the records lie
+// side by side, their texts and device modes behind them all.
+BOOL Answer(const std::vector<const JobRecord*>& jobs, BYTE* buffer, DWORD size, DWORD* needed) {
+  DWORD total = 0;
+  for (const JobRecord* job : jobs) total += sizeof(JOB_INFO_2W) + job->TailSize();
+  *needed = total;
+  if (!buffer || size < total) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  size_t tail = jobs.size() * sizeof(JOB_INFO_2W);
+  for (size_t i = 0; i < jobs.size(); ++i) jobs[i]->WriteTo(buffer, i * sizeof(JOB_INFO_2W), tail);
+  return TRUE;
+}
+
+BOOL WINAPI GetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  for (const JobRecord& job : spooler->jobs)
+    if (job.JobId() == id && level == 2) return Answer({&job}, buffer, size, needed);
+  *needed = 0;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+BOOL WINAPI EnumJobsPatched(HANDLE, DWORD first, DWORD count, DWORD level, LPBYTE buffer, DWORD size,
+                            LPDWORD needed, LPDWORD returned) {
+  *returned = 0;
+  std::vector<const JobRecord*> jobs;
+  for (const JobRecord& job : spooler->jobs) jobs.push_back(&job);
+  if (first != 0 || count < jobs.size() || level != 2) {
+    *needed = 0;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!Answer(jobs, buffer, size, needed)) return FALSE;
+  *returned = static_cast<DWORD>(jobs.size());
+  return TRUE;
+}
+
+BOOL WINAPI SetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE record, DWORD command) {
+  SentJob sent;
+  sent.jobId = id;
+  sent.level = level;
+  sent.command = command;
+  if (level == 2 && record) {
+    sent.record = *reinterpret_cast<const JOB_INFO_2W*>(record);
+    const JOB_INFO_2W& r = sent.record;
+    for (const wchar_t* t : {r.pPrinterName, r.pMachineName, r.pUserName, r.pDocument, r.pNotifyName, r.pDatatype,
+                             r.pPrintProcessor, r.pParameters, r.pDriverName, r.pStatus})
+      sent.texts.push_back(t ? std::optional<std::string>(Utf8(t)) : std::nullopt);
+    if (r.pDevMode) {
+      const auto* bytes = reinterpret_cast<const BYTE*>(r.pDevMode);
+      sent.devMode.assign(bytes, bytes + r.pDevMode->dmSize + r.pDevMode->dmDriverExtra);
+    }
+  }
+  spooler->sent.push_back(std::move(sent));
+  SetLastError(spooler->setError);
+  return spooler->setAnswer;
+}
+
+class PrinterJobs : public PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    printer_ = NewPrinter("RawCap");
+    ASSERT_NE(printer_, nullptr);
+  }
+  void TearDown() override {
+    Host().Drop(printer_);
+    spooler = nullptr;
+    PrinterTest::TearDown();
+  }
+  // Puts the patched spooler in place of Wine's for the job calls.
+  JobSpooler& PatchSpooler() {
+    spooler = &patched_;
+    Host().PatchImport("winspool.drv", "GetJobW", reinterpret_cast<void*>(&GetJobPatched));
+    Host().PatchImport("winspool.drv", "EnumJobsW", reinterpret_cast<void*>(&EnumJobsPatched));
+    Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobPatched));
+    return patched_;
+  }
+  int32_t Integer(HostObject o, const char* name) { return Host().Get<int32_t>(o, name); }
+  int32_t LastError() { return Integer(printer_, "Lasterror"); }
+  HostObject GetJob(int32_t id) { return Host().Call<HostObject>(printer_, kGetJob, id); }
+  // The patched spooler's only job, as GetJob gives it.
+  HostObject FetchPatchedJob(DWORD id) {
+    patched_.jobs.emplace_back(id);
+    return GetJob(static_cast<int32_t>(id));
+  }
+  bool SetJob(int32_t id, HostObject job) { return Host().Call<HostBoolean>(printer_, kSetJob, id, job) != 0; }
+  std::vector<int32_t> DateFields(HostObject date) {
+    auto* live = Host().Values().LiveObject(date, "test");
+    std::vector<int32_t> fields;
+    for (const char* name : {"Year", "Month", "Day", "Hour", "Minute", "Second"}) fields.push_back(live->integers[name]);
+    return fields;
+  }
+
+  HostObject printer_ = nullptr;
+  JobSpooler patched_;
+};
+
+// Wine's own spooler: an open document of this process is the only job it shows.
+class WineDocument {
+ public:
+  WineDocument() {
+    wchar_t name[] = L"RawCap", title[] = L"zrq-job-under-test", type[] = L"RAW";
+    DOC_INFO_1W doc{title, nullptr, type};
+    if (OpenPrinterW(name, &printer_, nullptr)) id_ = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&doc));
+  }
+  ~WineDocument() {
+    if (id_) EndDocPrinter(printer_);
+    if (printer_) ClosePrinter(printer_);
+  }
+  int32_t Id() const { return static_cast<int32_t>(id_); }
+
+ private:
+  HANDLE printer_ = nullptr;
+  DWORD id_ = 0;
+};
+
+TEST_F(PrinterJobs, WineListsNoJobsSoTheArrayIsEmpty) {
+  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+  ASSERT_NE(jobs, nullptr);
+  EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
+  // EnumJobsW fails without a code: what GetLastError() then gives.
+  EXPECT_EQ(LastError(), 0);
+  Host().Drop(jobs);
+}
+
+TEST_F(PrinterJobs, WineShowsTheOpenDocumentAndItsControls) {
+  WineDocument document;
+  ASSERT_GT(document.Id(), 0);
+  HostObject job = GetJob(document.Id());
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(LastError(), 0);
+  EXPECT_EQ(Integer(job, "JobID"), document.Id());
+  EXPECT_EQ(StringProperty(job, "Document"), "zrq-job-under-test");
+  EXPECT_GE(Host().Get<int64_t>(job, "Size"), 0);
+  Host().Drop(job);
+  for (const char* control : {"PauseJob(JobID as integer) as boolean", "ResumeJob(JobID as integer) as boolean"}) {
+    EXPECT_TRUE(Host().Call<HostBoolean>(printer_, control, document.Id())) << control;
+    EXPECT_EQ(LastError(), 0) << control;
+  }
+}
+
+TEST_F(PrinterJobs, UnknownJobGivesNilAndFailedControls) {
+  EXPECT_EQ(GetJob(9999), nullptr);
+  EXPECT_NE(LastError(), -1);
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer_, "PauseJob(JobID as integer) as boolean", 9999));
+  EXPECT_NE(LastError(), -1);
+}
+
+struct ControlCase {
+  const char* declaration;
+  DWORD command;
+};
+
+class PatchedJobControl : public PrinterJobs, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(PatchedJobControl, SendsTheCommandAndReportsTheSpoolersCode) {
+  JobSpooler& patched = PatchSpooler();
+  patched.setAnswer = FALSE;
+  patched.setError = ERROR_INVALID_PARAMETER;
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer_, GetParam().declaration, 31));
+  EXPECT_EQ(LastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
+  patched.setAnswer = TRUE;
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer_, GetParam().declaration, 32));
+  EXPECT_EQ(LastError(), 0);
+  EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), std::nullopt);
+  ASSERT_EQ(patched.sent.size(), 2u);
+  for (const SentJob& sent : patched.sent) {
+    EXPECT_EQ(sent.level, 0u);
+    EXPECT_EQ(sent.command, GetParam().command);
+  }
+  EXPECT_EQ(patched.sent[0].jobId, 31u);
+  EXPECT_EQ(patched.sent[1].jobId, 32u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PatchedJobControl,
+                         Values(ControlCase{"PauseJob(JobID as integer) as boolean", JOB_CONTROL_PAUSE},
+                                ControlCase{"ResumeJob(JobID as integer) as boolean", JOB_CONTROL_RESUME},
+                                ControlCase{"DeleteJob(JobID as integer) as boolean", JOB_CONTROL_DELETE}));
+
+TEST_F(PrinterJobs, PatchedGetJobMapsEveryField) {
+  PatchSpooler();
+  HostObject job = FetchPatchedJob(17);
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(LastError(), 0);
+  const char* texts[] = {"PrinterName", "MachineName", "UserName",   "Document",   "NotifyName",
+                         "Datatype",    "PrintProcessor", "Parameters", "DriverName", "StatusString"};
+  for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(StringProperty(job, texts[i]), JobRecord::Text(i)) << texts[i];
+  EXPECT_EQ(Integer(job, "JobID"), 17);
+  EXPECT_EQ(Integer(job, "Status"), JOB_STATUS_PAUSED | JOB_STATUS_SPOOLING);
+  EXPECT_EQ(Integer(job, "Priority"), 42);
+  EXPECT_EQ(Integer(job, "Position"), 3);
+  EXPECT_EQ(Integer(job, "StartTime"), 60);
+  EXPECT_EQ(Integer(job, "UntilTime"), 1380);
+  EXPECT_EQ(Integer(job, "TotalPages"), 12);
+  EXPECT_EQ(Integer(job, "Time"), 7);
+  EXPECT_EQ(Integer(job, "PagesPrinted"), 5);
+  EXPECT_EQ(Host().Get<int64_t>(job, "Size"), int64_t{0xFFFFFFF0});
+  HostObject submitted = Host().Get<HostObject>(job, "Submitted");
+  ASSERT_NE(submitted, nullptr);
+  EXPECT_THAT(DateFields(submitted), ElementsAre(2026, 12, 22, 17, 45, 30));
+  Host().Drop(submitted);
+  // The device mode is a copy of its own: the spooler's buffer is gone by now.
+  HostObject devMode = Host().Get<HostObject>(job, "DevMode");
+  ASSERT_NE(devMode, nullptr);
+  const auto* copy = reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(Integer(devMode, "Data")));
+  ASSERT_NE(copy, nullptr);
+  const std::vector<BYTE>& source = JobRecord(17).DevMode();
+  EXPECT_EQ(std::vector<BYTE>(copy, copy + JobRecord::kDevModeBytes), source);
+  Host().Drop(devMode);
+  Host().Drop(job);
+}
+
+TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
+  JobSpooler& patched = PatchSpooler();
+  patched.jobs.emplace_back(4);
+  patched.jobs.emplace_back(9);
+  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+  EXPECT_EQ(LastError(), 0);
+  auto* live = Host().Values().LiveArray(jobs, "test");
+  ASSERT_EQ(live->items.size(), 2u);
+  EXPECT_EQ(Integer(live->items[0], "JobID"), 4);
+  EXPECT_EQ(Integer(live->items[1], "JobID"), 9);
+  EXPECT_EQ(StringProperty(live->items[1], "Document"), "Quarterly report");
+  Host().Drop(jobs);
+}
+
+TEST_F(PrinterJobs, PatchedSetJobWritesBackWhatTheObjectHolds) {
+  JobSpooler& patched = PatchSpooler();
+  HostObject job = FetchPatchedJob(17);
+  ASSERT_NE(job, nullptr);
+  Host().Set<int32_t>(job, "Priority", 99);
+  Host().Set<int64_t>(job, "Size", (int64_t{1} << 32) + 5);
+  EXPECT_EQ(Host().Get<int64_t>(job, "Size"), (int64_t{1} << 32) + 5);
+  Host().Set<HostObject>(job, "Submitted", nullptr);
+  Host().Set<HostString>(job, "Parameters", nullptr);
+  Host().Set<int32_t>(job, "JobID", 18);
+  EXPECT_TRUE(SetJob(17, job));
+  EXPECT_EQ(LastError(), 0);
+  ASSERT_EQ(patched.sent.size(), 1u);
+  const SentJob& sent = patched.sent[0];
+  EXPECT_EQ(sent.jobId, 17u);  // the argument names the job; the record carries the object's id
+  EXPECT_EQ(sent.level, 2u);
+  EXPECT_EQ(sent.record.JobId, 18u);
+  EXPECT_EQ(sent.record.Priority, 99u);
+  EXPECT_EQ(sent.record.Size, 5u);
+  // No Date: the spooler's own time goes back, day of week and milliseconds included.
+  const SYSTEMTIME& t = sent.record.Submitted;
+  EXPECT_THAT((std::vector<int>{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds}),
+              ElementsAre(2026, 12, 2, 22, 17, 45, 30, 123));
+  EXPECT_THAT(sent.texts, ElementsAre("RawCap", "WINEHOST", "tester", "Quarterly report", "notify-me", "RAW",
+                                      "winprint", "", "Generic driver", "Paused by ZRQ"));
+  EXPECT_EQ(sent.record.Status, static_cast<DWORD>(JOB_STATUS_PAUSED | JOB_STATUS_SPOOLING));
+  EXPECT_EQ(sent.record.PagesPrinted, 5u);
+  EXPECT_EQ(sent.record.pSecurityDescriptor, reinterpret_cast<PSECURITY_DESCRIPTOR>(0x1234));
+  EXPECT_EQ(sent.devMode, JobRecord(17).DevMode());
+  Host().Drop(job);
+}
+
+TEST_F(PrinterJobs, PatchedSetJobTakesTheTimeFromTheDate) {
+  JobSpooler& patched = PatchSpooler();
+  HostObject job = FetchPatchedJob(17);
+  ASSERT_NE(job, nullptr);
+  HostObject date = Host().Values().NewObject("Date");
+  auto* live = Host().Values().LiveObject(date, "test");
+  const std::pair<const char*, int32_t> fields[] = {{"Year", 2030}, {"Month", 1}, {"Day", 2},
+                                                    {"Hour", 3},    {"Minute", 4}, {"Second", 0x10005}};
+  for (const auto& [name, value] : fields) live->integers[name] = value;
+  Host().Set<HostObject>(job, "Submitted", date);
+  Host().Drop(date);
+  Host().Set<HostObject>(job, "DevMode", nullptr);
+  EXPECT_TRUE(SetJob(17, job));
+  ASSERT_EQ(patched.sent.size(), 1u);
+  const SYSTEMTIME& t = patched.sent[0].record.Submitted;
+  EXPECT_THAT((std::vector<int>{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds}),
+              ElementsAre(2030, 1, 2, 2, 3, 4, 5, 123));
+  EXPECT_TRUE(patched.sent[0].devMode.empty());
+  Host().Drop(job);
+}
+
+TEST_F(PrinterJobs, PatchedSetJobOfAnUnknownJobOrNilSendsNothing) {
+  JobSpooler& patched = PatchSpooler();
+  HostObject job = FetchPatchedJob(17);
+  ASSERT_NE(job, nullptr);
+  EXPECT_FALSE(SetJob(5, job));
+  EXPECT_EQ(LastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(SetJob(17, nullptr));
+  auto raised = Host().TakeException();
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_EQ(raised->className, "NilObjectException");
+  EXPECT_EQ(raised->message, "job is nil");
+  EXPECT_TRUE(patched.sent.empty());
+  Host().Drop(job);
+}
+
+TEST_F(PrinterJobs, ConstantsAreTheSpoolersValues) {
+  const std::pair<const char*, DWORD> expected[] = {
+      {"kPriorityNo", NO_PRIORITY},
+      {"kPriorityMin", MIN_PRIORITY},
+      {"kPriorityDefault", DEF_PRIORITY},
+      {"kPriorityMax", MAX_PRIORITY},
+      {"kJobStatusPaused", JOB_STATUS_PAUSED},
+      {"kJobStatusError", JOB_STATUS_ERROR},
+      {"kJobStatusDeleting", JOB_STATUS_DELETING},
+      {"kJobStatusSpooling", JOB_STATUS_SPOOLING},
+      {"kJobStatusPrinting", JOB_STATUS_PRINTING},
+      {"kJobStatusOffline", JOB_STATUS_OFFLINE},
+      {"kJobStatusPaperOut", JOB_STATUS_PAPEROUT},
+      {"kJobStatusPrinted", JOB_STATUS_PRINTED},
+      {"kJobStatusDeleted", JOB_STATUS_DELETED},
+      {"kJobStatusBlockedDeviceQueue", JOB_STATUS_BLOCKED_DEVQ},
+      {"kJobStatusUserIntervention", JOB_STATUS_USER_INTERVENTION},
+      {"kJobStatusRestart", JOB_STATUS_RESTART},
+      {"kJobStatusComplete", JOB_STATUS_COMPLETE},
+      // The Windows SDK's values; MinGW's headers lack these names.
+      {"kJobStatusRetained", 0x2000},
+      {"kJobStatusRenderingLocally", 0x4000},
+  };
+  for (const auto& [name, value] : expected) {
+    const std::string text = Host().Constant(kJob, name);
+    const long long parsed = text.rfind("&h", 0) == 0 ? std::stoll(text.substr(2), nullptr, 16) : std::stoll(text);
+    EXPECT_EQ(parsed, static_cast<long long>(value)) << name;
+  }
+}
+
+}  // namespace
