@@ -9,7 +9,9 @@ shift
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-wine "$program" "$@" | tr -d '\r' | tee "$out"
+# Printing tests elsewhere on this machine share the Wine prefix, and two printing processes in
+# one prefix fail; the printer settings changed on the way are theirs too.
+flock /tmp/winprintzrq-printing.lock wine "$program" "$@" | tr -d '\r' | tee "$out"
 status=${PIPESTATUS[0]}
 titles=$(sed -n 's/^ *document: //p' "$out")
 [ -n "$titles" ] || exit "$status"

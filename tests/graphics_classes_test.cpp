@@ -402,8 +402,13 @@ TEST_F(GraphicsClasses, DeviceModeAppliedBetweenPagesTurnsTheDeviceLandscape) {
 }
 
 // The whole path of a landscape page: a device mode, its setup string, and the host's printing
-// that makes its printer Graphics from that string.
-TEST_F(GraphicsClasses, LandscapeSetupStringGivesLandscapePages) {
+// that makes its printer Graphics from that string. Hosts before 2017 carry an ANSI device mode.
+class SetupStringPages : public GraphicsClasses, public ::testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override { LoadPlugin({.version = GetParam()}); }
+};
+
+TEST_P(SetupStringPages, LandscapeSetupStringGivesLandscapePages) {
   HostObject landscape = LandscapeDeviceMode();
   HostString setup = Host().Call<HostString>(landscape, "SetupString(Margin as Integer = 2500) as string");
   ASSERT_NE(setup, nullptr);
@@ -432,5 +437,7 @@ TEST_F(GraphicsClasses, LandscapeSetupStringGivesLandscapePages) {
   EXPECT_THAT(pdf.texts[0], HasSubstr("Wide page one"));
   EXPECT_THAT(pdf.texts[1], HasSubstr("Wide page two"));
 }
+
+INSTANTIATE_TEST_SUITE_P(HostVersions, SetupStringPages, ::testing::Values(2021.03, 2016.04));
 
 }  // namespace

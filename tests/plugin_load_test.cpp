@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "support/host_test.h"
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
@@ -229,6 +231,15 @@ TEST_P(Registration, OfTheWholePlugin) {
       list->insert(list->end(), {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"});
   EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsDeviceContextZRQ")->members.methods), dc);
   EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsInfoZRQ")->members.methods), info);
+  // The printer's overloads for a DesktopWindow parent close its method list, and only there.
+  std::vector<std::string> printerMethods = Declarations(host.Classes().Find("WindowsPrinterZRQ")->members.methods);
+  const size_t withDesktop = std::count_if(printerMethods.begin(), printerMethods.end(),
+                                           [](const std::string& d) { return d.find("as DesktopWindow") != d.npos; });
+  EXPECT_EQ(withDesktop, GetParam().desktopClasses ? 5u : 0u);
+  if (GetParam().desktopClasses) {
+    for (size_t i = printerMethods.size() - 5; i < printerMethods.size(); ++i)
+      EXPECT_THAT(printerMethods[i], HasSubstr("as DesktopWindow")) << i;
+  }
 
   const std::vector<std::string> declared = {"WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean",
                                              "WinEndPageZRQ as boolean", "WinStartPageZRQ as boolean",

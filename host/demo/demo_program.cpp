@@ -1,5 +1,7 @@
 #include "demo_program.h"
 
+#include <windows.h>
+
 #include <cstdlib>
 
 #include "host_strings.h"
@@ -17,6 +19,28 @@ bool DemoProgram::HasMethod(std::string_view className, std::string_view declara
     for (const HostMethod& m : *list)
       if (m.declaration == declaration) return true;
   return false;
+}
+
+bool DemoProgram::HasExtension(std::string_view className, std::string_view method) {
+  auto named = [&](const HostMethod& m) {
+    auto parsed = ParseDeclaration(m.declaration);
+    return parsed && parsed->name == method;
+  };
+  if (const HostClassImpl* c = host_.Classes().Find(className))
+    for (const HostMethod& m : c->members.methods)
+      if (named(m)) return true;
+  for (const HostModule& module : host_.Classes().Modules())
+    for (const HostMethod& m : module.members.methods)
+      if (named(m)) return true;
+  return false;
+}
+
+std::wstring DemoProgram::Wide(std::string_view utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                              static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return wide;
 }
 
 Held<HostString> DemoProgram::Text(std::string_view utf8) {

@@ -39,10 +39,14 @@ class DemoProgram {
   // Whether the class registered a method or shared method of exactly that declaration.
   bool HasMethod(std::string_view className, std::string_view declaration);
 
+  // Whether the host's class has that extension method, registered natively or as a module.
+  bool HasExtension(std::string_view className, std::string_view method);
+
   // A new host string of UTF-8 text.
   Held<HostString> Text(std::string_view utf8);
   // The text of a host string as UTF-8, whatever its encoding; "" for nil.
   std::string Utf8(HostString s);
+  static std::wstring Wide(std::string_view utf8);
   std::string StringProperty(HostObject o, std::string_view name);
   // A class constant's value, written in decimal or &h.
   int32_t Constant(std::string_view owner, std::string_view name);

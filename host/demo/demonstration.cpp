@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo_program.h"
+#include "host_graphics.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr const char* kPrinter = "WindowsPrinterZRQ";
 constexpr const char* kPrinterInfo = "WindowsPrinterInfoZRQ";
 constexpr const char* kRawJob = "WindowsAddPrintJobZRQ";
 constexpr const char* kGraphicsInfo = "WindowsGraphicsInfoZRQ";
+constexpr const char* kSetupString = "SetupString(Margin as Integer = 2500) as string";
 
 constexpr const char* kOpenPrinter =
     "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ";
@@ -141,7 +143,8 @@ class Demonstration {
     const int32_t a4 = p_.Constant(kDeviceMode, "DMPAPER_A4");
     const int32_t paper = host_.Get<int32_t>(original.get(), "PaperSize") == letter ? a4 : letter;
     const int32_t copies = host_.Get<int32_t>(original.get(), "Copies") == 2 ? 3 : 2;
-    Held<HostObject> change(host_.New(kDeviceMode));
+    Held<HostObject> change(host_.New(kDeviceMode, "Constructor"));
+    if (std::string raised = p_.Raised(); !raised.empty()) return Fail("New WindowsDeviceModeZRQ raised " + raised);
     host_.Set<int32_t>(change.get(), "PaperSize", paper);
     host_.Set<int32_t>(change.get(), "Copies", copies);
     host_.Set<int32_t>(change.get(), "Fields",
@@ -155,7 +158,7 @@ class Demonstration {
     std::printf("  read back:  %s\n", Settings(changed.get()).c_str());
     if (host_.Get<int32_t>(changed.get(), "PaperSize") != paper || host_.Get<int32_t>(changed.get(), "Copies") != copies)
       Fail("the printer did not keep the change");
-    Held<HostString> setup(host_.Call<HostString>(changed.get(), "SetupString(Margin as Integer = 2500) as string"));
+    Held<HostString> setup(host_.Call<HostString>(changed.get(), kSetupString));
     std::printf("  setup string for the host's printing: %zu bytes\n", p_.Utf8(setup.get()).size());
 
     if (!host_.Call<HostBoolean>(pr, kSetSettings, original.get()))
@@ -168,7 +171,67 @@ class Demonstration {
 
   void Print(HostString name) {
     std::printf("\n3. Printing to %s\n", p_.Utf8(name).c_str());
+    PrintTwoPages(name);
+    PrintLandscape(name);
     PrintRawPostScript(name);
+  }
+
+  bool NeedsPageMethods() {
+    for (const char* method : {"WinEndPageZRQ", "WinStartPageZRQ", "WindowsGraphicsInfoZRQ"})
+      if (!p_.HasExtension("Graphics", method)) {
+        std::printf("  skipped: this build adds no %s to Graphics\n", method);
+        return false;
+      }
+    return true;
+  }
+
+  // Two pages through the printer Graphics that the host's printing gives for the printer's
+  // settings, the page break made by the plug-in. The settings are passed on: Wine's driver
+  // keeps what it first saw in a process as its defaults, the change above included.
+  void PrintTwoPages(HostString name) {
+    if (!NeedsPageMethods() || !Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}})) return;
+    Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{0}));
+    if (!printer) return Fail("OpenPrinter gives nil");
+    Held<HostObject> dm(host_.Call<HostObject>(printer.get(), kGetSettings));
+    if (!dm) return Fail("GetPrinterSettings: " + PrinterError(printer.get()));
+    const auto* settings = reinterpret_cast<const DEVMODEW*>(static_cast<uintptr_t>(host_.Get<int32_t>(dm.get(), "Data")));
+    const std::string title = Title("two-pages");
+    Held<HostObject> g(host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), settings, p_.Wide(title)));
+    if (!g) return Fail("the host cannot open a printer Graphics on " + p_.Utf8(name));
+    host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, page 1 of 2", 300, 300);
+    if (!host_.CallExtension<HostBoolean>(g.get(), "WinEndPageZRQ")) return Fail("WinEndPageZRQ gives false");
+    if (!host_.CallExtension<HostBoolean>(g.get(), "WinStartPageZRQ")) return Fail("WinStartPageZRQ gives false");
+    host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, page 2 of 2", 300, 300);
+    printerCaps_ = Held<HostObject>(host_.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
+    std::printf("  two pages through a printer Graphics, page break with WinEndPageZRQ and WinStartPageZRQ\n");
+    std::printf("    document: %s\n", title.c_str());
+  }
+
+  // A landscape document as the host's own printing makes it: from the setup string of a
+  // device mode set to landscape.
+  void PrintLandscape(HostString name) {
+    if (!NeedsPageMethods() || !Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}, {kDeviceMode, kSetupString}}))
+      return;
+    Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{0}));
+    if (!printer) return Fail("OpenPrinter gives nil");
+    Held<HostObject> dm(host_.Call<HostObject>(printer.get(), kGetSettings));
+    if (!dm) return Fail("GetPrinterSettings: " + PrinterError(printer.get()));
+    host_.Set<int32_t>(dm.get(), "Orientation", p_.Constant(kDeviceMode, "DMORIENT_LANDSCAPE"));
+    host_.Set<int32_t>(dm.get(), "Fields",
+                       host_.Get<int32_t>(dm.get(), "Fields") | p_.Constant(kDeviceMode, "DM_ORIENTATION"));
+    Held<HostString> setup(host_.Call<HostString>(dm.get(), kSetupString));
+    if (!setup) return Fail("SetupString gives nil");
+    const std::string title = Title("landscape");
+    const std::string bytes = host_.Values().LiveString(setup.get(), "demo")->bytes;
+    Held<HostObject> g(host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), bytes, p_.Wide(title)));
+    if (!g) return Fail("the host cannot open a printer Graphics from the setup string");
+    Held<HostObject> info(host_.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
+    host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, landscape page", 300, 300);
+    std::printf("  landscape from a setup string of %zu bytes", bytes.size());
+    if (info)
+      std::printf(", page %d x %d pixels", host_.Get<int32_t>(info.get(), "ResolutionX"),
+                  host_.Get<int32_t>(info.get(), "ResolutionY"));
+    std::printf("\n    document: %s\n", title.c_str());
   }
 
   void PrintRawPostScript(HostString name) {
@@ -204,7 +267,10 @@ class Demonstration {
     if (std::string raised = p_.Raised(); !raised.empty()) return Fail("New WindowsGraphicsInfoZRQ raised " + raised);
     std::vector<HostObject> columns{screen.get()};
     Table rows{{"", "Screen"}};
-    (void)name;
+    if (printerCaps_) {
+      columns.insert(columns.begin(), printerCaps_.get());
+      rows[0].insert(rows[0].begin() + 1, "Printer " + p_.Utf8(name));
+    }
     for (const char* property : {"Technology", "SizeX", "SizeY", "ResolutionX", "ResolutionY", "LogPixelsX",
                                  "LogPixelsY", "PhysicalWidth", "PhysicalHeight", "PhysicalOffsetX",
                                  "PhysicalOffsetY", "BitsPerPixel", "VRefresh"}) {
@@ -217,6 +283,7 @@ class Demonstration {
 
   DemoProgram p_;
   SimHost& host_;
+  Held<HostObject> printerCaps_;  // of the two-page document's Graphics
   std::string tag_;
   int failures_ = 0;
 };

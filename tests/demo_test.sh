@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The main job's demonstration, run twice as the README runs it: its output, the PDFs it made
+# (read back with poppler's tools), and that the second run finds what the first one found.
+set -uo pipefail
+root=$1 program=$2
+. "$root/scripts/env.sh"
+work=$(mktemp -d)
+pdfs=()
+cleanup() {
+  rm -rf "$work"
+  [ ${#pdfs[@]} -eq 0 ] || rm -f "${pdfs[@]}"
+}
+trap cleanup EXIT
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+
+# The lines of one numbered section of the output.
+section() { awk -v n="$2. " 'index($0, n) == 1 {on = 1; next} /^[0-9]\. / {on = 0} on' "$1"; }
+
+# page-count, orientation and the text of one page of a PDF, as poppler reads it.
+pdf_pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
+pdf_orientation() {
+  local info width height rotation
+  info=$(pdfinfo -f "$2" -l "$2" "$1")
+  read -r width height < <(sed -n "s/^Page *$2 size: *\([0-9.]*\) x \([0-9.]*\).*/\1 \2/p" <<<"$info")
+  rotation=$(sed -n "s/^Page *$2 rot: *//p" <<<"$info")
+  awk -v w="$width" -v h="$height" -v r="${rotation:-0}" \
+    'BEGIN { wide = (w > h); turned = (int(r / 90) % 2); print (wide != turned) ? "landscape" : "portrait" }'
+}
+pdf_text() { pdftotext -f "$2" -l "$2" "$1" - 2>/dev/null | tr -s ' \n' ' '; }
+
+check_run() {
+  local out=$1
+  grep -q 'FAILED' "$out" && fail "a step failed: $(grep -m1 FAILED "$out")"
+  grep -q 'skipped' "$out" && fail "a step was skipped: $(grep -m1 skipped "$out")"
+  grep -q '^Host problems' "$out" && fail "the host saw problems: $(sed -n '/^Host problems/{n;p}' "$out")"
+
+  local printers
+  printers=$(section "$out" 1)
+  grep -Eq '^ +PDF +CUPS:PDF +.* yes$' <<<"$printers" || fail "no row for the default printer PDF: $printers"
+  grep -Eq '^ +RawCap +CUPS:RawCap ' <<<"$printers" || fail "no row for RawCap: $printers"
+
+  local settings read changed back restored
+  settings=$(section "$out" 2)
+  read=$(sed -n 's/^ *read: *//p' <<<"$settings")
+  changed=$(sed -n 's/^ *changed: *\(paper .*, copies [0-9]*\) with ChangePrinterSettings$/\1/p' <<<"$settings")
+  back=$(sed -n 's/^ *read back: *//p' <<<"$settings")
+  restored=$(sed -n 's/^ *restored: *//p' <<<"$settings")
+  [ -n "$read" ] && [ -n "$changed" ] || fail "settings not read or not changed: $settings"
+  [ "${back%, orientation *}" = "$changed" ] || fail "read back \"$back\" after changing to \"$changed\""
+  [ "${read%, orientation *}" != "$changed" ] || fail "the change changed nothing: $read"
+  [ "$restored" = "$read" ] || fail "restored \"$restored\", first read \"$read\""
+
+  local caps
+  caps=$(section "$out" 4)
+  grep -Eq '^ +Technology +2 +1$' <<<"$caps" || fail "printer and screen technology not 2 and 1: $caps"
+  grep -Eq '^ +LogPixelsX +300 +96$' <<<"$caps" || fail "printer and screen resolution not 300 and 96: $caps"
+
+  # Each document's PDF, found by the title the program printed.
+  local kind title pdf
+  for kind in two-pages landscape postscript; do
+    title=$(sed -n "s/^ *document: \(.*-$kind\)$/\1/p" "$out")
+    [ -n "$title" ] || { fail "no $kind document printed"; continue; }
+    pdf=$(section "$out" 5 | sed -n "s|^ *\($ZRQ_PDF_DIR/$title.*\.pdf\)$|\1|p")
+    [ -n "$pdf" ] && [ -f "$pdf" ] || { fail "no PDF shown for $title"; continue; }
+    pdfs+=("$pdf")
+    case $kind in
+      two-pages)
+        [ "$(pdf_pages "$pdf")" = 2 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 2"
+        [ "$(pdf_orientation "$pdf" 1)" = portrait ] || fail "$pdf: page 1 not portrait"
+        [[ $(pdf_text "$pdf" 1) == *"page 1 of 2"* ]] || fail "$pdf: page 1 reads \"$(pdf_text "$pdf" 1)\""
+        [[ $(pdf_text "$pdf" 2) == *"page 2 of 2"* ]] || fail "$pdf: page 2 reads \"$(pdf_text "$pdf" 2)\""
+        ;;
+      landscape)
+        [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
+        [ "$(pdf_orientation "$pdf" 1)" = landscape ] || fail "$pdf: not landscape"
+        [[ $(pdf_text "$pdf" 1) == *"landscape"* ]] || fail "$pdf: reads \"$(pdf_text "$pdf" 1)\""
+        ;;
+      postscript)
+        [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
+        [[ $(pdf_text "$pdf" 1) == *"WinPrintZRQ raw PostScript job"* ]] || fail "$pdf: reads \"$(pdf_text "$pdf" 1)\""
+        ;;
+    esac
+  done
+  # What the program shows of each PDF agrees with poppler.
+  grep -Eq '^ +2 page\(s\), portrait .*first line: ".*page 1 of 2"$' <(section "$out" 5) ||
+    fail "the two-page PDF is not shown as 2 portrait pages: $(section "$out" 5)"
+  grep -Eq '^ +1 page\(s\), landscape ' <(section "$out" 5) || fail "the landscape PDF is not shown as landscape"
+}
+
+for run in 1 2; do
+  bash "$root/scripts/demo.sh" "$program" >"$work/run$run" 2>&1 || fail "run $run ended with status $?"
+  check_run "$work/run$run"
+done
+
+# A second run meets the printer as the first one left it.
+for n in 2 4; do
+  diff <(section "$work/run1" $n) <(section "$work/run2" $n) >/dev/null ||
+    fail "section $n differs between the runs: $(diff <(section "$work/run1" $n) <(section "$work/run2" $n))"
+done
+
+if [ $status -ne 0 ]; then
+  echo "--- output of the first run"
+  cat "$work/run1"
+else
+  echo "two runs: printers, settings changed and restored, three PDFs checked, capabilities"
+fi
+exit $status
