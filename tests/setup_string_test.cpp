@@ -281,6 +281,30 @@ TEST_P(SetupString, WithoutMemoryForTheText_PatchedMalloc) {
   Host().Drop(d);
 }
 
+// Wine always finds a few hundred bytes: the host's count of the plug-in's GlobalAlloc calls
+// (an import patch) lets none succeed.
+TEST_P(SetupString, WithoutABlockForTheAnsiForm_PatchedGlobalAlloc) {
+  HostObject d = FilledDeviceMode();
+  const std::string record = RawData(d).value();
+  HostString given = Text("DevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n");
+  HostObject block = Block(record);
+  Host().LimitAllocations(0);
+  EXPECT_EQ(Setup(d), std::nullopt);
+  HostString applied = Host().Call<HostString>(d, kApplyToSetupString, given);
+  EXPECT_EQ(applied, given);
+  EXPECT_EQ(RawData(d, false), std::nullopt);
+  EXPECT_EQ(RawData(d, true), record) << "the wide form needs no block of the plug-in";
+  HostObject copy = Host().CallShared<HostObject>(kDeviceMode, kFromRawDataBlock, block, HostBoolean{1});
+  EXPECT_EQ(copy, nullptr);
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(copy);
+  Host().Drop(block);
+  Host().Drop(applied);
+  Host().Drop(given);
+  Host().Drop(d);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, SetupString, ::testing::Values(kNewHost, 2017.0, kOldHost),
                          [](const auto& info) {
                            return info.param >= 2021.0 ? "New" : info.param >= 2017.0 ? "From2017" : "Old";
