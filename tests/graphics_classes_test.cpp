@@ -47,6 +47,9 @@ class GraphicsClasses : public HostTest {
         static_cast<uint32_t>(Host().Values().LiveObject(window, "test")->integers["Handle"])));
   }
   int32_t Get(HostObject object, const char* property) { return Host().Get<int32_t>(object, property); }
+  HDC HandleOf(HostObject dcObject) {
+    return reinterpret_cast<HDC>(static_cast<uintptr_t>(static_cast<uint32_t>(Get(dcObject, "Handle"))));
+  }
   int32_t Constant(const char* name) { return std::stoi(Host().Constant(kInfo, name)); }
   // Every capability of the snapshot against GetDeviceCaps of the same device.
   void ExpectSnapshotOf(HostObject info, HDC dc) {
@@ -204,7 +207,7 @@ TEST_P(WindowDC, IsTheClientDCAndReleasedOnTheSameWindow_ReleaseSeenThroughImpor
   ASSERT_NE(handle, nullptr) << "needs the virtual display";
   HostObject object = Host().New(kDC, GetParam().declaration, window);
   EXPECT_EQ(Raised(), "");
-  HDC dc = reinterpret_cast<HDC>(static_cast<uintptr_t>(static_cast<uint32_t>(Get(object, "Handle"))));
+  HDC dc = HandleOf(object);
   EXPECT_EQ(WindowFromDC(dc), handle);
   EXPECT_EQ(Host().Get<HostObject>(object, "Graphics"), nullptr);
   EXPECT_THAT(releasedDCs, IsEmpty());
@@ -265,6 +268,21 @@ TEST_P(WindowDC, SnapshotDescribesTheWindow) {
   ReleaseDC(handle, dc);
   Host().Drop(info);
   Host().Drop(window);
+}
+
+TEST_F(GraphicsClasses, SnapshotAndDCOfAWindowsGraphics) {
+  HostObject window = Host().Builtins().NewWindowObject("Window");
+  HWND handle = WindowHandle(window);
+  ASSERT_NE(handle, nullptr) << "needs the virtual display";
+  HostObject graphics = Graphics().NewWindowGraphics(handle);
+  ASSERT_NE(graphics, nullptr);
+  HostObject info = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
+  ExpectSnapshotOf(info, Graphics().DCOf(graphics));
+  HostObject dc = Host().New(kDC, "Constructor(g as graphics)", graphics);
+  EXPECT_EQ(Raised(), "");
+  EXPECT_EQ(WindowFromDC(HandleOf(dc)), handle);
+  for (HostObject o : {dc, info, graphics, window}) Host().Drop(o);
+  EXPECT_EQ(Graphics().Lent(graphics), 0);
 }
 
 TEST_F(GraphicsClasses, SnapshotOfAPictureGivesTheGettersReferenceBack) {
