@@ -375,27 +375,36 @@ BOOL WINAPI AddJobAnswered(HANDLE, DWORD level, LPBYTE buffer, DWORD size, LPDWO
   return TRUE;
 }
 
-TEST_F(RawJob, PatchedAddJobMakesOneCallAndReportsAPathThatDoesNotFit) {
+class PatchedAddJob : public RawJob {
+ protected:
+  void TearDown() override {
+    addJobAnswer = nullptr;
+    RawJob::TearDown();
+  }
+  // An object with RawCap open, whose AddJobW calls the answer takes.
+  HostObject JobAnsweredBy(AddJobAnswer& answer) {
+    addJobAnswer = &answer;
+    Host().PatchImport("winspool.drv", "AddJobW", reinterpret_cast<void*>(&AddJobAnswered));
+    HostObject job = NewJob();
+    EXPECT_TRUE(Open(job, "RawCap"));
+    return job;
+  }
+};
+
+TEST_F(PatchedAddJob, MakesOneCallAndReportsAPathThatDoesNotFit) {
   AddJobAnswer answer{nullptr};
-  addJobAnswer = &answer;
-  Host().PatchImport("winspool.drv", "AddJobW", reinterpret_cast<void*>(&AddJobAnswered));
-  HostObject job = NewJob();
-  ASSERT_TRUE(Open(job, "RawCap"));
+  HostObject job = JobAnsweredBy(answer);
   EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
   ExpectStatus(job, ERROR_INSUFFICIENT_BUFFER);
   EXPECT_THAT(answer.bufferSizes, ::testing::ElementsAre(1032u));
   EXPECT_EQ(Integer(job, "JobID"), 0);
   EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
   Host().Drop(job);
-  addJobAnswer = nullptr;
 }
 
-TEST_F(RawJob, PatchedAddJobToAPathThatCannotBeCreatedKeepsIdAndPath) {
+TEST_F(PatchedAddJob, ToAPathThatCannotBeCreatedKeepsIdAndPath) {
   AddJobAnswer answer{L"Z:\\no\\such\\folder\\zrq\\00077.SPL"};
-  addJobAnswer = &answer;
-  Host().PatchImport("winspool.drv", "AddJobW", reinterpret_cast<void*>(&AddJobAnswered));
-  HostObject job = NewJob();
-  ASSERT_TRUE(Open(job, "RawCap"));
+  HostObject job = JobAnsweredBy(answer);
   EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
   ExpectStatus(job, ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(Integer(job, "JobID"), 77);
@@ -404,7 +413,6 @@ TEST_F(RawJob, PatchedAddJobToAPathThatCannotBeCreatedKeepsIdAndPath) {
   EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "data"), 0);
   ExpectStatus(job, -1);
   Host().Drop(job);
-  addJobAnswer = nullptr;
 }
 
 TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
