@@ -292,4 +292,37 @@ TEST_F(PatchedPrinterRecords, UserLevelsRefuseADeviceModeWithoutOrientation) {
   Host().Drop(devMode);
 }
 
+// A driver whose device mode has grown beyond the one the spooler stored (Wine's never does):
+// it writes its whole size into the buffer it is handed.
+ImportPatch* growingPatch = nullptr;
+LONG grownSize = 0;
+std::vector<SIZE_T> targetRoom;
+
+LONG WINAPI GrowingDocumentProperties(HWND window, HANDLE handle, LPWSTR device, PDEVMODEW out, PDEVMODEW in,
+                                      DWORD mode) {
+  auto real = growingPatch->OriginalAs<decltype(&DocumentPropertiesW)>();
+  if (mode == 0) return grownSize = real(window, handle, device, out, in, mode) + 64;
+  // The room a write may use: the whole block when out is where a block starts, none inside one.
+  targetRoom.push_back(GlobalSize(GlobalHandle(out)) * (GlobalHandle(out) == out));
+  return real(window, handle, device, out, in, mode);
+}
+
+TEST_F(PatchedPrinterRecords, ChangeGivesADriverOfALargerSizeARecordOfThatSize) {
+  targetRoom.clear();
+  growingPatch = &Host().PatchImport("winspool.drv", "DocumentPropertiesW",
+                                     reinterpret_cast<void*>(&GrowingDocumentProperties));
+  HostObject devMode = Changes(DM_COPIES);
+  Host().Set<int32_t>(devMode, "Copies", 3);
+  EXPECT_TRUE(Change(devMode, 2));
+  ASSERT_EQ(targetRoom.size(), 1u);
+  EXPECT_GE(targetRoom[0], static_cast<SIZE_T>(grownSize));
+  ASSERT_EQ(setDevModes.size(), 1u);
+  std::vector<BYTE> record = DirectRecord(L"RawCap", 2);
+  DEVMODEW* expected = DevModeIn(record, 2);
+  expected->dmCopies = 3;
+  EXPECT_EQ(setDevModes[0], Settings(expected));
+  EXPECT_EQ(Host().LiveBlocks(), 1u) << "only the object's own record";
+  Host().Drop(devMode);
+}
+
 }  // namespace
