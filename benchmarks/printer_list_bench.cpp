@@ -8,19 +8,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_clock.h"
 #include "sim_host.h"
 
 namespace {
 
 constexpr int kListingsPerRun = 200;
 constexpr int kRuns = 7;
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The median over the runs of the microseconds per listing.
 template <typename List>
