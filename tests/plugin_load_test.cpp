@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,27 @@ std::map<std::string, ClassDeclarations> DeclarationsOfEveryClass(SimHost& host)
     for (const HostMethod& m : members.sharedMethods) d.sharedMethods.push_back(m.declaration);
   }
   return classes;
+}
+
+TEST_F(PluginLoad, EveryTableUsesOnlyTheFlagsOfThisSystem) {
+  HostConfig current;
+  current.version = 2021.03;  // no fix-up changes a flag on this host
+  SimHost& host = LoadPlugin(current);
+  const std::set<uint32_t> classFlags = {0x4, 0x200};
+  const std::set<uint32_t> memberFlags = {0, 2, 4, 6, 0x26, 0x84, 0x200, 0x202, 0x30A};
+  for (const std::string& name : host.RegisteredClasses()) {
+    const HostClassImpl& c = *host.Classes().Find(name);
+    EXPECT_TRUE(classFlags.count(c.flags)) << name << " flags " << c.flags;
+    const HostMembers& m = c.members;
+    for (const auto* methods : {&m.methods, &m.sharedMethods})
+      for (const HostMethod& method : *methods)
+        EXPECT_TRUE(memberFlags.count(method.flags)) << name << "." << method.declaration << " " << method.flags;
+    for (const auto* properties : {&m.properties, &m.sharedProperties})
+      for (const HostProperty& property : *properties)
+        EXPECT_TRUE(memberFlags.count(property.flags)) << name << "." << property.name << " " << property.flags;
+    for (const HostConstant& constant : m.constants)
+      EXPECT_TRUE(memberFlags.count(constant.flags)) << name << "." << constant.name << " " << constant.flags;
+  }
 }
 
 TEST_F(PluginLoad, OlderHostsLoseOnlyTheDesktopOverloadsThatCloseThreeMethodLists) {
