@@ -151,7 +151,8 @@ int32_t LenB(HostString s) {
 
 void* LoadGlobalMethod(const char* module, const char* declaration) {
   SimHost::Current().CountCall("REALLoadGlobalMethod");
-  if (!module && declaration && std::string_view(declaration) == "LenB( s as string ) as integer")
+  if (!module && declaration && std::string_view(declaration) == "LenB( s as string ) as integer" &&
+      !SimHost::Current().Config().missing.count("LenB"))
     return reinterpret_cast<void*>(&LenB);
   return nullptr;
 }

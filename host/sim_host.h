@@ -24,7 +24,7 @@
 struct HostConfig {
   // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
   std::optional<double> version = 2021.03;
-  // Host functions the resolver pretends not to have.
+  // Host functions the resolver pretends not to have; "LenB" takes the global method away.
   std::set<std::string> missing{};
   // REALinRuntime's answer.
   bool inRuntime = false;

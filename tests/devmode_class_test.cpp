@@ -12,6 +12,7 @@
 #include "support/devmode_sdk_fields.h"
 
 using ::testing::ElementsAreArray;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 
 namespace {
@@ -163,6 +164,13 @@ TEST_F(DeviceMode, AFullNameFieldIsNotReadPastItsEnd) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(Name(d, "DeviceName"), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF");
   EXPECT_EQ(Name(d, "FormName"), "abcdefghijklmnopqrstuvwxyzabcdef");
+  // The ANSI form and the setup string's device name line carry all 32 characters, no more.
+  auto ansi = RawData(d, false);
+  ASSERT_TRUE(ansi);
+  EXPECT_EQ(ansi->substr(0, 34), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF" + std::string("X\0", 2));
+  auto setup = TakeString(Host().Call<HostString>(d, kSetupString, int32_t{2500}));
+  ASSERT_TRUE(setup);
+  EXPECT_THAT(*setup, EndsWith("\r\nDeviceName=ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF\r\n"));
   Host().Drop(d);
 }
 

@@ -305,9 +305,13 @@ TEST_P(SetupString, WithoutABlockForTheAnsiForm_PatchedGlobalAlloc) {
   Host().Drop(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, SetupString, ::testing::Values(kNewHost, 2017.0, kOldHost),
+// 2011.5 reads the registration records of SDK level 9.
+INSTANTIATE_TEST_SUITE_P(Hosts, SetupString, ::testing::Values(kNewHost, 2017.0, kOldHost, 2011.5),
                          [](const auto& info) {
-                           return info.param >= 2021.0 ? "New" : info.param >= 2017.0 ? "From2017" : "Old";
+                           return info.param >= 2021.0   ? "New"
+                                  : info.param >= 2017.0 ? "From2017"
+                                  : info.param >= 2012.0 ? "Old"
+                                                         : "Sdk9";
                          });
 
 }  // namespace

@@ -54,7 +54,9 @@ rbText::rbText(HostString s) : guard1_(TextGuard), string_(nullptr), guard2_(Tex
     case HostEncodingASCII: {
       state_ = State::Unscanned8Bit;
       int32_t count = 0;
-      if (const char* raw = StringGetCString(s, &count)) {
+      // Without a count (no LenB) the bytes cannot be lent: they would not end at the length.
+      const char* raw = StringGetCString(s, &count);
+      if (raw && count > 0) {
         utf8_.data = raw;
         utf8_.length = count;
       }
@@ -110,8 +112,8 @@ void rbText::Scan() {
   }
   state_ = State::PlainASCII;
   for (Form* form : {&latin1_, &utf8_}) {
-    form->data = raw ? raw : kEmpty8;
-    form->length = raw ? count : 0;
+    form->data = raw && count > 0 ? raw : kEmpty8;
+    form->length = raw && count > 0 ? count : 0;
   }
 }
 

@@ -22,10 +22,12 @@ bool TimeLeft(DWORD start, DWORD timeoutMs) { return GetTickCount() - start < ti
 // The text of a PDF as pdftotext reads it, run as a Unix program; "" on failure.
 std::string PdfText(const std::string& unixPdfPath, DWORD start, DWORD timeoutMs) {
   // Wine starts a Unix program but gives no handle to wait on: the result appears under its
-  // final name only once pdftotext is done.
+  // final name only once pdftotext is done, empty when it could not read the PDF (one that
+  // cups-pdf is still writing), so that a failed read costs no more than one run.
   const std::string out = "/tmp/" + UniqueName("zrq-pdftext") + ".txt";
   std::wstring command = L"Z:\\bin\\sh -c \"pdftotext '" + Widen(unixPdfPath) + L"' '" + Widen(out) +
-                         L".part' && mv '" + Widen(out) + L".part' '" + Widen(out) + L"'\"";
+                         L".part' 2>/dev/null || : >'" + Widen(out) + L".part'; mv '" + Widen(out) + L".part' '" +
+                         Widen(out) + L"'\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
