@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kClass[] = "WindowsAddPrintJobZRQ";
 constexpr int64_t kBytesPerRun = 32 << 20;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr char kWriteJob[] = "WriteJob(data as string) as integer";
 constexpr char kWritePrinter[] = "WritePrinter(data as string) as integer";
 

@@ -338,6 +338,20 @@ TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
   Host().Drop(jobs);
 }
 
+TEST_F(PrinterJobs, PatchedSpoolerWithoutMemoryGivesNothingAndMinusOne) {
+  PatchSpooler();
+  patched_.jobs.emplace_back(4);
+  Host().LimitAllocations(0);
+  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+  ASSERT_NE(jobs, nullptr);
+  EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
+  EXPECT_EQ(LastError(), -1);
+  Host().Drop(jobs);
+  EXPECT_EQ(GetJob(4), nullptr);
+  EXPECT_EQ(LastError(), -1);
+  Host().LimitAllocations(std::nullopt);
+}
+
 TEST_F(PrinterJobs, PatchedSetJobWritesBackWhatTheObjectHolds) {
   JobSpooler& patched = PatchSpooler();
   HostObject job = FetchPatchedJob(17);

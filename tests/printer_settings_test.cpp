@@ -214,21 +214,6 @@ TEST_F(PrinterSettings, ChangeAnnouncesThePrinterToTopLevelWindows) {
   Host().Drop(devMode);
 }
 
-TEST_F(PrinterSettings, AClosedHandleFailsWithTheSpoolersError) {
-  HostObject devMode = Get(2);
-  const HANDLE handle = HandleOf(printer_);
-  SetHandle(printer_, nullptr);
-  EXPECT_EQ(Get(2), nullptr);
-  EXPECT_EQ(Lasterror(printer_), ERROR_INVALID_HANDLE);
-  EXPECT_EQ(LasterrorMessage(printer_), SystemText(ERROR_INVALID_HANDLE));
-  EXPECT_FALSE(Set(devMode, 2));
-  EXPECT_EQ(Lasterror(printer_), ERROR_INVALID_HANDLE);
-  EXPECT_FALSE(Change(devMode, 2));
-  EXPECT_EQ(Lasterror(printer_), ERROR_INVALID_HANDLE);
-  SetHandle(printer_, handle);
-  Host().Drop(devMode);
-}
-
 // A spooler whose records lack what Wine's always have: GetPrinterW edited after the real
 // call, SetPrinterW recording the device mode it is given instead of storing it.
 std::function<void(DWORD level, BYTE* record)> editRecord;

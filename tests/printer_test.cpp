@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,18 +108,6 @@ TEST_F(Printer, DestructorClosesWhateverHandleTheFieldHolds) {
   Host().Drop(rawCap);
   Host().Drop(none);
   EXPECT_THAT(Watch().Closes(), ElementsAre(b, a, nullptr));
-}
-
-// Wine refuses pause, resume and purge for every access right: a real failure with its text.
-TEST_F(Printer, QueueControlThatTheSpoolerRefusesReportsItsError) {
-  HostObject printer = NewPrinter("PDF", true);
-  for (const char* method : {"PausePrinter as boolean", "ResumePrinter as boolean", "PurgePrinter as boolean"}) {
-    EXPECT_FALSE(Host().Call<HostBoolean>(printer, method)) << method;
-    EXPECT_EQ(Lasterror(printer), ERROR_INVALID_LEVEL) << method;
-    EXPECT_EQ(LasterrorMessage(printer), SystemText(ERROR_INVALID_LEVEL)) << method;
-  }
-  EXPECT_NE(SystemText(ERROR_INVALID_LEVEL), std::nullopt);
-  Host().Drop(printer);
 }
 
 // What the queue methods hand to SetPrinterW, and a spooler that accepts them as Windows does.
@@ -291,6 +280,159 @@ TEST_F(Printer, DeleteOfAClosedHandleFailsAndPatchedDeletePrinterSucceeds) {
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
   EXPECT_THAT(deleted, ElementsAre(real));
   Host().Drop(printer);
+}
+
+// Spooler and driver calls that fail as Windows may and Wine does not.
+int WINAPI FailingDocumentProperties(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return 0;
+}
+LONG WINAPI FailingAdvancedDocumentProperties(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return 0;
+}
+HANDLE WINAPI CancelledConnectDialog(HWND, DWORD) {
+  SetLastError(ERROR_CANCELLED);
+  return nullptr;
+}
+
+// Every instance method: a failure replaces a stale status with its own code and the system's
+// text for it. Real failures where Wine gives them, patched imports where it does not.
+TEST_F(Printer, EveryMethodReportsItsFailureThroughTheStatusFields) {
+  // Each call answers whether the method gave its failure value.
+  using Call = std::function<bool(HostProgram&, HostObject)>;
+  auto boolean = [](const char* method) -> Call {
+    return [method](HostProgram& host, HostObject p) { return !host.Call<HostBoolean>(p, method); };
+  };
+  auto settings = [](const char* method) -> Call {
+    return [method](HostProgram& host, HostObject p) {
+      HostObject devMode = host.New("WindowsDeviceModeZRQ", "Constructor");
+      const bool failed = !host.Call<HostBoolean>(p, method, devMode, 2);
+      host.Drop(devMode);
+      return failed;
+    };
+  };
+  auto document = [](const char* method) -> Call {
+    return [method](HostProgram& host, HostObject p) {
+      HostObject out = nullptr;
+      const bool failed = host.Call<int32_t>(p, method, HostObject{}, &out) == 0;
+      host.Drop(out);
+      return failed;
+    };
+  };
+  struct Row {
+    const char* what;
+    Call call;
+    bool closedHandle;
+    const char* dll;  // with function and replacement: the import patched to fail
+    const char* function;
+    void* replacement;
+    DWORD code;
+  };
+  void* escapeless = reinterpret_cast<void*>(&EscapelessExtEscape);
+  const Row rows[] = {
+      {"pause", boolean("PausePrinter as boolean"), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
+      {"resume", boolean("ResumePrinter as boolean"), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
+      {"purge", boolean("PurgePrinter as boolean"), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
+      {"delete", boolean("DeletePrinter as boolean"), true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
+      {"get settings",
+       [](HostProgram& host, HostObject p) {
+         return host.Call<HostObject>(p, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", 2) ==
+                nullptr;
+       },
+       true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
+      {"set settings", settings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+       true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
+      {"change settings",
+       settings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"), true, nullptr,
+       nullptr, nullptr, ERROR_INVALID_HANDLE},
+      {"printer properties", boolean("PrinterProperties(parent as window = nil) as boolean"), false, nullptr,
+       nullptr, nullptr, ERROR_CALL_NOT_IMPLEMENTED},
+      // Both names empty: the spooler is handed null for each.
+      {"configure port",
+       boolean("ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as boolean"),
+       false, nullptr, nullptr, nullptr, RPC_X_NULL_REF_POINTER},
+      {"technology",
+       [](HostProgram& host, HostObject p) {
+         return host.Call<HostString>(p, "GetPrinterTechnology as string") == nullptr;
+       },
+       false, "gdi32.dll", "ExtEscape", escapeless, ERROR_NOT_SUPPORTED},
+      {"postscript", boolean("CanPrinterPassThroughPostScript as boolean"), false, "gdi32.dll", "ExtEscape",
+       escapeless, ERROR_NOT_SUPPORTED},
+      {"document properties",
+       document("DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer"),
+       false, "winspool.drv", "DocumentPropertiesW", reinterpret_cast<void*>(&FailingDocumentProperties),
+       ERROR_ACCESS_DENIED},
+      {"advanced document properties",
+       document("AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                "WindowsDeviceModeZRQ, parent as window = nil) as integer"),
+       false, "winspool.drv", "AdvancedDocumentPropertiesW",
+       reinterpret_cast<void*>(&FailingAdvancedDocumentProperties), ERROR_ACCESS_DENIED},
+      {"connect dialog", boolean("ConnectToPrinterDialog(parent as window = nil) as boolean"), false,
+       "winspool.drv", "ConnectToPrinterDlg", reinterpret_cast<void*>(&CancelledConnectDialog), ERROR_CANCELLED},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Start();
+    HostObject printer = NewPrinter("PDF", true);
+    ASSERT_NE(printer, nullptr);
+    if (row.dll) Host().PatchImport(row.dll, row.function, row.replacement);
+    const HANDLE handle = HandleOf(printer);
+    if (row.closedHandle) SetHandle(printer, nullptr);
+    HostString stale = Text("stale");
+    Host().Set<HostString>(printer, "LasterrorMessage", stale);
+    Host().Drop(stale);
+    Host().Set<int32_t>(printer, "Lasterror", 12345);
+    EXPECT_TRUE(row.call(Host(), printer));
+    EXPECT_EQ(Lasterror(printer), static_cast<int32_t>(row.code));
+    EXPECT_NE(SystemText(row.code), std::nullopt);
+    EXPECT_EQ(LasterrorMessage(printer), SystemText(row.code));
+    SetHandle(printer, handle);
+    Host().Drop(printer);
+  }
+}
+
+std::vector<std::string> Declarations(const std::vector<HostMethod>& methods) {
+  std::vector<std::string> declarations;
+  for (const HostMethod& m : methods) declarations.push_back(m.declaration);
+  return declarations;
+}
+
+// Hosts before 2021.03 have no DesktopWindow: the overloads that take one are not registered.
+TEST_F(Printer, DesktopWindowOverloadsOnlyFromHost2021Point03) {
+  const std::vector<std::string> desktop = {
+      "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean",
+      "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+      "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer",
+      "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
+      "Prompt as boolean, parent as DesktopWindow) as integer",
+      "ConnectToPrinterDialog(parent as DesktopWindow) as boolean",
+      "PrinterProperties(parent as DesktopWindow) as boolean"};
+  struct Case {
+    std::optional<double> version;
+    bool registered;
+  };
+  size_t whole = 0;
+  for (const Case& c : {Case{2021.03, true}, Case{2021.02, false}, Case{2019.0, false}, Case{std::nullopt, false},
+                        Case{2024.0, true}}) {
+    SCOPED_TRACE(c.version.value_or(0.0));
+    Start({.version = c.version});
+    const HostClassImpl* cls = Host().Classes().Find("WindowsPrinterZRQ");
+    ASSERT_NE(cls, nullptr);
+    const std::vector<std::string> methods = Declarations(cls->members.methods);
+    if (c.registered) {
+      if (!whole) whole = methods.size();
+      ASSERT_EQ(methods.size(), whole);
+      EXPECT_EQ(std::vector<std::string>(methods.end() - 5, methods.end()), desktop);
+    } else {
+      EXPECT_EQ(methods.size(), whole - 5);
+      for (const std::string& d : desktop) EXPECT_EQ(std::count(methods.begin(), methods.end(), d), 0) << d;
+      // The Window overloads stay.
+      EXPECT_EQ(std::count(methods.begin(), methods.end(), "PrinterProperties(parent as window = nil) as boolean"), 1);
+    }
+    EXPECT_EQ(cls->members.sharedMethods.size(), 4u);
+  }
 }
 
 }  // namespace

@@ -302,4 +302,64 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   DeleteFileW(path.c_str());
 }
 
+// What the two write routines hand to Windows, seen by patching WriteFile and WritePrinter.
+struct SeenWrite {
+  const void* bytes;
+  DWORD count;
+};
+std::vector<SeenWrite>* seenWrites = nullptr;
+ImportPatch* writeFilePatch = nullptr;
+ImportPatch* writePrinterPatch = nullptr;
+
+BOOL WINAPI WriteFileSeen(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
+  seenWrites->push_back({bytes, count});
+  return writeFilePatch->OriginalAs<decltype(&WriteFile)>()(file, bytes, count, written, overlapped);
+}
+
+BOOL WINAPI WritePrinterSeen(HANDLE printer, LPVOID bytes, DWORD count, LPDWORD written) {
+  seenWrites->push_back({bytes, count});
+  return writePrinterPatch->OriginalAs<decltype(&WritePrinter)>()(printer, bytes, count, written);
+}
+
+TEST_F(RawJob, PatchedWritesSeeOneCallWithTheStringsOwnBytes) {
+  std::vector<SeenWrite> seen;
+  seenWrites = &seen;
+  writeFilePatch = &Host().PatchImport("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&WriteFileSeen));
+  writePrinterPatch =
+      &Host().PatchImport("winspool.drv", "WritePrinter", reinterpret_cast<void*>(&WritePrinterSeen));
+  const std::string data = BinaryPayload(spool_output::UniqueName("zrq-seen"), 1 << 20);
+  HostString s = Text(data);
+  const void* own = Host().Values().LiveString(s, "test")->bytes.data();
+  const std::string path = TempFile("zrq-seen");
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(Host().Call<int32_t>(job, kWriteJob, s), static_cast<int32_t>(data.size()));
+  HostString name = Text("zrq-seen"), file = Text(path), type = Text("RAW");
+  ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
+  EXPECT_EQ(Host().Call<int32_t>(job, kWritePrinter, s), 1);
+  ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  for (HostString t : {s, name, file, type}) Host().Drop(t);
+  Host().Drop(job);
+  seenWrites = nullptr;
+  ASSERT_EQ(seen.size(), 2u);
+  for (const SeenWrite& write : seen) {
+    EXPECT_EQ(write.bytes, own);
+    EXPECT_EQ(write.count, data.size());
+  }
+  DeleteFileW(Widen(path).c_str());
+}
+
+TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
+  const HostClassImpl* cls = Host().Classes().Find(kClass);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(cls->flags, 4u);
+  EXPECT_EQ(cls->members.methods.size(), 12u);
+  for (const HostMethod& m : cls->members.methods) EXPECT_EQ(m.flags, 4u) << m.declaration;
+  EXPECT_EQ(cls->members.properties.size(), 5u);
+  for (const HostProperty& p : cls->members.properties) EXPECT_EQ(p.flags, 6u) << p.name;
+  EXPECT_EQ(Host().Constant(kClass, "kDataFormatRAW"), "\"RAW\"");
+  EXPECT_EQ(Host().Constant(kClass, "kDataFormatXPS_PASS"), "\"XPS_PASS\"");
+}
+
 }  // namespace
