@@ -385,6 +385,58 @@ TEST_F(PrinterForms, WithoutMemoryTheListIsEmptyAndTheFormNil) {
   Host().LimitAllocations(std::nullopt);
 }
 
+// A spooler that serves forms at level 1 only: Wine's answers, with level 2 refused.
+ImportPatch* enumFormsPatch = nullptr;
+ImportPatch* getFormPatch = nullptr;
+
+BOOL WINAPI EnumFormsLevelOne(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                              LPDWORD returned) {
+  if (level == 2) {
+    *needed = *returned = 0;
+    SetLastError(ERROR_INVALID_LEVEL);
+    return FALSE;
+  }
+  return enumFormsPatch->OriginalAs<decltype(&EnumFormsW)>()(printer, level, buffer, size, needed, returned);
+}
+
+BOOL WINAPI GetFormLevelOne(HANDLE printer, LPWSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  if (level == 2) {
+    *needed = 0;
+    SetLastError(ERROR_INVALID_LEVEL);
+    return FALSE;
+  }
+  return getFormPatch->OriginalAs<decltype(&GetFormW)>()(printer, name, level, buffer, size, needed);
+}
+
+TEST_F(PrinterForms, PatchedSpoolerWithoutLevelTwoGivesLevelOneForms) {
+  enumFormsPatch = &Host().PatchImport("winspool.drv", "EnumFormsW", reinterpret_cast<void*>(&EnumFormsLevelOne));
+  getFormPatch = &Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormLevelOne));
+  DWORD count = 0;
+  const std::vector<BYTE> records = WineForms(count);
+  const auto* wine = reinterpret_cast<const FORM_INFO_2W*>(records.data());
+  HostArray forms = Host().Call<HostArray>(printer_, kGetForms);
+  EXPECT_EQ(LastError(), 0);
+  auto* live = Host().Values().LiveArray(forms, "test");
+  ASSERT_EQ(live->items.size(), count);
+  for (DWORD i = 0; i < count; ++i) {
+    HostObject form = live->items[i];
+    EXPECT_EQ(Get(form, "Mode"), 1);
+    EXPECT_EQ(StringProperty(form, "Name").value_or(""), Utf8(wine[i].pName));
+    EXPECT_EQ(Get(form, "ImageableAreaBottom"), wine[i].ImageableArea.bottom);
+    EXPECT_EQ(StringProperty(form, "Keyword"), std::nullopt);
+    EXPECT_EQ(Get(form, "StringType"), 0);
+  }
+  Host().Drop(forms);
+  HostObject a4 = GetForm("A4");
+  ASSERT_NE(a4, nullptr);
+  EXPECT_EQ(Get(a4, "Mode"), 1);
+  EXPECT_EQ(Get(a4, "SizeHeight"), 297000);
+  Host().Drop(a4);
+  // An unknown name fails at both levels: the code of the second.
+  EXPECT_EQ(GetForm("No such form ZRQ"), nullptr);
+  EXPECT_EQ(LastError(), ERROR_INVALID_FORM_NAME);
+}
+
 enum class Caller { Add, Set };
 
 struct ClearingCase {

@@ -192,6 +192,9 @@ TEST_F(RawJob, EmptyWriteJobOnAnOpenFileWritesNothingAndSucceeds) {
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
   EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, ""), 0);
   ExpectStatus(job, 0);
+  // The host's empty text is nil.
+  EXPECT_EQ(Host().Call<int32_t>(job, kWriteJob, HostString{nullptr}), 0);
+  ExpectStatus(job, 0);
   Host().Drop(job);
 }
 

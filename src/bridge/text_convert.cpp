@@ -32,8 +32,8 @@ int32_t UTF32ToUTF16(const uint32_t* codePoints, int32_t n, char16_t* out) {
 
 namespace {
 
-// The sequence of two to four bytes at p or, unchecked, the run of sequences of its length
-// that starts there. False at a sequence that is not well-formed or, checked, does not fit
+// The sequence of two to four bytes at p or, unchecked and three or four bytes long, the run
+// of sequences of its length that starts there. False at a sequence that is not well-formed or, checked, does not fit
 // before end; unchecked callers leave at least sixteen bytes before end. Continuation bytes
 // are 10xxxxxx; the subtractions take off the marker bits of the lead and continuation bytes; the code point ranges are
 // those of the well-formed table (no overlong forms, no surrogates, nothing past U+10FFFF).
@@ -42,15 +42,14 @@ template <bool Checked>
   uint32_t lead = *p;
   switch (lead >> 4) {
     case 0xC:
-    case 0xD:
-      do {
-        if (lead < 0xC2 || (Checked && end - p < 2)) return false;
-        const uint32_t b1 = p[1];
-        if ((b1 & 0xC0) != 0x80) return false;
-        *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
-        p += 2;
-      } while (!Checked && end - p >= 16 && ((lead = *p) & 0xE0) == 0xC0);
+    case 0xD: {
+      if (lead < 0xC2 || (Checked && end - p < 2)) return false;
+      const uint32_t b1 = p[1];
+      if ((b1 & 0xC0) != 0x80) return false;
+      *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
+      p += 2;
       return true;
+    }
     case 0xE:
       do {
         if (Checked && end - p < 3) return false;
@@ -80,11 +79,30 @@ template <bool Checked>
   }
 }
 
+// The ASCII bytes at p, up to sixteen; sixteen bytes are left before the end. A lone one is
+// taken as it is. Otherwise all sixteen bytes are widened and the step takes those before the
+// first high byte: the units past them are scratch that later steps write over, inside out,
+// since o never runs ahead of p.
+[[gnu::always_inline, gnu::target("sse2")]] inline void TakeASCII(const uint8_t*& p, char16_t*& o) {
+  if (p[1] >= 0x80) {
+    *o++ = *p++;
+    return;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  const int ascii = high ? __builtin_ctz(high) : 16;
+  p += ascii;
+  o += ascii;
+}
+
 }  // namespace
 
 // SSE2 for the sixteen-byte ASCII steps: every processor that runs a current 32-bit Windows
 // has it.
-__attribute__((target("sse2"))) int32_t UTF8ToUTF16(const void* bytes, int32_t count, char16_t* out) {
+[[gnu::target("sse2")]] int32_t UTF8ToUTF16(const void* bytes, int32_t count, char16_t* out) {
   if (count <= 0) {
     *out = 0;
     return 0;
@@ -94,27 +112,28 @@ __attribute__((target("sse2"))) int32_t UTF8ToUTF16(const void* bytes, int32_t c
   const uint8_t* p = start;
   char16_t* o = out;
   if (count >= 16) {
-    const __m128i zero = _mm_setzero_si128();
     const uint8_t* const last = end - 16;
     while (p <= last) {
-      const uint32_t lead = *p;
-      if (lead >= 0x80) {
-        if (!DecodeLong<false>(p, end, o)) goto stop;
-      } else if (p[1] >= 0x80) {
-        // A lone ASCII byte, such as a space between words of another script.
-        *o++ = static_cast<char16_t>(lead);
-        ++p;
-      } else {
-        // All sixteen bytes are widened; the step takes those before the first high byte. The
-        // units past them are scratch that later steps write over, inside out: o never runs
-        // ahead of p, and sixteen bytes are left.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
-        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-        const int ascii = high ? __builtin_ctz(high) : 16;
-        p += ascii;
-        o += ascii;
+      uint32_t lead = *p;
+      if (lead < 0x80) {
+        TakeASCII(p, o);
+      } else if (lead - 0xC2 < 0x1E) {
+        // Latin text: accented letters between short runs of plain ones, in one loop.
+        for (;;) {
+          const uint32_t b1 = p[1];
+          if ((b1 & 0xC0) != 0x80) goto stop;
+          *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
+          p += 2;
+          if (p > last) break;
+          if (*p < 0x80) {
+            TakeASCII(p, o);
+            if (p > last) break;
+          }
+          lead = *p;
+          if (lead - 0xC2 >= 0x1E) break;
+        }
+      } else if (!DecodeLong<false>(p, end, o)) {
+        goto stop;
       }
     }
   }
