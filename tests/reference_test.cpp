@@ -92,7 +92,7 @@ TEST(ReferencePages, CompleteProseGivesAPageWithEveryDeclarationAndNoProblem) {
   EXPECT_LT(page.find("## Properties"), page.find("## Methods"));
   EXPECT_LT(page.find("## Methods"), page.find("## Shared methods"));
   EXPECT_LT(page.find("## Shared methods"), page.find("## Constants"));
-  EXPECT_THAT(PageText(r, "README.md"), HasSubstr("- [The printer](WindowsPrinterZRQ.md)\n"));
+  EXPECT_THAT(PageText(r, "README.md"), HasSubstr("- [The printer](WindowsPrinterZRQ.md): An open printer.\n"));
 }
 
 // Each way in which the registrations and the prose can drift apart, with what must be said.
