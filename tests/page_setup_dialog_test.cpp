@@ -108,6 +108,12 @@ TEST_F(PageSetup, ParentKeepsAnyValueButOnlyAWindowBecomesTheOwner) {
     Show(dialog, {.button = IDCANCEL}, handle, &seen);
     EXPECT_EQ(seen, handle) << "the owner stays";
   }
+  HWND desktopHandle = nullptr;
+  HostObject desktopWindow = NewWindow(&desktopHandle, "DesktopWindow");
+  Host().Set<HostObject>(dialog, "Parent", desktopWindow);
+  Show(dialog, {.button = IDCANCEL}, desktopHandle, &seen);
+  EXPECT_EQ(seen, desktopHandle);
+  Host().Drop(desktopWindow);
   // Setting the value already held keeps it alive.
   Host().Set<HostObject>(dialog, "Parent", window);
   Host().Set<HostObject>(dialog, "Parent", window);

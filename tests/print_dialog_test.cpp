@@ -401,8 +401,11 @@ TEST_F(PrintDialog, ConfirmedLeavesThePagesAndCopiesTheUserChose) {
 }
 
 TEST_F(PrintDialog, ParentKeepsOnlyWindowsAndNeverClearsTheOwner) {
-  HWND handle = nullptr;
+  HWND handle = nullptr, desktopHandle = nullptr;
   HostObject window = NewWindow(&handle);
+  HostObject desktopWindow = NewWindow(&desktopHandle, "DesktopWindow");
+  // A control has a window handle too, but cannot own a dialog.
+  HostObject control = Host().Builtins().NewWindowObject("Control");
   HostObject notWindow = Host().Builtins().NewVariant("a text");
   HostObject dialog = NewPrintDialog();
   DialogDismisser* seen = nullptr;
@@ -414,15 +417,60 @@ TEST_F(PrintDialog, ParentKeepsOnlyWindowsAndNeverClearsTheOwner) {
   Show(dialog, {.button = IDCANCEL}, &seen);
   EXPECT_EQ(seen->DialogOwner(), handle);
 
-  for (HostObject value : {notWindow, static_cast<HostObject>(nullptr)}) {
+  for (HostObject value : {notWindow, control, static_cast<HostObject>(nullptr)}) {
     Host().Set<HostObject>(dialog, "Parent", value);
     EXPECT_EQ(Host().Get<HostObject>(dialog, "Parent"), nullptr);
     Show(dialog, {.button = IDCANCEL}, &seen);
     EXPECT_EQ(seen->DialogOwner(), handle) << "the owner stays";
   }
   EXPECT_EQ(Host().Values().RefCount(window), 1) << "the window is let go";
+
+  Host().Set<HostObject>(dialog, "Parent", desktopWindow);
+  Show(dialog, {.button = IDCANCEL}, &seen);
+  EXPECT_EQ(seen->DialogOwner(), desktopHandle);
   Host().Set<HostObject>(dialog, "Parent", window);
-  for (HostObject o : {dialog, window, notWindow}) Host().Drop(o);
+  for (HostObject o : {dialog, window, desktopWindow, control, notWindow}) Host().Drop(o);
+}
+
+TEST_F(PrintDialog, TheProgramsPrinterAndDeviceModeReachTheDialog) {
+  HostObject dialog = NewPrintDialog();
+  ASSERT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
+  HostObject mode = NewDeviceMode();
+  SetName(mode, "DeviceName", "RawCap");
+  Host().Set<int32_t>(mode, "Fields", DM_ORIENTATION);
+  Host().Set<int32_t>(mode, "Orientation", DMORIENT_LANDSCAPE);
+  Host().Set<HostObject>(dialog, "DevMode", mode);
+  DialogDismisser* seen = nullptr;
+  EXPECT_TRUE(Show(dialog, {.reads = {cmb4}, .button = IDOK}, &seen));
+  EXPECT_THAT(seen->ReadTexts(), ElementsAreArray({L"RawCap"}));
+  DeviceNamesRead read = GetDevNames(dialog);
+  EXPECT_THAT(read.device, Optional(std::string("RawCap")));
+  HostObject chosen = Host().Get<HostObject>(dialog, "DevMode");
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(Name(chosen, "DeviceName"), "RawCap");
+  EXPECT_EQ(Host().Get<int32_t>(chosen, "Orientation"), DMORIENT_LANDSCAPE);
+  for (HostObject o : {chosen, mode, dialog}) Host().Drop(o);
+}
+
+TEST_F(PrintDialog, ADeviceModeThatAnnouncesMoreThanItsObjectHoldsIsCopiedWithinIt) {
+  HostObject dialog = NewPrintDialog();
+  HostObject mode = NewDeviceMode();
+  Host().Set<int32_t>(mode, "Orientation", 2);
+  std::string original = *RawData(mode);
+  // The program may claim driver data that its object does not have.
+  Host().Set<int32_t>(mode, "DriverExtra", 3000);
+  HGLOBAL block = NewBlockDuring([&] { Host().Set<HostObject>(dialog, "DevMode", mode); });
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GlobalSize(block), 3220u) << "the dialog gets the size the record announces";
+  std::string expected = original;
+  WriteLE(expected, 70, 2, 3000);
+  WithLocked(block, [&](unsigned char* data) {
+    const std::string bytes(reinterpret_cast<const char*>(data), 3220);
+    EXPECT_EQ(bytes.substr(0, 220), expected);
+    // Behind the object's own block only zeros, never what lies after it in memory.
+    EXPECT_EQ(bytes.find_first_not_of('\0', 220), std::string::npos);
+  });
+  for (HostObject o : {mode, dialog}) Host().Drop(o);
 }
 
 TEST_F(PrintDialog, PrintDialogExNeedsAnOwnerAndReportsTheUsersChoice) {

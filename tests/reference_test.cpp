@@ -225,6 +225,12 @@ TEST(ReferencePages, ComparisonNamesTheFirstDifferingLine) {
   EXPECT_THAT(CompareText("a.md", "x\n", "x\r\n"), Not(IsEmpty()));
 }
 
+TEST(ReferencePages, RelativeLinksLeaveOutTheWebAndAnchors) {
+  EXPECT_THAT(RelativeLinks("![Print](../images/print-dialog.png) see [how-to](../howto.md#jobs), "
+                            "[SDK](https://example.com/x) and [here](#top) or [a](b.md"),
+              ElementsAre("../images/print-dialog.png", "../howto.md"));
+}
+
 TEST(ReferencePages, DumpListsEveryMemberAsRegistered) {
   Registration sub{Registration::Kind::Class, "WindowsPrinterInfoZRQ", "WindowsPrinterZRQ",
                    {{MemberKind::SharedProperty, "Debugging as Boolean"}}, {}};

@@ -75,9 +75,9 @@ class DialogProgram : public DeviceModeProgram {
  protected:
   HostObject NewDialog(const char* className) { return Host().New(className, "Constructor"); }
 
-  // A host Window with a real top-level window behind it.
-  HostObject NewWindow(HWND* handle) {
-    HostObject window = Host().Builtins().NewWindowObject("Window");
+  // A host Window (or DesktopWindow) with a real top-level window behind it.
+  HostObject NewWindow(HWND* handle, const char* className = "Window") {
+    HostObject window = Host().Builtins().NewWindowObject(className);
     *handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(
         Host().Values().LiveObject(window, "test")->integers["Handle"])));
     return window;

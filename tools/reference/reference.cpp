@@ -343,6 +343,18 @@ std::string ProseStub(const Missing& missing) {
   return missing.declaration.empty() ? "@title " + missing.registration + "\n\n" : "@member " + missing.declaration + "\n\n";
 }
 
+std::vector<std::string> RelativeLinks(std::string_view markdown) {
+  std::vector<std::string> links;
+  for (size_t at = markdown.find("]("); at != std::string_view::npos; at = markdown.find("](", at + 2)) {
+    size_t end = markdown.find(')', at + 2);
+    if (end == std::string_view::npos) break;
+    std::string target(markdown.substr(at + 2, end - at - 2));
+    target = target.substr(0, target.find('#'));
+    if (!target.empty() && target.find("://") == std::string::npos) links.push_back(target);
+  }
+  return links;
+}
+
 std::string CompareText(std::string_view file, std::string_view expected, std::string_view actual) {
   if (expected == actual) return {};
   std::istringstream want{std::string(expected)}, have{std::string(actual)};
