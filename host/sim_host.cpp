@@ -185,7 +185,7 @@ HGLOBAL WINAPI SimHost::CountingGlobalFree(HGLOBAL block) {
   SimHost& host = Current();
   auto real = host.globalFree_->OriginalAs<HGLOBAL(WINAPI*)(HGLOBAL)>();
   // Blocks that Windows made (a dialog's device mode) are the plug-in's to free as well.
-  host.blocks_.erase(block);
+  if (block && host.blocks_.erase(block) == 0) ++host.foreignFrees_;
   if (host.kept_.count(block)) host.AddProblem("the plug-in freed a block of a registered record");
   return real(block);
 }

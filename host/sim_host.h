@@ -87,6 +87,9 @@ class SimHost : public HostProgram {
   std::vector<std::string> RegisteredModules() const { return RegisteredNames(Registration::Kind::Module); }
   // Native blocks from GlobalAlloc not yet given back with GlobalFree.
   size_t LiveBlocks() const { return blocks_.size(); }
+  const std::set<HGLOBAL>& LiveBlockHandles() const { return blocks_; }
+  // Blocks the plug-in gave back with GlobalFree that Windows had made (a dialog's device mode).
+  int ForeignBlocksFreed() const { return foreignFrees_; }
   // A block the plug-in handed over inside a registered record: the host keeps it, and the
   // plug-in must not free it. Anything that is not a live block is ignored.
   void KeepBlock(const void* block);
@@ -134,6 +137,7 @@ class SimHost : public HostProgram {
   std::vector<int32_t> reportedLevels_;
   std::vector<Registration> registrations_;
   std::set<HGLOBAL> blocks_, kept_;
+  int foreignFrees_ = 0;
   std::optional<int> allocationsLeft_;
   std::vector<size_t> allocationSizes_;
   std::vector<std::string> violations_;

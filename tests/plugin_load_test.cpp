@@ -218,8 +218,9 @@ TEST_P(Registration, OfTheWholePlugin) {
   EXPECT_THAT(host.DebugLines(), IsEmpty());
   EXPECT_THAT(host.RegisteredClasses(),
               ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsPrinterInfoZRQ",
-                          "WindowsPrinterJobZRQ", "WindowsDeviceModeZRQ",
-                          "WindowsGraphicsInfoZRQ", "WindowsGraphicsDeviceContextZRQ"));
+                          "WindowsPrinterJobZRQ", "WindowsDeviceModeZRQ", "WindowsGraphicsInfoZRQ",
+                          "WindowsPageSetupDialogZRQ", "WindowsPrintDialogZRQ",
+                          "WindowsGraphicsDeviceContextZRQ"));
 
   std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
                                  "Constructor(g as graphics)", "Close"};

@@ -57,10 +57,6 @@ class DriverDialogs : public PrinterTest {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(
         static_cast<uint32_t>(Host().Values().LiveObject(window_, "test")->integers["Handle"])));
   }
-  const DEVMODEW* RecordOf(HostObject devMode) {
-    return reinterpret_cast<const DEVMODEW*>(
-        static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(devMode, "Data"))));
-  }
   // The driver's default device mode, asked directly.
   std::vector<BYTE> DriverDefault() {
     HANDLE handle = HandleOf(printer_);
@@ -78,14 +74,6 @@ class DriverDialogs : public PrinterTest {
   HostObject window_ = nullptr;
 };
 
-std::string Public(const DEVMODEW* devMode) {
-  // The device name up to its terminator, then the rest of the record and the driver's data.
-  std::wstring name(devMode->dmDeviceName, wcsnlen(devMode->dmDeviceName, CCHDEVICENAME));
-  const size_t rest = offsetof(DEVMODEW, dmSpecVersion);
-  return Utf8(name.c_str()) + '|' +
-         std::string(reinterpret_cast<const char*>(devMode) + rest, devMode->dmSize + devMode->dmDriverExtra - rest);
-}
-
 TEST_F(DriverDialogs, DocumentPropertiesWithoutInputGivesTheDriversDefault) {
   std::vector<BYTE> expected = DriverDefault();
   ASSERT_FALSE(expected.empty());
@@ -94,7 +82,7 @@ TEST_F(DriverDialogs, DocumentPropertiesWithoutInputGivesTheDriversDefault) {
   EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, HostObject{}, &out, HostBoolean{false}), IDOK);
   EXPECT_EQ(Lasterror(printer_), 0);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(Public(RecordOf(out)), Public(reinterpret_cast<DEVMODEW*>(expected.data())));
+  EXPECT_EQ(DevModeSettings(RecordOf(out)), DevModeSettings(reinterpret_cast<DEVMODEW*>(expected.data())));
   Host().Drop(out);
 }
 
@@ -123,7 +111,7 @@ TEST_P(DriverPropertySheet, ShowsTheSheetOwnedByTheWindowAndSetsTheOutput) {
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(Lasterror(printer_), 0);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(Public(RecordOf(out)), Public(RecordOf(in)));
+  EXPECT_EQ(DevModeSettings(RecordOf(out)), DevModeSettings(RecordOf(in)));
   Host().Drop(out);
   Host().Drop(in);
 }
@@ -158,7 +146,7 @@ TEST_F(DriverDialogs, PatchedDocumentPropertiesAnsweringCancelGivesTwoWithTheOut
   EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, in, &out, HostBoolean{true}, Window()), IDCANCEL);
   EXPECT_EQ(Lasterror(printer_), 0);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(Public(RecordOf(out)), Public(RecordOf(in)));
+  EXPECT_EQ(DevModeSettings(RecordOf(out)), DevModeSettings(RecordOf(in)));
   EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, in, &out, HostBoolean{true}), IDCANCEL);
   EXPECT_THAT(documentModes, ElementsAre(0u, DWORD{DM_OUT_BUFFER}, 0u,
                                          DWORD{DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER}, 0u,

@@ -46,16 +46,6 @@ std::optional<std::string> Expected(const wchar_t* text) {
   return Utf8(text);
 }
 
-// The device name up to its terminator (Wine leaves different bytes behind it in each
-// listing), then every byte from dmSpecVersion to the end of the driver's data.
-std::string DevModeBytes(const DEVMODEW* devMode) {
-  const wchar_t* name = devMode->dmDeviceName;
-  std::wstring device(name, wcsnlen(name, CCHDEVICENAME));
-  const auto* bytes = reinterpret_cast<const char*>(devMode);
-  const size_t rest = offsetof(DEVMODEW, dmSpecVersion);
-  return Utf8(device.c_str()) + '|' + std::string(bytes + rest, devMode->dmSize + devMode->dmDriverExtra - rest);
-}
-
 class PrinterInfo : public PrinterTest {
  protected:
   std::vector<HostObject> Items(HostArray list) {
@@ -101,10 +91,9 @@ class PrinterInfo : public PrinterTest {
       HostObject devMode = Host().Get<HostObject>(info, "DevMode");
       ASSERT_EQ(devMode != nullptr, r.pDevMode != nullptr);
       if (devMode) {
-        auto* copy = reinterpret_cast<const DEVMODEW*>(
-            static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(devMode, "Data"))));
+        const DEVMODEW* copy = RecordOf(devMode);
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(DevModeBytes(copy), DevModeBytes(r.pDevMode));
+        EXPECT_EQ(DevModeSettings(copy), DevModeSettings(r.pDevMode));
         Host().Drop(devMode);
       }
     }

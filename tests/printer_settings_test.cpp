@@ -42,19 +42,9 @@ DEVMODEW* DevModeIn(std::vector<BYTE>& record, DWORD level) {
                     : reinterpret_cast<PRINTER_INFO_8W*>(record.data())->pDevMode;
 }
 
-// The record's public fields and driver data; Wine leaves different bytes behind the device
-// name's terminator in each answer, so the name counts up to it.
-std::string Settings(const DEVMODEW* devMode) {
-  if (!devMode) return {};
-  std::wstring name(devMode->dmDeviceName, wcsnlen(devMode->dmDeviceName, CCHDEVICENAME));
-  const auto* bytes = reinterpret_cast<const char*>(devMode);
-  const size_t rest = offsetof(DEVMODEW, dmSpecVersion);
-  return Utf8(name.c_str()) + '|' + std::string(bytes + rest, devMode->dmSize + devMode->dmDriverExtra - rest);
-}
-
 std::string DirectSettings(const wchar_t* printer, DWORD level) {
   std::vector<BYTE> record = DirectRecord(printer, level);
-  return Settings(DevModeIn(record, level));
+  return DevModeSettings(DevModeIn(record, level));
 }
 
 void WriteDirectly(const wchar_t* printer, DWORD level, std::vector<BYTE> record) {
@@ -88,10 +78,6 @@ class PrinterSettings : public PrinterTest {
   bool Change(HostObject devMode, int32_t mode) {
     return Host().Call<HostBoolean>(printer_, kChange, devMode, mode);
   }
-  const DEVMODEW* RecordOf(HostObject devMode) {
-    return reinterpret_cast<const DEVMODEW*>(
-        static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(devMode, "Data"))));
-  }
   // A new device mode object of the plug-in with only these fields marked.
   HostObject Changes(int32_t fields) {
     HostObject devMode = Host().New("WindowsDeviceModeZRQ", "Constructor");
@@ -110,7 +96,7 @@ TEST_F(PrinterSettings, EachLevelReadsWhatTheSpoolerHolds) {
     HostObject devMode = Get(mode);
     ASSERT_NE(devMode, nullptr) << mode;
     EXPECT_EQ(Lasterror(printer_), 0);
-    EXPECT_EQ(Settings(RecordOf(devMode)), DirectSettings(L"RawCap", mode)) << mode;
+    EXPECT_EQ(DevModeSettings(RecordOf(devMode)), DirectSettings(L"RawCap", mode)) << mode;
     Host().Drop(devMode);
   }
   EXPECT_EQ(Host().LiveBlocks(), 0u);
@@ -144,7 +130,7 @@ TEST_F(PrinterSettings, SetWritesTheWholeDeviceModeAtLevelTwo) {
   const int16_t paper = RecordOf(devMode)->dmPaperSize == DMPAPER_LETTER ? DMPAPER_A4 : DMPAPER_LETTER;
   Host().Set<int32_t>(devMode, "PaperSize", paper);
   Host().Set<int32_t>(devMode, "Copies", 3);
-  const std::string written = Settings(RecordOf(devMode));
+  const std::string written = DevModeSettings(RecordOf(devMode));
   EXPECT_TRUE(Set(devMode, 2));
   EXPECT_EQ(Lasterror(printer_), 0);
   EXPECT_EQ(LasterrorMessage(printer_), std::nullopt);
@@ -153,11 +139,11 @@ TEST_F(PrinterSettings, SetWritesTheWholeDeviceModeAtLevelTwo) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->dmPaperSize, paper);
   EXPECT_EQ(stored->dmCopies, 3);
-  EXPECT_EQ(Settings(stored), written);
+  EXPECT_EQ(DevModeSettings(stored), written);
   // The rest of the printer's record stays as it was.
   EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_2W*>(record.data())->pPortName, L"CUPS:RawCap");
   // The object given is not changed.
-  EXPECT_EQ(Settings(RecordOf(devMode)), written);
+  EXPECT_EQ(DevModeSettings(RecordOf(devMode)), written);
   Host().Drop(devMode);
 }
 
@@ -176,7 +162,7 @@ TEST_F(PrinterSettings, ChangeMergesOnlyTheMarkedCopies) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->dmCopies, copies);
   stored->dmCopies = DevModeIn(old, 2)->dmCopies;
-  EXPECT_EQ(Settings(stored), before);
+  EXPECT_EQ(DevModeSettings(stored), before);
   Host().Drop(devMode);
 }
 
@@ -231,7 +217,7 @@ BOOL WINAPI EditedGetPrinter(HANDLE handle, DWORD level, LPBYTE buffer, DWORD si
 BOOL WINAPI RecordingSetPrinter(HANDLE, DWORD level, LPBYTE record, DWORD) {
   DEVMODEW* devMode = level == 2 ? reinterpret_cast<PRINTER_INFO_2W*>(record)->pDevMode
                                  : reinterpret_cast<PRINTER_INFO_8W*>(record)->pDevMode;
-  setDevModes.push_back(Settings(devMode));
+  setDevModes.push_back(DevModeSettings(devMode));
   return TRUE;
 }
 
@@ -271,7 +257,7 @@ TEST_F(PatchedPrinterRecords, ChangeOfARecordWithoutDeviceModeStartsFromTheDrive
   HostObject devMode = Changes(DM_COPIES);
   Host().Set<int32_t>(devMode, "Copies", 7);
   for (int32_t mode : {2, 9}) EXPECT_TRUE(Change(devMode, mode)) << mode;
-  EXPECT_THAT(setDevModes, ::testing::ElementsAre(Settings(expected), Settings(expected)));
+  EXPECT_THAT(setDevModes, ::testing::ElementsAre(DevModeSettings(expected), DevModeSettings(expected)));
   EXPECT_EQ(Host().LiveBlocks(), 1u) << "only the object's own record";
   Host().Drop(devMode);
 }
@@ -289,6 +275,39 @@ TEST_F(PatchedPrinterRecords, UserLevelsRefuseADeviceModeWithoutOrientation) {
   EXPECT_TRUE(setDevModes.empty());
   EXPECT_TRUE(Change(devMode, 2));
   EXPECT_EQ(setDevModes.size(), 1u);
+  Host().Drop(devMode);
+}
+
+// A driver whose device mode has grown beyond the one the spooler stored (Wine's never does):
+// it writes its whole size into the buffer it is handed.
+ImportPatch* growingPatch = nullptr;
+LONG grownSize = 0;
+std::vector<SIZE_T> targetRoom;
+
+LONG WINAPI GrowingDocumentProperties(HWND window, HANDLE handle, LPWSTR device, PDEVMODEW out, PDEVMODEW in,
+                                      DWORD mode) {
+  auto real = growingPatch->OriginalAs<decltype(&DocumentPropertiesW)>();
+  if (mode == 0) return grownSize = real(window, handle, device, out, in, mode) + 64;
+  // The room a write may use: the whole block when out is where a block starts, none inside one.
+  targetRoom.push_back(GlobalSize(GlobalHandle(out)) * (GlobalHandle(out) == out));
+  return real(window, handle, device, out, in, mode);
+}
+
+TEST_F(PatchedPrinterRecords, ChangeGivesADriverOfALargerSizeARecordOfThatSize) {
+  targetRoom.clear();
+  growingPatch = &Host().PatchImport("winspool.drv", "DocumentPropertiesW",
+                                     reinterpret_cast<void*>(&GrowingDocumentProperties));
+  HostObject devMode = Changes(DM_COPIES);
+  Host().Set<int32_t>(devMode, "Copies", 3);
+  EXPECT_TRUE(Change(devMode, 2));
+  ASSERT_EQ(targetRoom.size(), 1u);
+  EXPECT_GE(targetRoom[0], static_cast<SIZE_T>(grownSize));
+  ASSERT_EQ(setDevModes.size(), 1u);
+  std::vector<BYTE> record = DirectRecord(L"RawCap", 2);
+  DEVMODEW* expected = DevModeIn(record, 2);
+  expected->dmCopies = 3;
+  EXPECT_EQ(setDevModes[0], DevModeSettings(expected));
+  EXPECT_EQ(Host().LiveBlocks(), 1u) << "only the object's own record";
   Host().Drop(devMode);
 }
 

@@ -175,6 +175,19 @@ TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
   EXPECT_EQ(DirectDefaultPrinter(), other);
 }
 
+BOOL WINAPI NoDefaultPrinter(LPWSTR, LPDWORD size) {
+  *size = 0;
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return FALSE;
+}
+
+// A machine without a default printer, which this one cannot be.
+TEST_F(Printer, PatchedGetDefaultPrinterWithoutADefaultGivesNil) {
+  Host().PatchImport("winspool.drv", "GetDefaultPrinterW", reinterpret_cast<void*>(&NoDefaultPrinter));
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
 // What DeletePrinterConnection hands to the spooler, and a spooler that refuses it as Windows
 // does for a name that is no connection (Wine answers TRUE for every name).
 std::vector<std::wstring> deletedConnections;

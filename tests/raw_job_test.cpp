@@ -353,6 +353,68 @@ TEST_F(RawJob, PatchedWritesSeeOneCallWithTheStringsOwnBytes) {
   DeleteFileW(Widen(path).c_str());
 }
 
+// AddJobW answers from a table: a record with its path, or a failure with a size.
+struct AddJobAnswer {
+  const wchar_t* path;  // null: fail with ERROR_INSUFFICIENT_BUFFER and ask for 2000 bytes
+  std::vector<DWORD> bufferSizes = {};  // the sizes of the calls made
+};
+AddJobAnswer* addJobAnswer = nullptr;
+
+BOOL WINAPI AddJobAnswered(HANDLE, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  addJobAnswer->bufferSizes.push_back(size);
+  if (level != 1 || !addJobAnswer->path) {
+    *needed = 2000;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  auto* info = reinterpret_cast<ADDJOB_INFO_1W*>(buffer);
+  info->JobId = 77;
+  info->Path = reinterpret_cast<LPWSTR>(buffer + sizeof(ADDJOB_INFO_1W));
+  wcscpy(info->Path, addJobAnswer->path);
+  *needed = static_cast<DWORD>(sizeof(ADDJOB_INFO_1W) + (wcslen(addJobAnswer->path) + 1) * 2);
+  return TRUE;
+}
+
+class PatchedAddJob : public RawJob {
+ protected:
+  void TearDown() override {
+    addJobAnswer = nullptr;
+    RawJob::TearDown();
+  }
+  // An object with RawCap open, whose AddJobW calls the answer takes.
+  HostObject JobAnsweredBy(AddJobAnswer& answer) {
+    addJobAnswer = &answer;
+    Host().PatchImport("winspool.drv", "AddJobW", reinterpret_cast<void*>(&AddJobAnswered));
+    HostObject job = NewJob();
+    EXPECT_TRUE(Open(job, "RawCap"));
+    return job;
+  }
+};
+
+TEST_F(PatchedAddJob, MakesOneCallAndReportsAPathThatDoesNotFit) {
+  AddJobAnswer answer{nullptr};
+  HostObject job = JobAnsweredBy(answer);
+  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  ExpectStatus(job, ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_THAT(answer.bufferSizes, ::testing::ElementsAre(1032u));
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
+  Host().Drop(job);
+}
+
+TEST_F(PatchedAddJob, ToAPathThatCannotBeCreatedKeepsIdAndPath) {
+  AddJobAnswer answer{L"Z:\\no\\such\\folder\\zrq\\00077.SPL"};
+  HostObject job = JobAnsweredBy(answer);
+  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  ExpectStatus(job, ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(Integer(job, "JobID"), 77);
+  EXPECT_EQ(StringProperty(job, "JobPath"), "Z:\\no\\such\\folder\\zrq\\00077.SPL");
+  // No file to write to.
+  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "data"), 0);
+  ExpectStatus(job, -1);
+  Host().Drop(job);
+}
+
 TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
   const HostClassImpl* cls = Host().Classes().Find(kClass);
   ASSERT_NE(cls, nullptr);

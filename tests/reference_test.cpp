@@ -92,7 +92,7 @@ TEST(ReferencePages, CompleteProseGivesAPageWithEveryDeclarationAndNoProblem) {
   EXPECT_LT(page.find("## Properties"), page.find("## Methods"));
   EXPECT_LT(page.find("## Methods"), page.find("## Shared methods"));
   EXPECT_LT(page.find("## Shared methods"), page.find("## Constants"));
-  EXPECT_THAT(PageText(r, "README.md"), HasSubstr("- [The printer](WindowsPrinterZRQ.md)\n"));
+  EXPECT_THAT(PageText(r, "README.md"), HasSubstr("- [The printer](WindowsPrinterZRQ.md): An open printer.\n"));
 }
 
 // Each way in which the registrations and the prose can drift apart, with what must be said.
@@ -223,6 +223,12 @@ TEST(ReferencePages, ComparisonNamesTheFirstDifferingLine) {
   EXPECT_EQ(CompareText("a.md", "x\ny\nz\n", "x\nq\nz\n"), "a.md:2: is \"q\", should be \"y\"");
   EXPECT_EQ(CompareText("a.md", "x\ny\n", "x\n"), "a.md:2: is \"(end)\", should be \"y\"");
   EXPECT_THAT(CompareText("a.md", "x\n", "x\r\n"), Not(IsEmpty()));
+}
+
+TEST(ReferencePages, RelativeLinksLeaveOutTheWebAndAnchors) {
+  EXPECT_THAT(RelativeLinks("![Print](../images/print-dialog.png) see [how-to](../howto.md#jobs), "
+                            "[SDK](https://example.com/x) and [here](#top) or [a](b.md"),
+              ElementsAre("../images/print-dialog.png", "../howto.md"));
 }
 
 TEST(ReferencePages, DumpListsEveryMemberAsRegistered) {

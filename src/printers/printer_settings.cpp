@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cstring>
+
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "devmode/device_mode.h"
@@ -75,21 +77,32 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
   rbText name(printer.PrinterName);
   auto* device = const_cast<wchar_t*>(name.UTF16());
   DEVMODEW*& target = DevModeOf(record.block.Get(), mode);
-  OwnedBlock driverDefault;
+  OwnedBlock ownTarget;  // a target of this call's own
   if (!target) {
     LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
     if (size <= 0) {
       PrinterCallFailed(printer, GetLastError());
       return false;
     }
-    driverDefault.Reset(AllocBlock(int64_t{size} + 10));
-    if (!driverDefault) return false;
-    auto* fresh = static_cast<DEVMODEW*>(driverDefault.Get());
+    ownTarget.Reset(AllocBlock(int64_t{size} + 10));
+    if (!ownTarget) return false;
+    auto* fresh = static_cast<DEVMODEW*>(ownTarget.Get());
     if (DocumentPropertiesW(nullptr, handle, device, fresh, nullptr, DM_OUT_BUFFER) != IDOK) {
       PrinterCallFailed(printer, GetLastError());
       return false;
     }
     target = fresh;
+  } else {
+    // The driver writes a whole device mode of its own size: one that the spooler stored
+    // smaller moves into a block of the driver's size first.
+    const LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
+    const LONG stored = LONG{target->dmSize} + target->dmDriverExtra;
+    if (size > stored) {
+      ownTarget.Reset(AllocBlock(int64_t{size} + 10));
+      if (!ownTarget) return false;
+      std::memcpy(ownTarget.Get(), target, static_cast<size_t>(stored));
+      target = static_cast<DEVMODEW*>(ownTarget.Get());
+    }
   }
   // Levels 8 and 9 take no device mode that lacks an orientation.
   if (mode != 2 && !(target->dmFields & DM_ORIENTATION)) {

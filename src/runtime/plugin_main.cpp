@@ -7,6 +7,7 @@
 #include <array>
 
 #include "devmode/device_mode.h"
+#include "dialogs/dialog_classes.h"
 #include "graphics/graphics_device_context.h"
 #include "graphics/graphics_extension.h"
 #include "graphics/graphics_info.h"
@@ -38,9 +39,10 @@ bool DebugSwitchFromEnvironment() {
 }
 
 // Every class table, in the order the host registers them; each lives beside its class.
-const std::array classTables = {&PageFormatClass,   &AddPrintJobClass, &PrinterClass,
-                                 &PrinterInfoClass,  &PrinterJobClass,  &DeviceModeClass,
-                                 &GraphicsInfoClass, &GraphicsDeviceContextClass};
+const std::array classTables = {
+    &PageFormatClass,  &AddPrintJobClass,     &PrinterClass,      &PrinterInfoClass,
+    &PrinterJobClass,  &DeviceModeClass,      &GraphicsInfoClass, &PageSetupDialogClass,
+    &PrintDialogClass, &GraphicsDeviceContextClass};
 
 // Method tables that end with overloads taking DesktopWindow or DesktopControl, and how many.
 struct DesktopOverloads {

@@ -1,5 +1,8 @@
 #include "printer_test.h"
 
+#include <cstddef>
+#include <cwchar>
+
 std::optional<std::string> SystemText(DWORD code) {
   wchar_t* text = nullptr;
   const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
@@ -17,4 +20,15 @@ std::string Utf8(const wchar_t* text) {
   std::string utf8(size > 0 ? size - 1 : 0, '\0');
   if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
   return utf8;
+}
+
+std::string DevModeSettings(const DEVMODEW* devMode) {
+  if (!devMode) return {};
+  const auto* bytes = reinterpret_cast<const char*>(devMode);
+  auto name = [](const wchar_t* field) { return Utf8(std::wstring(field, wcsnlen(field, CCHFORMNAME)).c_str()); };
+  const size_t numbers = offsetof(DEVMODEW, dmSpecVersion), form = offsetof(DEVMODEW, dmFormName);
+  const size_t afterForm = form + sizeof devMode->dmFormName;
+  return name(devMode->dmDeviceName) + '|' + std::string(bytes + numbers, form - numbers) + '|' +
+         name(devMode->dmFormName) + '|' +
+         std::string(bytes + afterForm, devMode->dmSize + devMode->dmDriverExtra - afterForm);
 }

@@ -49,6 +49,11 @@ class PrinterTest : public HostTest {
     return StringProperty(printer, "LasterrorMessage");
   }
 
+  // The record of a device mode object, where its Data property says it is.
+  const DEVMODEW* RecordOf(HostObject devMode) {
+    return reinterpret_cast<const DEVMODEW*>(
+        static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(devMode, "Data"))));
+  }
   HANDLE HandleOf(HostObject printer) {
     return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(printer, "Handle"))));
   }
@@ -82,5 +87,9 @@ class PrinterTest : public HostTest {
 
 // The system's text for a Windows error code, as UTF-8; none when it has none.
 std::optional<std::string> SystemText(DWORD code);
+// A device mode for comparison: its two names up to their terminators (Wine leaves different
+// bytes behind them from one answer to the next) and every other byte of the record and the
+// driver's data. Empty for null.
+std::string DevModeSettings(const DEVMODEW* devMode);
 // A wide text as UTF-8.
 std::string Utf8(const wchar_t* text);

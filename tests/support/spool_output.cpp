@@ -87,7 +87,11 @@ bool WaitForCapture(const std::set<std::wstring>& before, const std::string& byt
       if (before.count(name) || looked.count(name)) continue;
       looked.insert(name);
       std::string content;
-      if (ReadFile(FromUnix(folder + "/") + name, content) && content == bytes) return true;
+      const std::wstring path = FromUnix(folder + "/") + name;
+      if (ReadFile(path, content) && content == bytes) {
+        DeleteFileW(path.c_str());
+        return true;
+      }
     }
   }
   return false;
@@ -100,8 +104,12 @@ bool WaitForPdfText(const std::set<std::wstring>& before, const std::string& tex
     for (const auto& name : Names(folder)) {
       if (before.count(name) || looked.count(name)) continue;
       // cups-pdf writes the file in place: one read too early gives no text, so read again.
-      const std::string content = PdfText(folder + "/" + std::string(name.begin(), name.end()), start, timeoutMs);
-      if (content.find(text) != std::string::npos) return true;
+      const std::string pdf = folder + "/" + std::string(name.begin(), name.end());
+      const std::string content = PdfText(pdf, start, timeoutMs);
+      if (content.find(text) != std::string::npos) {
+        DeleteFileW(FromUnix(pdf).c_str());
+        return true;
+      }
       if (!content.empty()) looked.insert(name);
     }
   }

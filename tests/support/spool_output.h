@@ -21,7 +21,8 @@ std::set<std::wstring> Names(const std::string& unixFolder);
 // The whole content of a file; false when it cannot be read.
 bool ReadFile(const std::wstring& path, std::string& bytes);
 
-// Waits until a capture that was not there before holds exactly these bytes.
+// Waits until a capture that was not there before holds exactly these bytes; the capture,
+// the test's own, is deleted then. So is the PDF that the next one finds.
 bool WaitForCapture(const std::set<std::wstring>& before, const std::string& bytes, DWORD timeoutMs = 20000);
 // Waits until a PDF that was not there before holds the text (as pdftotext reads it).
 bool WaitForPdfText(const std::set<std::wstring>& before, const std::string& text, DWORD timeoutMs = 30000);

@@ -3,7 +3,8 @@
 //   winprintzrq-reference dump
 //   winprintzrq-reference generate DOCS   (reads DOCS/prose/*.md, writes DOCS/reference/*.md and
 //                                          adds an empty entry to the prose for each undocumented member)
-//   winprintzrq-reference check DOCS      (fails when a page is missing, stale or incomplete)
+//   winprintzrq-reference check DOCS      (fails when a page is missing, stale or incomplete, or a
+//                                          page or DOCS/*.md links to a file that is not there)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         std::ofstream(file, std::ios::binary) << page.text;
         continue;
       }
+      for (const std::string& link : reference::RelativeLinks(page.text))
+        if (!fs::exists(out / link)) problems.push_back("reference/" + page.file + ": links to missing " + link);
       if (!fs::exists(file)) problems.push_back("reference/" + page.file + ": missing; run generate");
       else if (std::string diff = reference::CompareText("reference/" + page.file, page.text, ReadFile(file));
                !diff.empty())
@@ -133,6 +136,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (mode == "check") {
+    const fs::path docs = NativePath(argv[2]);
+    for (const auto& entry : fs::directory_iterator(docs))
+      if (entry.path().extension() == ".md")
+        for (const std::string& link : reference::RelativeLinks(ReadFile(entry.path())))
+          if (!fs::exists(docs / link))
+            problems.push_back(entry.path().filename().string() + ": links to missing " + link);
+  }
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -67,6 +67,15 @@ std::string Stem(std::string_view file) {
 
 std::string PageFile(const ProseFile& prose) { return Stem(prose.file) + ".md"; }
 
+// The first sentence of an introduction, on one line, for the index.
+std::string Summary(const std::string& intro) {
+  std::string text;
+  for (char c : intro.substr(0, intro.find("\n\n"))) text += c == '\n' ? ' ' : c;
+  size_t end = text.find(". ");
+  if (end != std::string::npos) text.resize(end + 1);
+  return text.empty() ? "" : ": " + text;
+}
+
 void AppendBlock(std::string& out, const std::string& text) {
   if (text.empty()) return;
   out += text;
@@ -310,7 +319,8 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
 
   std::string index = "# WinPrintZRQ reference\n\n"
                       "<!-- Generated from the registered declarations; edit the prose files. -->\n\n"
-                      "One page per class, and one for the methods added to the host's `Graphics`.\n\n";
+                      "One page per class, and one for the methods added to the host's `Graphics`. "
+                      "Recipes for common tasks are in the [how-to](../howto.md).\n\n";
   for (const Registration& r : registrations) {
     auto found = byRegistration.find(r.name);
     if (found == byRegistration.end()) {
@@ -323,7 +333,7 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
     }
     const ProseFile& p = *found->second;
     pages.push_back({PageFile(p), RenderPage(r, p, problems, missing)});
-    index += "- [" + (p.title.empty() ? r.name : p.title) + "](" + PageFile(p) + ")\n";
+    index += "- [" + (p.title.empty() ? r.name : p.title) + "](" + PageFile(p) + ")" + Summary(p.intro) + "\n";
   }
   pages.push_back({"README.md", index});
   return pages;
@@ -331,6 +341,18 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
 
 std::string ProseStub(const Missing& missing) {
   return missing.declaration.empty() ? "@title " + missing.registration + "\n\n" : "@member " + missing.declaration + "\n\n";
+}
+
+std::vector<std::string> RelativeLinks(std::string_view markdown) {
+  std::vector<std::string> links;
+  for (size_t at = markdown.find("]("); at != std::string_view::npos; at = markdown.find("](", at + 2)) {
+    size_t end = markdown.find(')', at + 2);
+    if (end == std::string_view::npos) break;
+    std::string target(markdown.substr(at + 2, end - at - 2));
+    target = target.substr(0, target.find('#'));
+    if (!target.empty() && target.find("://") == std::string::npos) links.push_back(target);
+  }
+  return links;
 }
 
 std::string CompareText(std::string_view file, std::string_view expected, std::string_view actual) {

@@ -84,6 +84,9 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
 // The prose lines to append for what is missing: an @member line with room for its text.
 std::string ProseStub(const Missing& missing);
 
+// The relative link targets of a Markdown text ("](target)"), without web links and anchors.
+std::vector<std::string> RelativeLinks(std::string_view markdown);
+
 // Where a page on disk differs from the one rendered: empty when equal, otherwise a message
 // naming the first differing line.
 std::string CompareText(std::string_view file, std::string_view expected, std::string_view actual);

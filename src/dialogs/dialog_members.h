@@ -1,0 +1,96 @@
+// What both dialog classes offer over their records: Integer properties that are words of the
+// record, the device mode property and the device-name methods, and the freeing of the blocks
+// the record holds. RecordOf gives an object's record, null when it has none.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "dialogs/global_memory.h"
+#include "runtime/class_table.h"
+#include "runtime/definitions.h"
+
+// The class tables of both dialogs: desktop classes and methods, properties with flags 2.
+inline constexpr uint32_t kDialogPropertyFlags = 2;
+inline constexpr uint32_t kDialogMethodFlags = REALTargetDesktop;
+
+// Whether the host value is a Window or a DesktopWindow, whose handle may own a dialog.
+bool IsWindowObject(HostObject value);
+// Gives back the reference an object held in its Parent field and empties the field.
+void ReleaseParent(HostObject& parent);
+
+// Raises what a constructor raises when its record cannot be had; what names the dialog.
+void RaiseRecordAllocationFailure(int64_t bytes, const char* what);
+
+template <typename Record, Record* (*RecordOf)(HostObject)>
+struct DialogMembers {
+  // Every member these properties reach is one 32-bit word of the record.
+  template <size_t Offset>
+  static int32_t GetWord(HostObject self, int32_t) {
+    static_assert(Offset + 4 <= sizeof(Record));
+    int32_t value = 0;
+    if (Record* record = RecordOf(self))
+      std::memcpy(&value, reinterpret_cast<const char*>(record) + Offset, 4);
+    return value;
+  }
+  template <size_t Offset>
+  static void SetWord(HostObject self, int32_t, int32_t value) {
+    static_assert(Offset + 4 <= sizeof(Record));
+    if (Record* record = RecordOf(self))
+      std::memcpy(reinterpret_cast<char*>(record) + Offset, &value, 4);
+  }
+  template <size_t Offset>
+  static PropertyDefinition Word(const char* name) {
+    return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&GetWord<Offset>),
+                       Routine(&SetWord<Offset>));
+  }
+
+  static HostObject GetDevMode(HostObject self, int32_t) {
+    Record* record = RecordOf(self);
+    return record ? DevModeFromGlobal(record->hDevMode) : nullptr;
+  }
+  static void SetDevMode(HostObject self, int32_t, HostObject deviceMode) {
+    if (Record* record = RecordOf(self)) {
+      FreeGlobal(record->hDevMode);
+      record->hDevMode = DevModeToGlobal(deviceMode);
+    }
+  }
+  static PropertyDefinition DevMode() {
+    return OwnProperty("DevMode", "WindowsDeviceModeZRQ", kDialogPropertyFlags,
+                       Routine(&GetDevMode), Routine(&SetDevMode));
+  }
+
+  static HostBoolean GetDevNames(HostObject self, HostString* driver, HostString* device,
+                                 HostString* output, int32_t* flags) {
+    ClearNameSlots(driver, device, output, flags);
+    Record* record = RecordOf(self);
+    return record && DevNamesFromGlobal(record->hDevNames, driver, device, output, flags);
+  }
+  static HostBoolean SetDevNames(HostObject self, HostString driver, HostString device,
+                                 HostString output, int32_t flags) {
+    Record* record = RecordOf(self);
+    if (!record) return false;
+    FreeGlobal(record->hDevNames);
+    record->hDevNames = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
+    return record->hDevNames != nullptr;
+  }
+  static MethodDefinition GetDevNamesMethod() {
+    return MethodEntry(Routine(&GetDevNames),
+                          "GetDevNames(byref DriverName as string, byref DeviceName as string, "
+                          "byref OutputName as string, byref flags as integer) as boolean",
+                       kDialogMethodFlags);
+  }
+  static MethodDefinition SetDevNamesMethod() {
+    return MethodEntry(Routine(&SetDevNames),
+                          "SetDevNames(DriverName as string, DeviceName as string, "
+                          "OutputName as string, flags as integer) as boolean",
+                       kDialogMethodFlags);
+  }
+
+  // The device mode and names, whether the program or the dialog made them.
+  static void FreeBlocks(Record& record) {
+    FreeGlobal(record.hDevMode);
+    FreeGlobal(record.hDevNames);
+  }
+};

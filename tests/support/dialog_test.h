@@ -1,0 +1,148 @@
+// Fixture for host programs that use the Print and Page Setup dialog classes of the built
+// plug-in, with the names of their members and helpers for the blocks the plug-in hands over.
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <optional>
+#include <span>
+#include <set>
+#include <string>
+
+#include "support/device_mode_test.h"
+
+inline constexpr char kPrintDialog[] = "WindowsPrintDialogZRQ";
+inline constexpr char kPageSetupDialog[] = "WindowsPageSetupDialogZRQ";
+inline constexpr char kGetDevNames[] =
+    "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as "
+    "string, byref flags as integer) as boolean";
+inline constexpr char kSetDevNames[] =
+    "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as "
+    "integer) as boolean";
+inline constexpr char kGetPageRange[] =
+    "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)";
+inline constexpr char kSetPageRange[] =
+    "setPageRange(index as integer, fromPage as integer, toPage as integer)";
+
+// The desktop target bit of the dialog classes and their methods.
+inline constexpr uint32_t kDesktop = 0x200;
+
+struct SdkConstant {
+  const char* name;
+  long long value;
+};
+
+// The class as registered, in the shape that both dialog classes share: a desktop class
+// without class constructor, with a destructor, properties of flags 2 and desktop methods.
+struct RegisteredDialog {
+  std::vector<std::string> properties;  // "Name as Type"
+  std::vector<std::string> methods;
+  std::vector<std::string> constants;   // "NAME = value"
+};
+
+inline RegisteredDialog ReadDialogClass(const HostClassImpl& cls) {
+  EXPECT_EQ(cls.flags, kDesktop);
+  EXPECT_EQ(cls.constructor, nullptr);
+  EXPECT_NE(cls.destructor, nullptr);
+  RegisteredDialog r;
+  for (const auto& p : cls.members.properties) {
+    r.properties.push_back(p.name + " as " + p.type);
+    EXPECT_EQ(p.flags, 2u) << p.name;
+  }
+  for (const auto& m : cls.members.methods) {
+    r.methods.push_back(m.declaration);
+    EXPECT_EQ(m.flags, kDesktop) << m.declaration;
+  }
+  for (const auto& c : cls.members.constants) r.constants.push_back(c.name + " = " + c.value);
+  return r;
+}
+
+// The constants as the SDK headers give them, in decimal.
+inline std::vector<std::string> SdkConstants(std::span<const SdkConstant> constants) {
+  std::vector<std::string> texts;
+  for (const SdkConstant& c : constants) texts.push_back(std::string(c.name) + " = " + std::to_string(c.value));
+  return texts;
+}
+
+struct DeviceNamesRead {
+  bool result = false;
+  std::optional<std::string> driver, device, output;
+  int32_t flags = 0;
+};
+
+class DialogProgram : public DeviceModeProgram {
+ protected:
+  HostObject NewDialog(const char* className) { return Host().New(className, "Constructor"); }
+
+  // A host Window (or DesktopWindow) with a real top-level window behind it.
+  HostObject NewWindow(HWND* handle, const char* className = "Window") {
+    HostObject window = Host().Builtins().NewWindowObject(className);
+    *handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(
+        Host().Values().LiveObject(window, "test")->integers["Handle"])));
+    return window;
+  }
+
+  bool SetDevNames(HostObject dialog, std::string_view driver, std::string_view device,
+                   std::string_view output, int32_t flags) {
+    HostString d = Text(driver, kEncodingUTF8), v = Text(device, kEncodingUTF8),
+               o = Text(output, kEncodingUTF8);
+    bool result = Host().Call<HostBoolean>(dialog, kSetDevNames, d, v, o, flags);
+    for (HostString s : {d, v, o}) Host().Drop(s);
+    return result;
+  }
+  // The program's variables start out holding something, which the call must replace.
+  DeviceNamesRead GetDevNames(HostObject dialog) {
+    HostString slots[3] = {Text("old driver"), Text("old device"), Text("old output")};
+    DeviceNamesRead read;
+    read.flags = 77;
+    read.result = Host().Call<HostBoolean>(dialog, kGetDevNames, &slots[0], &slots[1], &slots[2],
+                                           &read.flags);
+    read.driver = TakeString(slots[0]);
+    read.device = TakeString(slots[1]);
+    read.output = TakeString(slots[2]);
+    return read;
+  }
+
+  // Without a record: the device names and mode are refused and read back as nothing.
+  void ExpectDeviceMembersInert(HostObject dialog) {
+    EXPECT_FALSE(SetDevNames(dialog, "a", "b", "c", 1));
+    EXPECT_FALSE(GetDevNames(dialog).result);
+    HostObject mode = NewDeviceMode();
+    Host().Set<HostObject>(dialog, "DevMode", mode);
+    EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
+    Host().Drop(mode);
+  }
+
+  // The block the plug-in made with GlobalAlloc during body; null unless exactly one.
+  template <typename Body>
+  HGLOBAL NewBlockDuring(Body body) {
+    std::set<HGLOBAL> before = Host().LiveBlockHandles();
+    body();
+    HGLOBAL made = nullptr;
+    for (HGLOBAL block : Host().LiveBlockHandles()) {
+      if (before.count(block)) continue;
+      if (made) return nullptr;
+      made = block;
+    }
+    return made;
+  }
+};
+
+// Reads or changes a movable block while it is locked.
+template <typename Body>
+void WithLocked(HGLOBAL block, Body body) {
+  void* data = GlobalLock(block);
+  ASSERT_NE(data, nullptr);
+  body(static_cast<unsigned char*>(data));
+  GlobalUnlock(block);
+}
+
+inline std::string DefaultPrinter() {
+  wchar_t name[256];
+  DWORD size = 256;
+  if (!GetDefaultPrinterW(name, &size)) return {};
+  char utf8[512];
+  int n = WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
+  return n > 0 ? std::string(utf8, n - 1) : std::string();
+}
