@@ -224,6 +224,25 @@ INSTANTIATE_TEST_SUITE_P(Units, PageSetupUnits,
                          ::testing::Values(UnitCase{PSD_INHUNDREDTHSOFMILLIMETERS, 10.0},
                                            UnitCase{PSD_INTHOUSANDTHSOFINCHES, 1000.0 / 254.0}));
 
+TEST_F(PageSetup, TheProgramsPrinterAndLandscapeModeReachTheDialog) {
+  HostObject dialog = NewPageSetup();
+  Host().Set<int32_t>(dialog, "Flags", PSD_INHUNDREDTHSOFMILLIMETERS);
+  ASSERT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
+  HostObject mode = NewDeviceMode();
+  SetName(mode, "DeviceName", "RawCap");
+  Host().Set<int32_t>(mode, "Fields", DM_ORIENTATION);
+  Host().Set<int32_t>(mode, "Orientation", DMORIENT_LANDSCAPE);
+  Host().Set<HostObject>(dialog, "DevMode", mode);
+  EXPECT_TRUE(Show(dialog, {.button = IDOK}));
+  EXPECT_THAT(GetDevNames(dialog).device, Optional(std::string("RawCap")));
+  HostObject chosen = Host().Get<HostObject>(dialog, "DevMode");
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(Host().Get<int32_t>(chosen, "Orientation"), DMORIENT_LANDSCAPE);
+  // A landscape page is wider than it is high.
+  EXPECT_GT(Host().Get<int32_t>(dialog, "PaperSizeX"), Host().Get<int32_t>(dialog, "PaperSizeY"));
+  for (HostObject o : {chosen, mode, dialog}) Host().Drop(o);
+}
+
 TEST_F(PageSetup, CancelledGivesFalseWithoutAnError) {
   HostObject dialog = NewPageSetup();
   Host().Set<int32_t>(dialog, "Lasterror", 5);

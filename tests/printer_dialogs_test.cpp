@@ -193,6 +193,33 @@ TEST_F(DriverDialogs, PatchedAdvancedDocumentPropertiesHandsBackTheDriversOutput
   Host().Drop(in);
 }
 
+struct PropertiesCall {
+  HWND window;
+  HANDLE handle;
+};
+std::vector<PropertiesCall> propertiesCalls;
+BOOL WINAPI AcceptingPrinterProperties(HWND window, HANDLE handle) {
+  propertiesCalls.push_back({window, handle});
+  return TRUE;
+}
+
+// Wine's PrinterProperties fails with 120 (the status table shows it); Windows shows the sheet.
+TEST_F(DriverDialogs, PatchedPrinterPropertiesGetsTheHandleAndTheOwner) {
+  propertiesCalls.clear();
+  Host().PatchImport("winspool.drv", "PrinterProperties", reinterpret_cast<void*>(&AcceptingPrinterProperties));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer_, kPrinterProperties, Window("Window")));
+  EXPECT_EQ(Lasterror(printer_), 0);
+  HostObject desktop = Host().Builtins().NewWindowObject("DesktopWindow");
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer_, "PrinterProperties(parent as DesktopWindow) as boolean", desktop));
+  const HWND desktopHandle = reinterpret_cast<HWND>(static_cast<uintptr_t>(
+      static_cast<uint32_t>(Host().Values().LiveObject(desktop, "test")->integers["Handle"])));
+  ASSERT_EQ(propertiesCalls.size(), 2u);
+  EXPECT_EQ(propertiesCalls[0].window, WindowHandle());
+  EXPECT_EQ(propertiesCalls[1].window, desktopHandle);
+  for (const PropertiesCall& call : propertiesCalls) EXPECT_EQ(call.handle, HandleOf(printer_));
+  Host().Drop(desktop);
+}
+
 // Wine's ConfigurePortW on a CUPS port tells in a message box that there is nothing to set.
 TEST_F(DriverDialogs, ConfigurePortOfACupsPortShowsTheMessageAndReportsTheCancel) {
   HostObject window = Window();

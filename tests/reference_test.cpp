@@ -161,6 +161,30 @@ TEST(ReferencePages, RegistrationDirectiveNamesWhatAPageDocuments) {
   EXPECT_THAT(PageText(r, "Graphics.md"), HasSubstr("### WinEndPageZRQ\n"));
 }
 
+TEST(ReferencePages, OnePageDocumentsTheRegistrationsOfEveryHost) {
+  Registration module{Registration::Kind::Module,
+                      "GraphicsWinPrintZRQExtensionZRQ",
+                      "",
+                      {{MemberKind::Method, "WinEndPageZRQ(extends ref as Graphics) as boolean"}},
+                      {}};
+  Registration native{Registration::Kind::Extension, "Graphics", "", {{MemberKind::Method, "WinEndPageZRQ as boolean"}}, {}};
+  const std::string prose =
+      "@registration GraphicsWinPrintZRQExtensionZRQ\n@registration Graphics\n"
+      "@member WinEndPageZRQ(extends ref as Graphics) as boolean\n@member WinEndPageZRQ as boolean\nEnds the page.\n"
+      "@example\nx\n";
+  Rendered r = Render({module, Printer(), native}, prose, "Graphics.md");
+  EXPECT_THAT(r.problems, ElementsAre("class WindowsPrinterZRQ has no prose file"));
+  EXPECT_THAT(PageText(r, "Graphics.md"),
+              HasSubstr("### WinEndPageZRQ\n\n```\nWinEndPageZRQ(extends ref as Graphics) as boolean\n"
+                        "WinEndPageZRQ as boolean\n```\n\nEnds the page.\n"));
+  EXPECT_EQ(r.pages.size(), 2u);
+
+  // Without the native registration its declaration is documented for nothing.
+  r = Render({module}, prose, "Graphics.md");
+  EXPECT_THAT(r.problems, ElementsAre("Graphics.md: nothing registered as Graphics",
+                                      "Graphics.md: line 3: no registered member \"WinEndPageZRQ as boolean\""));
+}
+
 TEST(ReferencePages, MissingPiecesOfProseAreProblems) {
   Rendered r = Render({Printer()}, "@member Lasterror as Integer\nx\n@member Lasterror as Integer\ny\n@bogus\n");
   EXPECT_THAT(r.problems, ::testing::IsSupersetOf({HasSubstr(":5: unknown directive @bogus"),
@@ -196,7 +220,7 @@ TEST(ReferencePages, TextInsideAMemberRunEndsTheRun) {
   EXPECT_THAT(f.sections[0].keys, ElementsAre("A", "B"));
   EXPECT_EQ(f.sections[0].text, "text");
   EXPECT_THAT(f.sections[1].keys, ElementsAre("C"));
-  EXPECT_EQ(f.registration, "A");
+  EXPECT_THAT(f.registrations, ElementsAre("A"));
 
   f = ParseProse("A.md", "@member A\n@member B\n@group Both\ntext\n@group First\n@member C\nmore\n", problems);
   ASSERT_EQ(f.sections.size(), 2u);

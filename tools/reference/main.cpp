@@ -80,14 +80,20 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   if (mode != "dump" && !((mode == "generate" || mode == "check") && argc == 3)) return Usage();
 
+  // What today's host sees, then what only a host from 3000.0 on sees (the methods added to
+  // Graphics as a native class extension rather than as a module).
   std::vector<Documented> registrations;
   std::vector<std::string> problems;
-  {
-    SimHost host;
+  for (double version : {2021.03, 3000.0}) {
+    HostConfig config;
+    config.version = version;
+    SimHost host(config);
     host.Load();
-    registrations = ReadRegistrations(host);
+    for (Documented& r : ReadRegistrations(host))
+      if (std::none_of(registrations.begin(), registrations.end(), [&](const Documented& d) { return d.name == r.name; }))
+        registrations.push_back(std::move(r));
     host.Unload();
-    for (const std::string& p : host.Problems()) problems.push_back("host: " + p);
+    for (const std::string& p : host.Problems()) problems.push_back("host " + std::to_string(version) + ": " + p);
   }
 
   if (mode == "dump") {
@@ -106,7 +112,9 @@ int main(int argc, char** argv) {
     // Stubs for the prose still to write, so that a new member only needs its text.
     if (mode == "generate")
       for (const reference::Missing& m : missing) {
-        auto file = std::find_if(prose.begin(), prose.end(), [&](const auto& p) { return p.registration == m.registration; });
+        auto file = std::find_if(prose.begin(), prose.end(), [&](const auto& p) {
+          return std::find(p.registrations.begin(), p.registrations.end(), m.registration) != p.registrations.end();
+        });
         const fs::path path = docs / "prose" / (file == prose.end() ? m.registration + ".md" : file->file);
         std::ofstream(path, std::ios::binary | std::ios::app) << reference::ProseStub(m);
       }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace reference {
 
@@ -105,7 +106,8 @@ std::string Dump(const std::vector<Registration>& registrations) {
 ProseFile ParseProse(std::string_view fileName, std::string_view text, std::vector<std::string>& problems) {
   ProseFile prose;
   prose.file = std::string(fileName);
-  prose.registration = Stem(fileName);
+  prose.registrations = {Stem(fileName)};
+  bool namedRegistration = false;
   auto problem = [&](int line, const std::string& message) {
     problems.push_back(prose.file + ":" + std::to_string(line) + ": " + message);
   };
@@ -136,8 +138,10 @@ ProseFile ParseProse(std::string_view fileName, std::string_view text, std::vect
     std::string directive = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
     std::string argument = space == std::string::npos ? "" : Trim(line.substr(space + 1));
     if (directive == "title" || directive == "registration") {
-      (directive == "title" ? prose.title : prose.registration) = argument;
       if (argument.empty()) problem(number, "@" + directive + " without a value");
+      if (directive == "title") prose.title = argument;
+      else if (!std::exchange(namedRegistration, true)) prose.registrations = {argument};
+      else prose.registrations.push_back(argument);
       continue;
     }
     // A heading may also follow the member lines it names.
@@ -306,21 +310,19 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
                               std::vector<std::string>& problems, std::vector<Missing>* missing) {
   std::vector<Page> pages;
   std::map<std::string, const ProseFile*> byRegistration;
-  for (const ProseFile& p : prose) {
-    auto found = std::find_if(registrations.begin(), registrations.end(),
-                              [&](const Registration& r) { return r.name == p.registration; });
-    if (found == registrations.end()) {
-      problems.push_back(p.file + ": nothing registered as " + p.registration);
-      continue;
+  for (const ProseFile& p : prose)
+    for (const std::string& name : p.registrations) {
+      auto found = std::find_if(registrations.begin(), registrations.end(),
+                                [&](const Registration& r) { return r.name == name; });
+      if (found == registrations.end()) problems.push_back(p.file + ": nothing registered as " + name);
+      else if (!byRegistration.emplace(name, &p).second) problems.push_back(p.file + ": " + name + " has another prose file");
     }
-    if (!byRegistration.emplace(p.registration, &p).second)
-      problems.push_back(p.file + ": " + p.registration + " has another prose file");
-  }
 
   std::string index = "# WinPrintZRQ reference\n\n"
                       "<!-- Generated from the registered declarations; edit the prose files. -->\n\n"
                       "One page per class, and one for the methods added to the host's `Graphics`. "
                       "Recipes for common tasks are in the [how-to](../howto.md).\n\n";
+  std::set<const ProseFile*> rendered;
   for (const Registration& r : registrations) {
     auto found = byRegistration.find(r.name);
     if (found == byRegistration.end()) {
@@ -332,7 +334,15 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
       continue;
     }
     const ProseFile& p = *found->second;
-    pages.push_back({PageFile(p), RenderPage(r, p, problems, missing)});
+    if (!rendered.insert(&p).second) continue;
+    // One page for all the registrations of its prose file, at the place of the first.
+    Registration page = r;
+    for (const Registration& other : registrations)
+      if (&other != &r && byRegistration.count(other.name) && byRegistration.at(other.name) == &p) {
+        page.members.insert(page.members.end(), other.members.begin(), other.members.end());
+        page.constants.insert(page.constants.end(), other.constants.begin(), other.constants.end());
+      }
+    pages.push_back({PageFile(p), RenderPage(page, p, problems, missing)});
     index += "- [" + (p.title.empty() ? r.name : p.title) + "](" + PageFile(p) + ")" + Summary(p.intro) + "\n";
   }
   pages.push_back({"README.md", index});

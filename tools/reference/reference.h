@@ -38,7 +38,8 @@ std::string MemberName(std::string_view declaration);
 
 // A prose file, one per page. Directives are lines that start with "@":
 //   @title T                 the page title (default: the registration's name)
-//   @registration N          the registration it documents (default: the file's name)
+//   @registration N          a registration it documents (default: the file's name); one line for
+//                            each, such as the same methods registered differently on other hosts
 //   @example                 the example section follows
 //   @group H                 the heading of the members around it (before or right after them)
 //   @member D                one member by declaration; consecutive lines share the text below
@@ -55,7 +56,8 @@ struct ProseSection {
 
 struct ProseFile {
   std::string file;  // file name, for messages and the page's name
-  std::string title, registration, intro, example;
+  std::string title, intro, example;
+  std::vector<std::string> registrations;
   std::vector<ProseSection> sections;
 };
 
