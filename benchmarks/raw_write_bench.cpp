@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_clock.h"
 #include "sim_host.h"
 
 namespace {
@@ -21,13 +22,6 @@ constexpr char kWriteJob[] = "WriteJob(data as string) as integer";
 constexpr char kWritePrinter[] = "WritePrinter(data as string) as integer";
 
 using WriteRoutine = int32_t (*)(HostObject, HostString);
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring TempPath(const wchar_t* name) {
   wchar_t folder[MAX_PATH];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "sim_host.h"
 
 namespace {
@@ -22,13 +23,6 @@ constexpr int kRuns = 5;
 using SetupRoutine = HostString (*)(HostObject, int32_t);
 using ApplyRoutine = HostString (*)(HostObject, HostString);
 using FromRoutine = HostObject (*)(HostString);
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void* (__cdecl* realMalloc)(size_t) = nullptr;
 size_t largeFrom = 0;

@@ -11,19 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "bench_clock.h"
 #include "bridge/text_convert.h"
 
 namespace {
 
 constexpr int64_t kBytesPerRound = 8 << 20;
 constexpr int kRounds = 20;
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 struct Sample {
   const char* name;

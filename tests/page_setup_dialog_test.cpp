@@ -227,12 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Units, PageSetupUnits,
 TEST_F(PageSetup, TheProgramsPrinterAndLandscapeModeReachTheDialog) {
   HostObject dialog = NewPageSetup();
   Host().Set<int32_t>(dialog, "Flags", PSD_INHUNDREDTHSOFMILLIMETERS);
-  ASSERT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
-  HostObject mode = NewDeviceMode();
-  SetName(mode, "DeviceName", "RawCap");
-  Host().Set<int32_t>(mode, "Fields", DM_ORIENTATION);
-  Host().Set<int32_t>(mode, "Orientation", DMORIENT_LANDSCAPE);
-  Host().Set<HostObject>(dialog, "DevMode", mode);
+  HostObject mode = ChooseRawCapInLandscape(dialog);
   EXPECT_TRUE(Show(dialog, {.button = IDOK}));
   EXPECT_THAT(GetDevNames(dialog).device, Optional(std::string("RawCap")));
   HostObject chosen = Host().Get<HostObject>(dialog, "DevMode");

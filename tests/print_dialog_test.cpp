@@ -434,12 +434,7 @@ TEST_F(PrintDialog, ParentKeepsOnlyWindowsAndNeverClearsTheOwner) {
 
 TEST_F(PrintDialog, TheProgramsPrinterAndDeviceModeReachTheDialog) {
   HostObject dialog = NewPrintDialog();
-  ASSERT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
-  HostObject mode = NewDeviceMode();
-  SetName(mode, "DeviceName", "RawCap");
-  Host().Set<int32_t>(mode, "Fields", DM_ORIENTATION);
-  Host().Set<int32_t>(mode, "Orientation", DMORIENT_LANDSCAPE);
-  Host().Set<HostObject>(dialog, "DevMode", mode);
+  HostObject mode = ChooseRawCapInLandscape(dialog);
   DialogDismisser* seen = nullptr;
   EXPECT_TRUE(Show(dialog, {.reads = {cmb4}, .button = IDOK}, &seen));
   EXPECT_THAT(seen->ReadTexts(), ElementsAreArray({L"RawCap"}));

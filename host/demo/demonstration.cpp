@@ -153,20 +153,25 @@ class Demonstration {
       return Fail("ChangePrinterSettings: " + PrinterError(pr));
     std::printf("  changed:    paper %s, copies %d with ChangePrinterSettings\n", Paper(paper).c_str(), copies);
 
-    Held<HostObject> changed(host_.Call<HostObject>(pr, kGetSettings));
-    if (!changed) return Fail("GetPrinterSettings after the change: " + PrinterError(pr));
-    std::printf("  read back:  %s\n", Settings(changed.get()).c_str());
-    if (host_.Get<int32_t>(changed.get(), "PaperSize") != paper || host_.Get<int32_t>(changed.get(), "Copies") != copies)
-      Fail("the printer did not keep the change");
-    Held<HostString> setup(host_.Call<HostString>(changed.get(), kSetupString));
-    std::printf("  setup string for the host's printing: %zu bytes\n", p_.Utf8(setup.get()).size());
+    ShowChange(pr, paper, copies);
 
+    // From here on the original settings go back, whatever happened since the change.
     if (!host_.Call<HostBoolean>(pr, kSetSettings, original.get()))
       return Fail("SetPrinterSettings with the original settings: " + PrinterError(pr));
     Held<HostObject> restored(host_.Call<HostObject>(pr, kGetSettings));
     if (!restored) return Fail("GetPrinterSettings after restoring: " + PrinterError(pr));
     std::printf("  restored:   %s\n", Settings(restored.get()).c_str());
     if (Settings(restored.get()) != Settings(original.get())) Fail("the original settings did not come back");
+  }
+
+  void ShowChange(HostObject printer, int32_t paper, int32_t copies) {
+    Held<HostObject> changed(host_.Call<HostObject>(printer, kGetSettings));
+    if (!changed) return Fail("GetPrinterSettings after the change: " + PrinterError(printer));
+    std::printf("  read back:  %s\n", Settings(changed.get()).c_str());
+    if (host_.Get<int32_t>(changed.get(), "PaperSize") != paper || host_.Get<int32_t>(changed.get(), "Copies") != copies)
+      Fail("the printer did not keep the change");
+    Held<HostString> setup(host_.Call<HostString>(changed.get(), kSetupString));
+    std::printf("  setup string for the host's printing: %zu bytes\n", p_.Utf8(setup.get()).size());
   }
 
   void Print(HostString name) {

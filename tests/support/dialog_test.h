@@ -104,6 +104,18 @@ class DialogProgram : public DeviceModeProgram {
     return read;
   }
 
+  // Names the queue RawCap and hands the dialog a landscape device mode for it, which the
+  // caller drops.
+  HostObject ChooseRawCapInLandscape(HostObject dialog) {
+    EXPECT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
+    HostObject mode = NewDeviceMode();
+    SetName(mode, "DeviceName", "RawCap");
+    Host().Set<int32_t>(mode, "Fields", DM_ORIENTATION);
+    Host().Set<int32_t>(mode, "Orientation", DMORIENT_LANDSCAPE);
+    Host().Set<HostObject>(dialog, "DevMode", mode);
+    return mode;
+  }
+
   // Without a record: the device names and mode are refused and read back as nothing.
   void ExpectDeviceMembersInert(HostObject dialog) {
     EXPECT_FALSE(SetDevNames(dialog, "a", "b", "c", 1));
