@@ -35,6 +35,7 @@ HGLOBAL DevModeToGlobal(HostObject deviceMode) {
   DeviceModeBytes bytes = DeviceModeRecordBytes(deviceMode);
   if (!bytes.record || bytes.available < kSizeWordsEnd) return nullptr;
   size_t size = RecordSize(*reinterpret_cast<const DEVMODEW*>(bytes.record));
+  if (size == 0) return nullptr;
   HGLOBAL block = GlobalAlloc(kDialogBlock, size);
   if (!block) return nullptr;
   // A program may have announced more than the object holds: the rest of the block stays zero.
