@@ -151,7 +151,7 @@ TEST_F(PluginLoad, EachLoadStartsFromAFreshState) {
   EXPECT_THAT(LoadPlugin().DebugLines(), IsEmpty());
 }
 
-// The class tables in the order start-up registers them; those not built yet are missing.
+// The class tables in the order start-up registers them.
 const std::vector<std::string> kStartupOrder = {
     "WindowsPageFormatZRQ",     "WindowsAddPrintJobZRQ",      "WindowsPrinterZRQ",
     "WindowsPrinterInfoZRQ",    "WindowsPrinterJobZRQ",       "WindowsDeviceModeZRQ",
@@ -166,10 +166,7 @@ TEST_P(NormalStartup, RegistersInOrderAndPassesEveryCheckWithoutALine) {
   SimHost& host = LoadPlugin(config);
   EXPECT_THAT(host.DebugLines(), IsEmpty());
 
-  std::vector<std::string> expected;
-  for (const std::string& name : kStartupOrder)
-    if (host.Classes().Find(name)) expected.push_back(name);
-  EXPECT_EQ(host.RegisteredClasses(), expected);
+  EXPECT_EQ(host.RegisteredClasses(), kStartupOrder);
 
   const double version = GetParam().value_or(0.0);
   const bool asModule = version >= 2013.0 && version < 3000.0;
