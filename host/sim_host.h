@@ -32,6 +32,8 @@ struct HostConfig {
   DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
   // Whether the text PluginGetStringData lends out is followed by zero bytes.
   bool stringDataTerminated = true;
+  // Whether memoryBlockGetPtr gives a MemoryBlock's bytes (false: null for every block).
+  bool memoryBlockPointers = true;
 };
 
 class SimHost : public HostProgram {

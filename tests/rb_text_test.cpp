@@ -260,4 +260,17 @@ TEST_F(RbText, RawBytesOfAMemoryBlock) {
   Drop(block);
 }
 
+TEST_F(RbText, RawBytesOfAMemoryBlockWithoutAPointer) {
+  Attach({.memoryBlockPointers = false});
+  HostObject block = NewMemoryBlock(16);
+  {
+    rbData data(block, 0, 0);
+    EXPECT_EQ(data.Data(), nullptr);
+    EXPECT_EQ(data.Size(), 0);
+    EXPECT_EQ(Host().Values().RefCount(block), 2);
+  }
+  EXPECT_EQ(Host().Values().RefCount(block), 1);
+  Drop(block);
+}
+
 }  // namespace
