@@ -52,7 +52,7 @@ HostObjectImpl* LiveBlock(HostObject block, const char* operation) {
 
 void* BlockPointer(HostObject block) {
   auto* live = block ? LiveBlock(block, "memoryBlockGetPtr") : nullptr;
-  return live ? live->Data() : nullptr;
+  return live && SimHost::Current().Config().memoryBlockPointers ? live->Data() : nullptr;
 }
 
 int32_t BlockSize(HostObject block) {

@@ -174,6 +174,7 @@ void WINAPI SimHost::CaptureDebugString(LPCSTR line) {
 HGLOBAL WINAPI SimHost::CountingGlobalAlloc(UINT flags, SIZE_T bytes) {
   SimHost& host = Current();
   auto real = host.globalAlloc_->OriginalAs<HGLOBAL(WINAPI*)(UINT, SIZE_T)>();
+  host.allocationSizes_.push_back(bytes);
   if (host.allocationsLeft_ && (*host.allocationsLeft_)-- <= 0) return nullptr;
   HGLOBAL block = real(flags, bytes);
   if (block) host.blocks_.insert(block);

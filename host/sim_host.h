@@ -32,6 +32,8 @@ struct HostConfig {
   DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
   // Whether the text PluginGetStringData lends out is followed by zero bytes.
   bool stringDataTerminated = true;
+  // Whether memoryBlockGetPtr gives a MemoryBlock's bytes (false: null for every block).
+  bool memoryBlockPointers = true;
 };
 
 class SimHost : public HostProgram {
@@ -94,6 +96,8 @@ class SimHost : public HostProgram {
   // plug-in must not free it. Anything that is not a live block is ignored.
   void KeepBlock(const void* block);
   const std::set<HGLOBAL>& KeptBlocks() const { return kept_; }
+  // The byte count of every GlobalAlloc the plug-in asked for, refused ones included.
+  const std::vector<size_t>& AllocationSizes() const { return allocationSizes_; }
   // From now on only the next count allocations succeed; none: all do.
   void LimitAllocations(std::optional<int> count) { allocationsLeft_ = count; }
 
@@ -137,5 +141,6 @@ class SimHost : public HostProgram {
   std::set<HGLOBAL> blocks_, kept_;
   int foreignFrees_ = 0;
   std::optional<int> allocationsLeft_;
+  std::vector<size_t> allocationSizes_;
   std::vector<std::string> violations_;
 };

@@ -192,6 +192,16 @@ TEST_F(DeviceModeFactories, FromBytesCopiesExactlyTheGivenLength) {
   EXPECT_EQ(Record(longer, 238), std::string(record.begin(), record.end()) + std::string(10, '\0'));
   Drop(longer);
   for (int32_t length : {-1, 0, 71}) EXPECT_EQ(DeviceModeFromBytes(record.data(), length), nullptr) << length;
+
+  // A length that ends before the record's own lengths, of bytes that go on behind it: the
+  // block still has room for the record they announce.
+  record[70] = 8;
+  HostObject cut = DeviceModeFromBytes(record.data(), 50, record.size());
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(Fields(cut).size, 50);
+  EXPECT_EQ(Record(cut, 238), std::string(record.begin(), record.begin() + 50) + std::string(188, '\0'));
+  Drop(cut);
+  EXPECT_EQ(DeviceModeFromBytes(record.data(), 50, 71), nullptr);
   EXPECT_EQ(DeviceModeFromBytes(nullptr, 228), nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <typeinfo>
 
 #include "bridge/exceptions.h"
@@ -47,12 +48,20 @@ TEST_F(Exceptions, ParameterOutOfRangeRaisesOutOfBounds) {
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
                                  "The parameter index to method setPageRange is too big. Range is 0 to 19, but value is 25.",
                                  0));
+  EXPECT_EQ(Host().AllocationSizes().back(), 5u + 12u + 200u);
   // The message buffer is sized for the names: a long method name is not cut.
   const std::string longName(3000, 'm');
   ParameterOutOfRange(1, 2, 3, "p", longName.c_str());
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
                                  "The parameter p to method " + longName + " is too small. Range is 2 to 2, but value is 1.",
                                  0));
+  EXPECT_EQ(Host().AllocationSizes().back(), 1u + 3000u + 200u);
+  // Without names: the parameter reads as "?", which the buffer counts.
+  ParameterOutOfRange(20, 0, 20, nullptr, nullptr);
+  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
+                                 "The parameter ?  is too big. Range is 0 to 19, but value is 20.", 0));
+  EXPECT_EQ(Host().AllocationSizes().back(), 1u + 0u + 200u);
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
 }
 
 struct EmptyBadAlloc : std::bad_alloc {
@@ -66,6 +75,21 @@ TEST_F(Exceptions, NativeExceptionsBecomeHostExceptions) {
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: vector", 0));
   TranslateNativeException(std::bad_cast());
   EXPECT_THAT(Raised(), IsRaised("IllegalCastException", "C++ Illegal Cast Exception: std::bad_cast", 0));
+  // The exception's own text is handed on whole, however long.
+  const std::string longText(5000, 'r');
+  TranslateNativeException(std::runtime_error(longText));
+  EXPECT_THAT(Raised(), IsRaised("RuntimeException", "C++ Exception: " + longText, 0));
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
+TEST_F(Exceptions, WhenNotEvenRuntimeExceptionCanBeMadeNothingIsRaised) {
+  // A host without the class: its name is taken away.
+  Host().Classes().Find("RuntimeException")->name = "RemovedRuntimeException";
+  RaiseHostException("NoSuchException", "x");
+  RaiseHostException("RuntimeException", "y");
+  EXPECT_THAT(Host().Exceptions().Take(), IsEmpty());
+  EXPECT_EQ(Host().CallCount("PluginNewInstance"), 4) << "the class named, then RuntimeException";
+  // The fixture fails the test when the message strings were not dropped.
 }
 
 TEST_F(Exceptions, GuardRaisesWhatNativeCodeThrowsAndGivesTheFailureResult) {

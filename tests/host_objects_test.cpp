@@ -79,6 +79,22 @@ TEST_F(HostObjects, PathOfAFolderItem) {
   Drop(item);
 }
 
+TEST_F(HostObjects, PathGivesBackTheFolderItemBeforeItsPathBlock) {
+  HostObject item = Host().Builtins().NewFolderItem("C:\\out.prn");
+  size_t blocksWhenTheItemDied = 0;
+  Host().Values().LiveObject(item, "test")->onDeath = [&] { blocksWhenTheItemDied = Host().LiveBlocks(); };
+  size_t blocksWithThePath = 0;
+  {
+    Path path(item);
+    Drop(item);  // the holder keeps the last reference
+    ASSERT_NE(path.UnixFilePathUTF16(), nullptr);
+    blocksWithThePath = Host().LiveBlocks();
+  }
+  EXPECT_EQ(blocksWithThePath, 1u);
+  EXPECT_EQ(blocksWhenTheItemDied, 1u) << "the path block is freed after the item is dropped";
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
 TEST_F(HostObjects, PathOfAStringAndOfNothing) {
   HostString name = Text("out.txt");
   {

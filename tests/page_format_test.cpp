@@ -437,6 +437,34 @@ TEST_F(PrinterForms, PatchedSpoolerWithoutLevelTwoGivesLevelOneForms) {
   EXPECT_EQ(LastError(), ERROR_INVALID_FORM_NAME);
 }
 
+// A spooler that serves no forms at any level and sets no error code for it.
+BOOL WINAPI EnumFormsNone(HANDLE, DWORD, LPBYTE, DWORD, LPDWORD needed, LPDWORD returned) {
+  *needed = *returned = 0;
+  return FALSE;
+}
+
+BOOL WINAPI GetFormNone(HANDLE, LPWSTR, DWORD, LPBYTE, DWORD, LPDWORD needed) {
+  *needed = 0;
+  return FALSE;
+}
+
+TEST_F(PrinterForms, PatchedSpoolerWithoutFormsReportsTheCodeItLeft) {
+  Host().PatchImport("winspool.drv", "EnumFormsW", reinterpret_cast<void*>(&EnumFormsNone));
+  Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormNone));
+  SetLastError(ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(GetForm("A4"), nullptr);
+  EXPECT_EQ(LastError(), ERROR_NOT_SUPPORTED);
+  EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
+  // The list has no block to fill at level 1 either: nothing, and -1.
+  SetLastError(ERROR_NOT_SUPPORTED);
+  HostArray forms = Host().Call<HostArray>(printer_, kGetForms);
+  ASSERT_NE(forms, nullptr);
+  EXPECT_TRUE(Host().Values().LiveArray(forms, "test")->items.empty());
+  EXPECT_EQ(LastError(), -1);
+  EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), std::nullopt);
+  Host().Drop(forms);
+}
+
 enum class Caller { Add, Set };
 
 struct ClearingCase {

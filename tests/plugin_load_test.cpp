@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,7 +151,7 @@ TEST_F(PluginLoad, EachLoadStartsFromAFreshState) {
   EXPECT_THAT(LoadPlugin().DebugLines(), IsEmpty());
 }
 
-// The class tables in the order start-up registers them; those not built yet are missing.
+// The class tables in the order start-up registers them.
 const std::vector<std::string> kStartupOrder = {
     "WindowsPageFormatZRQ",     "WindowsAddPrintJobZRQ",      "WindowsPrinterZRQ",
     "WindowsPrinterInfoZRQ",    "WindowsPrinterJobZRQ",       "WindowsDeviceModeZRQ",
@@ -164,10 +166,7 @@ TEST_P(NormalStartup, RegistersInOrderAndPassesEveryCheckWithoutALine) {
   SimHost& host = LoadPlugin(config);
   EXPECT_THAT(host.DebugLines(), IsEmpty());
 
-  std::vector<std::string> expected;
-  for (const std::string& name : kStartupOrder)
-    if (host.Classes().Find(name)) expected.push_back(name);
-  EXPECT_EQ(host.RegisteredClasses(), expected);
+  EXPECT_EQ(host.RegisteredClasses(), kStartupOrder);
 
   const double version = GetParam().value_or(0.0);
   const bool asModule = version >= 2013.0 && version < 3000.0;
@@ -282,5 +281,78 @@ INSTANTIATE_TEST_SUITE_P(HostVersions, Registration,
                          ::testing::Values(RegistrationCase{2012.99, false, false}, RegistrationCase{2013.0, false, true},
                                            RegistrationCase{2021.02, false, true}, RegistrationCase{2021.03, true, true},
                                            RegistrationCase{2999.99, true, true}, RegistrationCase{3000.0, true, false}));
+
+// What each class offers a host program, by declaration.
+struct ClassDeclarations {
+  std::vector<std::string> methods, sharedMethods;
+};
+
+std::map<std::string, ClassDeclarations> DeclarationsOfEveryClass(SimHost& host) {
+  std::map<std::string, ClassDeclarations> classes;
+  for (const std::string& name : host.RegisteredClasses()) {
+    const HostMembers& members = host.Classes().Find(name)->members;
+    ClassDeclarations& d = classes[name];
+    for (const HostMethod& m : members.methods) d.methods.push_back(m.declaration);
+    for (const HostMethod& m : members.sharedMethods) d.sharedMethods.push_back(m.declaration);
+  }
+  return classes;
+}
+
+TEST_F(PluginLoad, EveryTableUsesOnlyTheFlagsOfThisSystem) {
+  HostConfig current;
+  current.version = 2021.03;  // no fix-up changes a flag on this host
+  SimHost& host = LoadPlugin(current);
+  const std::set<uint32_t> classFlags = {0x4, 0x200};
+  const std::set<uint32_t> memberFlags = {0, 2, 4, 6, 0x26, 0x84, 0x200, 0x202, 0x30A};
+  for (const std::string& name : host.RegisteredClasses()) {
+    const HostClassImpl& c = *host.Classes().Find(name);
+    EXPECT_TRUE(classFlags.count(c.flags)) << name << " flags " << c.flags;
+    const HostMembers& m = c.members;
+    for (const auto* methods : {&m.methods, &m.sharedMethods})
+      for (const HostMethod& method : *methods)
+        EXPECT_TRUE(memberFlags.count(method.flags)) << name << "." << method.declaration << " " << method.flags;
+    for (const auto* properties : {&m.properties, &m.sharedProperties})
+      for (const HostProperty& property : *properties)
+        EXPECT_TRUE(memberFlags.count(property.flags)) << name << "." << property.name << " " << property.flags;
+    for (const HostConstant& constant : m.constants)
+      EXPECT_TRUE(memberFlags.count(constant.flags)) << name << "." << constant.name << " " << constant.flags;
+  }
+}
+
+TEST_F(PluginLoad, OlderHostsLoseOnlyTheDesktopOverloadsThatCloseThreeMethodLists) {
+  HostConfig desktop;
+  desktop.version = 2021.03;
+  const auto whole = DeclarationsOfEveryClass(LoadPlugin(desktop));
+
+  // The dropped entries, as the start of their declarations, in table order.
+  const std::map<std::string, std::vector<std::string>> dropped = {
+      {"WindowsGraphicsDeviceContextZRQ", {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"}},
+      {"WindowsGraphicsInfoZRQ", {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"}},
+      {"WindowsPrinterZRQ",
+       {"ConfigurePort(", "AdvancedDocumentProperties(", "DocumentProperties(", "ConnectToPrinterDialog(",
+        "PrinterProperties("}},
+  };
+  // A host that reports no version is older than every threshold.
+  for (std::optional<double> version : {std::optional<double>(2021.02), std::optional<double>()}) {
+    HostConfig older;
+    older.version = version;
+    const auto shortened = DeclarationsOfEveryClass(LoadPlugin(older));
+    ASSERT_EQ(whole.size(), shortened.size());
+    for (const auto& [name, declarations] : whole) {
+      SCOPED_TRACE(name + " on host " + std::to_string(version.value_or(0.0)));
+      const ClassDeclarations& after = shortened.at(name);
+      EXPECT_EQ(after.sharedMethods, declarations.sharedMethods) << "shared methods are never dropped";
+      auto gone = dropped.find(name);
+      const size_t count = gone == dropped.end() ? 0 : gone->second.size();
+      ASSERT_EQ(after.methods.size() + count, declarations.methods.size());
+      EXPECT_TRUE(std::equal(after.methods.begin(), after.methods.end(), declarations.methods.begin()));
+      for (size_t i = 0; i < count; ++i) {
+        const std::string& last = declarations.methods[after.methods.size() + i];
+        EXPECT_THAT(last, ::testing::StartsWith(gone->second[i]));
+        EXPECT_THAT(last, HasSubstr("as Desktop"));
+      }
+    }
+  }
+}
 
 }  // namespace

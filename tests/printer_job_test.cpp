@@ -228,12 +228,15 @@ class WineDocument {
 };
 
 TEST_F(PrinterJobs, WineListsNoJobsSoTheArrayIsEmpty) {
-  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
-  ASSERT_NE(jobs, nullptr);
-  EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
-  // EnumJobsW fails without a code: what GetLastError() then gives.
-  EXPECT_EQ(LastError(), 0);
-  Host().Drop(jobs);
+  // EnumJobsW fails without a code of its own: Lasterror is what GetLastError() then gives.
+  for (DWORD left : {DWORD{0}, DWORD{ERROR_NOT_SUPPORTED}}) {
+    SetLastError(left);
+    HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
+    EXPECT_EQ(LastError(), static_cast<int32_t>(left));
+    Host().Drop(jobs);
+  }
 }
 
 TEST_F(PrinterJobs, WineShowsTheOpenDocumentAndItsControls) {

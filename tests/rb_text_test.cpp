@@ -24,6 +24,15 @@ class RbText : public BridgeTest {
   int Conversions() { return Host().CallCount("PluginGetStringData") + Host().CallCount("REALConvertString"); }
 };
 
+template <typename Text>
+Text Repeat(const Text& text, int times) {
+  Text all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+std::string Repeat(const char* text, int times) { return Repeat(std::string(text), times); }
+std::u16string Repeat(const char16_t* text, int times) { return Repeat(std::u16string(text), times); }
+
 std::u16string Wide(const wchar_t* text, int32_t length) {
   return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(length));
 }
@@ -80,6 +89,19 @@ TEST_F(RbText, UTF16Form) {
       {"UTF-8 cut by an ill-formed byte after ten good ones", "0123456789\xFF" "abc", HostEncodingUTF8,
        u"0123456789", "0123456789\xFF" "abc",
        {"Try UTF8 to UTF16 conversion...", "Illegal UTF-8 sequence! 10"}},
+      // Faults with more than sixteen bytes behind them, inside runs of each length.
+      {"an ill-formed byte after twenty ASCII ones", std::string(20, 'a') + "\xFF" + std::string(20, 'b'),
+       HostEncodingUTF8, std::u16string(20, u'a'), std::string(20, 'a') + "\xFF" + std::string(20, 'b'),
+       {"Try UTF8 to UTF16 conversion...", "Illegal UTF-8 sequence! 20"}},
+      {"a missing continuation byte after ten accented letters", Repeat("\xC3\xA9", 10) + "\xC3(" + std::string(20, 'x'),
+       HostEncodingUTF8, std::u16string(10, u'\u00E9'), Repeat("\xC3\xA9", 10) + "\xC3(" + std::string(20, 'x'),
+       {"Try UTF8 to UTF16 conversion...", "Illegal UTF-8 sequence! 20"}},
+      {"a surrogate after eight euro signs", Repeat("\xE2\x82\xAC", 8) + "\xED\xA0\x80" + std::string(20, 'x'),
+       HostEncodingUTF8, std::u16string(8, u'\u20AC'), Repeat("\xE2\x82\xAC", 8) + "\xED\xA0\x80" + std::string(20, 'x'),
+       {"Try UTF8 to UTF16 conversion...", "Illegal UTF-8 sequence! 24"}},
+      {"beyond U+10FFFF after five emoji", Repeat("\xF0\x9F\x98\x80", 5) + "\xF4\x90\x80\x80" + std::string(20, 'x'),
+       HostEncodingUTF8, Repeat(u"\U0001F600", 5), Repeat("\xF0\x9F\x98\x80", 5) + "\xF4\x90\x80\x80" + std::string(20, 'x'),
+       {"Try UTF8 to UTF16 conversion...", "Illegal UTF-8 sequence! 20"}},
       {"a character above U+FFFF", "x\xF0\x9F\x98\x80", HostEncodingUTF8, u"x\U0001F600",
        "x\xF0\x9F\x98\x80", {"Try UTF8 to UTF16 conversion..."}},
       {"UTF-8 tagged ASCII", "caf\xC3\xA9", HostEncodingASCII, u"caf\u00E9", "caf\xC3\xA9",
@@ -225,10 +247,29 @@ TEST_F(RbText, RawBytesOfAMemoryBlock) {
     rbData part(block, 4, 8);
     EXPECT_EQ(part.Data(), bytes + 4);
     EXPECT_EQ(part.Size(), 8);
+    // Size 0 from an offset: the rest of the block, not past its end.
+    rbData rest(block, 4, 0);
+    EXPECT_EQ(rest.Data(), bytes + 4);
+    EXPECT_EQ(rest.Size(), 12);
+    rbData beyond(block, 20, 0);
+    EXPECT_EQ(beyond.Size(), 0);
   }
   rbData nil(static_cast<HostObject>(nullptr), 0, 0);
   EXPECT_EQ(nil.Data(), nullptr);
   EXPECT_EQ(nil.Size(), 0);
+  Drop(block);
+}
+
+TEST_F(RbText, RawBytesOfAMemoryBlockWithoutAPointer) {
+  Attach({.memoryBlockPointers = false});
+  HostObject block = NewMemoryBlock(16);
+  {
+    rbData data(block, 0, 0);
+    EXPECT_EQ(data.Data(), nullptr);
+    EXPECT_EQ(data.Size(), 0);
+    EXPECT_EQ(Host().Values().RefCount(block), 2);
+  }
+  EXPECT_EQ(Host().Values().RefCount(block), 1);
   Drop(block);
 }
 

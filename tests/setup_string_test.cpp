@@ -171,6 +171,27 @@ TEST_P(SetupString, FromSetupStringOfACutRecordTakesWhatIsThere) {
   Host().Drop(tooShort);
 }
 
+// A size line below the record's length: a newer host's reader copies only that many bytes
+// (even fewer than hold the record's own lengths); an older host's reads the ANSI record by its
+// own lengths.
+TEST_P(SetupString, FromSetupStringOfASmallSizeLine) {
+  HostObject d = FilledDeviceMode();
+  const std::string embedded = Embedded(d);
+  const std::string whole = RawData(d).value();
+  Host().Drop(d);
+  for (size_t size : {1u, 50u, 100u}) {
+    SCOPED_TRACE(size);
+    HostObject back = FromSetup("DevModeStructureSizePS=" + std::to_string(size) +
+                                "\r\nDevModeStructurePS=" + embedded + "\r\nDriverName=winspool\r\n");
+    ASSERT_NE(back, nullptr);
+    std::string expected = whole;
+    if (NewHost()) expected = whole.substr(0, size) + std::string(220 - size, '\0');
+    EXPECT_EQ(RecordAt(back), expected);
+    Host().Drop(back);
+  }
+  EXPECT_EQ(Raised(), "");
+}
+
 TEST_P(SetupString, ApplyKeepsTheLinesBeforeAndTheOutputName) {
   HostObject d = FilledDeviceMode();
   HostObject other = NewDeviceMode();

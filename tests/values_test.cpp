@@ -97,4 +97,16 @@ TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
   EXPECT_THAT(Lines(), ElementsAre("Error: Failed to allocate memoryblock 2147483632"));
 }
 
+TEST_F(Values, AMemoryBlockWithoutBytesIsDroppedAndRaisesOutOfMemory) {
+  Attach({.memoryBlockPointers = false});
+  const unsigned char bytes[156] = {1, 2, 3};
+  EXPECT_EQ(REALBuildMemoryblock(bytes, 156), nullptr);
+  auto raised = Host().Exceptions().Take();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].className, "OutOfMemoryException");
+  EXPECT_EQ(raised[0].message, "Failed to allocate a memoryblock with 156 bytes in size.");
+  EXPECT_THAT(Lines(), ElementsAre("Error: Failed to allocate memoryblock 156"));
+  // The fixture fails the test when the block that was made is not dropped.
+}
+
 }  // namespace

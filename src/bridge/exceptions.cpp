@@ -21,7 +21,8 @@ void RaiseHostException(const char* className, const char* message, int32_t erro
 
 void ParameterOutOfRange(int64_t value, int64_t lower, int64_t upperExclusive, const char* parameter,
                          const char* method) {
-  const size_t size = (parameter ? std::strlen(parameter) : 0) + (method ? std::strlen(method) : 0) + 200;
+  // Sized for the names as the message shows them: a null parameter name reads as "?".
+  const size_t size = std::strlen(parameter ? parameter : "?") + (method ? std::strlen(method) : 0) + 200;
   OwnedBlock buffer(AllocBlock(static_cast<int64_t>(size)));
   if (!buffer) {
     RaiseHostException("OutOfBoundsException", "Out of Bounds");
@@ -34,9 +35,13 @@ void ParameterOutOfRange(int64_t value, int64_t lower, int64_t upperExclusive, c
 
 void TranslateNativeException(const std::exception& exception) {
   const NativeExceptionReport report = ClassifyNativeException(exception);
-  // A fixed buffer: no allocation while an allocation failure is being reported.
-  char message[4096];
-  FormatNativeExceptionMessage(message, sizeof message, report.baseText, exception.what());
+  const char* own = exception.what();
+  // The whole text in a block; when memory is what ran out, a fixed buffer and the text cut.
+  const size_t size = std::strlen(report.baseText) + (own ? std::strlen(own) : 0) + 3;
+  OwnedBlock block(AllocBlock(static_cast<int64_t>(size)));
+  char fixed[4096];
+  char* message = block ? block.Get<char>() : fixed;
+  FormatNativeExceptionMessage(message, block ? size : sizeof fixed, report.baseText, own);
   RaiseHostException(report.hostClass, message);
 }
 

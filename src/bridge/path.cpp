@@ -17,6 +17,12 @@ Path::Path(HostString path) {
   path_.Reset(path);
 }
 
+// The host's references first, then the path blocks.
+Path::~Path() {
+  folderItem_.Reset();
+  path_.Reset();
+}
+
 const wchar_t* Path::UnixFilePathUTF16() {
   if (!utf16_) {
     if (folderItem_) {

@@ -8,6 +8,7 @@ class Path {
  public:
   explicit Path(HostObject folderItem);
   explicit Path(HostString path);
+  ~Path();
   Path(const Path&) = delete;
   Path& operator=(const Path&) = delete;
 

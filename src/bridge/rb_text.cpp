@@ -86,6 +86,8 @@ rbText::~rbText() {
   for (Form* form : {&latin1_, &utf8_, &utf16_}) {
     if (form->recordFilled) PluginDisposeStringData(&form->record);
     form->recordFilled = false;
+  }
+  for (Form* form : {&latin1_, &utf8_, &utf16_}) {
     FreeBlock(form->ownBuffer);
     form->ownBuffer = nullptr;
   }
@@ -282,8 +284,10 @@ rbData::rbData(HostObject memoryBlock, int32_t offset, int32_t size) {
   REALLockObject(memoryBlock);
   block_ = memoryBlock;
   if (size == 0) {
-    size = memoryBlockGetSize(memoryBlock);
-    if (size < 0) size = 0;
+    // The rest of the block from the offset on: its whole size would reach past its end.
+    const int32_t whole = memoryBlockGetSize(memoryBlock);
+    const int32_t from = offset > 0 ? offset : 0;
+    size = whole > from ? whole - from : 0;
   }
   auto* bytes = static_cast<const char*>(memoryBlockGetPtr(memoryBlock));
   data_ = bytes ? bytes + offset : nullptr;

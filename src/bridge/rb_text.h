@@ -58,7 +58,7 @@ class rbData {
  public:
   // The raw bytes as the host stores them; nil gives null and 0.
   explicit rbData(HostString s);
-  // The block's bytes from offset on; a size of 0 takes the block's whole size.
+  // The block's bytes from offset on; a size of 0 takes the rest of the block.
   rbData(HostObject memoryBlock, int32_t offset, int32_t size);
   ~rbData();
   rbData(const rbData&) = delete;

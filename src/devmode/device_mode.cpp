@@ -49,12 +49,12 @@ HostObject DeviceModeFromRecord(const void* record) {
   return NewDeviceMode(copy, copy, 0);
 }
 
-HostObject DeviceModeFromBytes(const void* bytes, int32_t length) {
-  if (!bytes || length < static_cast<int32_t>(kWideLengthEnd)) return nullptr;
+HostObject DeviceModeFromBytes(const void* bytes, int32_t length, size_t readable) {
+  if (!bytes || length <= 0 || readable < kWideLengthEnd) return nullptr;
   auto* source = static_cast<const uint8_t*>(bytes);
   size_t count = static_cast<size_t>(length);
   auto* copy = static_cast<uint8_t*>(
-      AllocBlock(RecordBlockSize(std::max(WideDevModeLength(source, count), count))));
+      AllocBlock(RecordBlockSize(std::max(WideDevModeLength(source, readable), count))));
   if (!copy) return nullptr;
   std::memcpy(copy, source, count);
   return NewDeviceMode(copy, copy, length);

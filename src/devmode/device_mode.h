@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/definitions.h"
 #include "runtime/host_types.h"
 
 inline constexpr char kDeviceModeClassName[] = "WindowsDeviceModeZRQ";
@@ -17,14 +18,19 @@ struct DeviceModeFields {
   void* owner;      // the block freed when the object dies; the record lies in it
   int32_t size;     // the byte count the object was made with; informational
 };
+static_assert(sizeof(void*) != 4 || sizeof(DeviceModeFields) == 3 * kWord);
 
 DeviceModeFields& DeviceModeData(HostObject self);
 
 // A copy of a record that stays the caller's; nil for a null record.
 HostObject DeviceModeFromRecord(const void* record);
 // A copy of exactly length bytes that stay the caller's, in a block large enough for the record
-// they announce; nil when length cannot hold dmSize and dmDriverExtra.
-HostObject DeviceModeFromBytes(const void* bytes, int32_t length);
+// they announce. The announced length is read from the first readable bytes (length when not
+// given), which may reach past length; nil when they cannot hold dmSize and dmDriverExtra.
+HostObject DeviceModeFromBytes(const void* bytes, int32_t length, size_t readable);
+inline HostObject DeviceModeFromBytes(const void* bytes, int32_t length) {
+  return DeviceModeFromBytes(bytes, length, length > 0 ? static_cast<size_t>(length) : 0);
+}
 // Takes over a block from AllocBlock that holds a record; it is freed when no object can be made.
 HostObject DeviceModeAdoptBlock(void* block, int32_t size);
 // Takes over a block from AllocBlock with a record inside it; the block is freed when the record

@@ -103,9 +103,11 @@ HostObject DeviceModeFromSetupString(HostString setupString) {
   auto found = FindSetupRecord(BytesOf(data));
   if (!found) return nullptr;
   // A size line may promise more than follows: the record is then the bytes that are there.
+  // One that promises less than the record announces copies only that many bytes.
   if (EmbedsWideDevMode(HostVersion))
     return DeviceModeFromBytes(
         found->bytes.data(),
-        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(found->size), found->bytes.size())));
+        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(found->size), found->bytes.size())),
+        found->bytes.size());
   return DeviceModeFromAnsi(found->bytes.data(), found->bytes.size());
 }
