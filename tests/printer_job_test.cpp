@@ -423,6 +423,21 @@ TEST_F(PrinterJobs, PatchedSetJobOfAnUnknownJobOrNilSendsNothing) {
   Host().Drop(job);
 }
 
+TEST_F(PrinterJobs, PropertiesAreRegisteredInOrderWithTheirFlags) {
+  const HostClassImpl* cls = Host().Classes().Find(kJob);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(cls->members.methods.empty());
+  std::vector<std::string> names;
+  for (const HostProperty& p : cls->members.properties) {
+    names.push_back(p.name);
+    EXPECT_EQ(p.flags, p.name == "Submitted" ? 0x30Au : 6u) << p.name;
+  }
+  EXPECT_THAT(names, ElementsAre("PrinterName", "MachineName", "UserName", "Document", "NotifyName", "Datatype",
+                                 "PrintProcessor", "Parameters", "DriverName", "StatusString", "DevMode",
+                                 "Submitted", "JobID", "Status", "Priority", "Position", "StartTime", "UntilTime",
+                                 "TotalPages", "Size", "Time", "PagesPrinted"));
+}
+
 TEST_F(PrinterJobs, ConstantsAreTheSpoolersValues) {
   const std::pair<const char*, DWORD> expected[] = {
       {"kPriorityNo", NO_PRIORITY},
