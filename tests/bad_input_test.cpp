@@ -13,6 +13,7 @@
 #include <commdlg.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@
 
 namespace {
 
-constexpr int kVariants = 5;
+constexpr int kVariants = 6;
 constexpr char kCapture[] = "RawCap";
 
 BOOL Refuse() {
@@ -62,6 +64,8 @@ PrintDlgFn realPrintDlg;
 PageSetupFn realPageSetup;
 StartDocFn realStartDoc;
 AddJobFn realAddJob;
+// How often a document or job reached the capture queue: the sweep must get that far.
+int documentsStarted, jobsAdded;
 
 // The driver's sheet would wait for a user: only the silent modes reach the driver.
 LONG WINAPI SilentDocumentProperties(HWND w, HANDLE h, LPWSTR name, PDEVMODEW out, PDEVMODEW in, DWORD mode) {
@@ -100,11 +104,15 @@ bool IsCaptureQueue(HANDLE printer) {
 DWORD WINAPI CaptureOnlyStartDoc(HANDLE printer, DWORD level, LPBYTE info) {
   const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(info);
   if (!IsCaptureQueue(printer) || (doc && doc->pOutputFile && *doc->pOutputFile)) return Refuse();
-  return realStartDoc(printer, level, info);
+  const DWORD job = realStartDoc(printer, level, info);
+  if (job) ++documentsStarted;
+  return job;
 }
 BOOL WINAPI CaptureOnlyAddJob(HANDLE printer, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) {
   if (!IsCaptureQueue(printer)) return Refuse();
-  return realAddJob(printer, level, data, size, needed);
+  const BOOL added = realAddJob(printer, level, data, size, needed);
+  if (added) ++jobsAdded;
+  return added;
 }
 
 void PatchRefusals(SimHost& host) {
@@ -149,11 +157,13 @@ struct CallWords {
   uint32_t word[32];
 };
 
-class BadInputSweep : public HostTest {
+// The host version decides whether the Graphics methods come as a class extension or a module.
+class BadInputSweep : public HostTest, public ::testing::WithParamInterface<double> {
  protected:
   void SetUp() override {
-    NewHost().Load(&PatchRefusals);
+    NewHost({.version = GetParam()}).Load(&PatchRefusals);
     for (const std::string& name : Host().RegisteredClasses()) pluginClasses_.insert(name);
+    MakeSamples();
     // A printer handle that was real and is closed: what a stale Handle field holds.
     HANDLE printer = nullptr;
     ASSERT_TRUE(OpenPrinterW(const_cast<wchar_t*>(L"RawCap"), &printer, nullptr));
@@ -161,32 +171,66 @@ class BadInputSweep : public HostTest {
     stale_ = static_cast<int32_t>(reinterpret_cast<uintptr_t>(printer));
   }
 
+  void TearDown() override {
+    for (auto& [name, sample] : samples_) Host().Drop(sample);
+    HostTest::TearDown();
+  }
+
+  // Working objects, passed as arguments beside empty ones, so that the calls get past the
+  // first checks: a printer page on the capture queue, a window, a driver's device mode, a form.
+  void MakeSamples() {
+    SimHost& host = Host();
+    samples_["graphics"] = host.Graphics().NewPrinterGraphics(L"RawCap", nullptr, L"bad input sweep");
+    samples_["picture"] = host.Graphics().NewPicture(16, 16);
+    samples_["window"] = host.Builtins().NewWindowObject("Window");
+    samples_["desktopwindow"] = host.Builtins().NewWindowObject("DesktopWindow");
+    HostString name = Text("PDF");
+    HostObject printer = host.CallShared<HostObject>(
+        "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ",
+        name, HostBoolean{0});
+    host.Drop(name);
+    ASSERT_NE(printer, nullptr);
+    samples_["windowsdevicemodezrq"] =
+        host.Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", int32_t{2});
+    HostString a4 = Text("A4");
+    samples_["windowspageformatzrq"] =
+        host.Call<HostObject>(printer, "GetForm(name as string) as WindowsPageFormatZRQ", a4);
+    host.Drop(a4);
+    host.Drop(printer);
+    for (const auto& [type, sample] : samples_) ASSERT_NE(sample, nullptr) << type;
+    ASSERT_FALSE(host.TakeException());
+    // The samples' own references and device mode block live for the whole test.
+    for (const std::string& problem : host.Problems()) seen_.insert(problem);
+    blocks_ = host.LiveBlocks();
+  }
+
   HostString Text(std::string_view bytes) { return Host().Values().NewString(bytes, HostEncodingUTF8); }
 
   // A hostile value of a declared type; counted ones go into owned so the sweep drops them.
   uint64_t Hostile(ValueShape shape, const std::string& type, int v, std::vector<const void*>& owned) {
     switch (shape) {
-      case ValueShape::Int8: return std::array<uint8_t, kVariants>{0, 1, 0xFF, 0, 1}[v];
-      case ValueShape::Int16: return static_cast<uint16_t>(std::array<int16_t, kVariants>{0, -1, INT16_MIN, INT16_MAX, 1}[v]);
+      case ValueShape::Int8: return std::array<uint8_t, kVariants>{0, 1, 0xFF, 0, 1, 0}[v];
+      case ValueShape::Int16:
+        return static_cast<uint16_t>(std::array<int16_t, kVariants>{0, -1, INT16_MIN, INT16_MAX, 1, 2}[v]);
       case ValueShape::Int32:
-        return static_cast<uint32_t>(std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_}[v]);
+        return static_cast<uint32_t>(std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_, 1}[v]);
       case ValueShape::Int64:
-        return static_cast<uint64_t>(std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, 1}[v]);
+        return static_cast<uint64_t>(std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, 1, 2}[v]);
       case ValueShape::Single: {
-        float f = std::array<float, kVariants>{0.0f, -1.0f, NAN, INFINITY, 1e30f}[v];
+        float f = std::array<float, kVariants>{0.0f, -1.0f, NAN, INFINITY, 1e30f, 1.0f}[v];
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
         return bits;
       }
       case ValueShape::Double: {
-        double d = std::array<double, kVariants>{0.0, -1.0, NAN, -INFINITY, 1e308}[v];
+        double d = std::array<double, kVariants>{0.0, -1.0, NAN, -INFINITY, 1e308, 1.0}[v];
         uint64_t bits;
         std::memcpy(&bits, &d, sizeof bits);
         return bits;
       }
       case ValueShape::String: {
         if (v == 0) return 0;
-        static const std::string texts[] = {"", "\xFF\xFE\x80\xC3", std::string(70000, 'A'), kCapture};
+        static const std::string texts[] = {"", "\xFF\xFE\x80\xC3", std::string(70000, 'A'), "RAW", kCapture};
         HostString s = Text(texts[v - 1]);
         owned.push_back(s);
         return reinterpret_cast<uintptr_t>(s);
@@ -200,13 +244,19 @@ class BadInputSweep : public HostTest {
     }
   }
 
-  // Nil, or an object the host would pass for that type: an empty one of the class, and for a
-  // Variant objects of unrelated classes.
+  // Nil, or an object the host would pass for that type: an empty one of the class, a working
+  // one, and for a Variant objects of unrelated classes.
   HostObject HostileObject(const std::string& type, int v) {
     if (v == 0) return nullptr;
     std::string t;
     for (char c : type) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     SimHost& host = Host();
+    if (v == 5) {
+      auto sample = samples_.find(t);
+      if (sample == samples_.end()) return nullptr;
+      host.Values().Retain(sample->second, "test");
+      return sample->second;
+    }
     if (t == "variant" || t == "object") {
       switch (v) {
         case 1: return host.Builtins().NewVariant("\xFF\xFE");
@@ -361,23 +411,38 @@ class BadInputSweep : public HostTest {
     return calls;
   }
 
+  // In declared order, then in shuffled orders (the same every run), so that each method also
+  // meets the states that the others leave (an open printer, a started document, an added job).
+  size_t SweepMethods(std::vector<Call> calls) {
+    size_t made = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+      for (const Call& c : calls)
+        for (int v = 0; v < kVariants; ++v, ++made) Invoke(c, v);
+      std::shuffle(calls.begin(), calls.end(), order_);
+    }
+    return made;
+  }
+
   // After each piece of the sweep nothing may stay behind.
   void ExpectClean(const std::string& what) {
-    const auto problems = Host().Problems();
-    for (size_t i = reported_; i < problems.size(); ++i) ADD_FAILURE() << what << ": " << problems[i];
-    reported_ = problems.size();
-    EXPECT_EQ(Host().LiveBlocks(), 0u) << what;
+    for (const std::string& problem : Host().Problems())
+      if (seen_.insert(problem).second) ADD_FAILURE() << what << ": " << problem;
+    EXPECT_EQ(Host().LiveBlocks(), blocks_) << what;
   }
 
   std::set<std::string> pluginClasses_;
+  std::map<std::string, HostObject> samples_;
   std::vector<const void*> unused_;
   int32_t stale_ = 0;
-  size_t reported_ = 0;
+  std::mt19937 order_{20261222};
+  std::set<std::string> seen_;
+  size_t blocks_ = 0;
   std::map<std::string, int> raised_;
 };
 
-TEST_F(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChangesRefusedByPatch) {
+TEST_P(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChangesRefusedByPatch) {
   ASSERT_FALSE(pluginClasses_.empty());
+  documentsStarted = jobsAdded = 0;
   size_t calls = 0;
   for (const std::string& name : Host().RegisteredClasses()) {
     const HostClassImpl& cls = *Host().Classes().Find(name);
@@ -404,12 +469,23 @@ TEST_F(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChange
       }
       for (int spoiled = -1; spoiled < kVariants; ++spoiled) {
         if (spoiled >= 0) Spoil(self, cls, spoiled);
-        for (const Call& c : Methods(self, cls, false))
-          for (int v = 0; v < kVariants; ++v, ++calls) Invoke(c, v);
+        calls += SweepMethods(Methods(self, cls, false));
         SweepProperties(self, cls);
       }
       Host().Drop(self);
       ExpectClean(made);
+    }
+  }
+  // Methods added to the host's own classes: on an object without a device context, and on
+  // the working sample of the class.
+  for (const std::string& name : Host().RegisteredExtensions()) {
+    const HostClassImpl& cls = *Host().Classes().Find(name);
+    for (int v = 1; v < kVariants; v += 4) {
+      HostObject self = HostileObject(name, v);
+      ASSERT_NE(self, nullptr) << name;
+      calls += SweepMethods(Methods(self, cls, false));
+      Host().Drop(self);
+      ExpectClean(name + " extension");
     }
   }
   for (const std::string& name : Host().RegisteredModules()) {
@@ -430,8 +506,12 @@ TEST_F(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChange
   EXPECT_GT(calls, 1000u);
   // The empty device modes and printers must have been refused as such, not silently.
   EXPECT_GT(raised_["NilObjectException"], 0);
+  EXPECT_GT(documentsStarted, 0);
+  EXPECT_GT(jobsAdded, 0);
   for (const auto& [cls, n] : raised_) std::printf("%s raised %d times\n", cls.c_str(), n);
   std::printf("%u method calls\n", static_cast<unsigned>(calls));
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, BadInputSweep, ::testing::Values(2021.03, 3000.0));
 
 }  // namespace
