@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -28,6 +29,7 @@
 
 #include "bridge/encodings.h"
 #include "support/host_test.h"
+#include "support/printer_handles.h"
 
 namespace {
 
@@ -162,6 +164,8 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
  protected:
   void SetUp() override {
     NewHost({.version = GetParam()}).Load(&PatchRefusals);
+    watch_ = std::make_unique<PrinterHandleWatch>(Host());
+    ASSERT_TRUE(watch_->Active());
     for (const std::string& name : Host().RegisteredClasses()) pluginClasses_.insert(name);
     MakeSamples();
     // A printer handle that was real and is closed: what a stale Handle field holds.
@@ -173,6 +177,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
 
   void TearDown() override {
     for (auto& [name, sample] : samples_) Host().Drop(sample);
+    watch_.reset();
     HostTest::TearDown();
   }
 
@@ -424,16 +429,23 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   }
 
   // After each piece of the sweep nothing may stay behind.
-  void ExpectClean(const std::string& what) {
+  // A handle whose field the program overwrote is the program's loss, not a leak.
+  void ExpectClean(const std::string& what, bool handlesOverwritten = false) {
     for (const std::string& problem : Host().Problems())
       if (seen_.insert(problem).second) ADD_FAILURE() << what << ": " << problem;
     EXPECT_EQ(Host().LiveBlocks(), blocks_) << what;
+    if (!handlesOverwritten) {
+      EXPECT_LE(watch_->OpenHandles(), openHandles_) << what << ": printer handles left open";
+    }
+    openHandles_ = watch_->OpenHandles();
   }
 
   std::set<std::string> pluginClasses_;
   std::map<std::string, HostObject> samples_;
   std::vector<const void*> unused_;
   int32_t stale_ = 0;
+  std::unique_ptr<PrinterHandleWatch> watch_;
+  size_t openHandles_ = 0;
   std::mt19937 order_{20261222};
   std::set<std::string> seen_;
   size_t blocks_ = 0;
@@ -459,22 +471,24 @@ TEST_P(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChange
     Host().Drop(probe);
     for (const Call& c : constructors)
       for (int v = 0; v < kVariants; ++v) makes.push_back({&c, v});
-    for (const auto& [constructor, cv] : makes) {
-      HostObject self = Host().New(name);
-      ASSERT_NE(self, nullptr) << name;
-      std::string made = "New " + name;
-      if (constructor) {
-        Invoke({constructor->what, constructor->function, constructor->declaration, self}, cv);
-        made += " by " + constructor->what + " variant " + std::to_string(cv);
+    // Each made twice: once swept as made, once with its integer fields overwritten first.
+    for (const auto& [constructor, cv] : makes)
+      for (bool spoil : {false, true}) {
+        HostObject self = Host().New(name);
+        ASSERT_NE(self, nullptr) << name;
+        std::string made = "New " + name;
+        if (constructor) {
+          Invoke({constructor->what, constructor->function, constructor->declaration, self}, cv);
+          made += " by " + constructor->what + " variant " + std::to_string(cv);
+        }
+        for (int v = spoil ? 0 : kVariants - 1; v < kVariants; ++v) {
+          if (spoil) Spoil(self, cls, v);
+          calls += SweepMethods(Methods(self, cls, false));
+          SweepProperties(self, cls);
+        }
+        Host().Drop(self);
+        ExpectClean(made + (spoil ? ", fields overwritten" : ""), spoil);
       }
-      for (int spoiled = -1; spoiled < kVariants; ++spoiled) {
-        if (spoiled >= 0) Spoil(self, cls, spoiled);
-        calls += SweepMethods(Methods(self, cls, false));
-        SweepProperties(self, cls);
-      }
-      Host().Drop(self);
-      ExpectClean(made);
-    }
   }
   // Methods added to the host's own classes: on an object without a device context, and on
   // the working sample of the class.
