@@ -236,7 +236,13 @@ TEST_F(GraphicsClasses, SnapshotOfTheScreen) {
   // The screen is wider than high, so the two desktop indexes cannot pass for each other.
   EXPECT_EQ(Get(info, "DesktopResolutionX"), GetDeviceCaps(screen, 118));
   EXPECT_NE(Get(info, "DesktopResolutionX"), Get(info, "DesktopResolutionY"));
+  // A written value stays in that snapshot alone; the device and the next snapshot keep theirs.
+  Host().Set<int32_t>(info, "LogPixelsX", 12345);
+  EXPECT_EQ(Get(info, "LogPixelsX"), 12345);
+  HostObject again = Host().New(kInfo, "Constructor");
+  EXPECT_EQ(Get(again, "LogPixelsX"), GetDeviceCaps(screen, LOGPIXELSX));
   ReleaseDC(nullptr, screen);
+  Host().Drop(again);
   Host().Drop(info);
 }
 

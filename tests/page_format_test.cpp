@@ -78,6 +78,24 @@ TEST_F(PageFormat, StringFieldsAreReleasedWithTheObject) {
   Host().Drop(form);
 }
 
+TEST_F(PageFormat, PropertiesAreRegisteredInOrderAndOnlyTheAreaHasOwnSetters) {
+  const HostClassImpl* cls = Host().Classes().Find(kClass);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(cls->members.methods.empty());
+  std::vector<std::string> names;
+  for (const HostProperty& p : cls->members.properties) {
+    names.push_back(p.name);
+    const bool area = p.name.rfind("ImageableArea", 0) == 0;
+    EXPECT_EQ(p.getter, StandardAccessor()) << p.name;
+    EXPECT_EQ(p.setter == StandardAccessor(), !area) << p.name;
+    EXPECT_NE(p.setter, nullptr) << p.name;
+  }
+  EXPECT_THAT(names, ::testing::ElementsAre("Name", "Mode", "Flags", "SizeWidth", "SizeHeight", "ImageableAreaLeft",
+                                            "ImageableAreaTop", "ImageableAreaWidth", "ImageableAreaHeight",
+                                            "ImageableAreaRight", "ImageableAreaBottom", "Keyword", "MuiDll",
+                                            "DisplayName", "ResourceId", "StringType", "LangId"));
+}
+
 TEST_F(PageFormat, ConstantsHaveTheSpoolersValues) {
   const std::pair<const char*, DWORD> expected[] = {
       {"FORM_USER", FORM_USER},     {"FORM_BUILTIN", FORM_BUILTIN},   {"FORM_PRINTER", FORM_PRINTER},
@@ -435,6 +453,77 @@ TEST_F(PrinterForms, PatchedSpoolerWithoutLevelTwoGivesLevelOneForms) {
   // An unknown name fails at both levels: the code of the second.
   EXPECT_EQ(GetForm("No such form ZRQ"), nullptr);
   EXPECT_EQ(LastError(), ERROR_INVALID_FORM_NAME);
+}
+
+// A spooler that serves no forms at any level and sets no error code for it.
+BOOL WINAPI EnumFormsNone(HANDLE, DWORD, LPBYTE, DWORD, LPDWORD needed, LPDWORD returned) {
+  *needed = *returned = 0;
+  return FALSE;
+}
+
+BOOL WINAPI GetFormNone(HANDLE, LPWSTR, DWORD, LPBYTE, DWORD, LPDWORD needed) {
+  *needed = 0;
+  return FALSE;
+}
+
+TEST_F(PrinterForms, PatchedSpoolerWithoutFormsReportsTheCodeItLeft) {
+  Host().PatchImport("winspool.drv", "EnumFormsW", reinterpret_cast<void*>(&EnumFormsNone));
+  Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormNone));
+  SetLastError(ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(GetForm("A4"), nullptr);
+  EXPECT_EQ(LastError(), ERROR_NOT_SUPPORTED);
+  EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
+  // The list has no block to fill at level 1 either: nothing, and -1.
+  SetLastError(ERROR_NOT_SUPPORTED);
+  HostArray forms = Host().Call<HostArray>(printer_, kGetForms);
+  ASSERT_NE(forms, nullptr);
+  EXPECT_TRUE(Host().Values().LiveArray(forms, "test")->items.empty());
+  EXPECT_EQ(LastError(), -1);
+  EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), std::nullopt);
+  Host().Drop(forms);
+}
+
+// One level-2 record with a language id above 0x7FFF and an 8-bit keyword.
+BOOL WINAPI GetFormCrafted(HANDLE, LPWSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  struct Crafted {
+    FORM_INFO_2W record;
+    wchar_t name[8], muiDll[12], displayName[12];
+    char keyword[8];
+  };
+  *needed = sizeof(Crafted);
+  if (level != 2 || !buffer || size < sizeof(Crafted)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  auto* c = reinterpret_cast<Crafted*>(buffer);
+  *c = Crafted{};
+  wcscpy(c->name, L"Label");
+  wcscpy(c->muiDll, L"forms.dll");
+  wcscpy(c->displayName, L"Etiqueta");
+  strcpy(c->keyword, "Caf\xE9");
+  c->record = {FORM_USER, c->name, {40000, 30000}, {1000, 2000, 39000, 28000}, c->keyword, 4, c->muiDll, 77,
+               c->displayName, 0xFC0A};
+  return TRUE;
+}
+
+TEST_F(PrinterForms, PatchedLevelTwoRecordGivesItsLanguageUnsignedAndItsKeywordAsLatin1) {
+  Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormCrafted));
+  HostObject form = GetForm("Label");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Get(form, "Mode"), 2);
+  EXPECT_EQ(Get(form, "LangId"), 0xFC0A);
+  EXPECT_EQ(Get(form, "StringType"), 4);
+  EXPECT_EQ(Get(form, "ResourceId"), 77);
+  EXPECT_EQ(StringProperty(form, "MuiDll"), "forms.dll");
+  EXPECT_EQ(StringProperty(form, "DisplayName"), "Etiqueta");
+  HostString keyword = Host().Get<HostString>(form, "Keyword");
+  ASSERT_NE(keyword, nullptr);
+  auto* live = Host().Values().LiveString(keyword, "test");
+  EXPECT_EQ(live->encoding, HostEncodingWindowsLatin1);
+  EXPECT_EQ(live->bytes, "Caf\xE9");
+  Host().Drop(keyword);
+  EXPECT_THAT(Area(form), ::testing::ElementsAre(1000, 2000, 38000, 26000, 39000, 28000));
+  Host().Drop(form);
 }
 
 enum class Caller { Add, Set };

@@ -323,10 +323,6 @@ TEST_F(PluginLoad, OlderHostsLoseOnlyTheDesktopOverloadsThatCloseThreeMethodList
   HostConfig desktop;
   desktop.version = 2021.03;
   const auto whole = DeclarationsOfEveryClass(LoadPlugin(desktop));
-  HostConfig older;
-  older.version = 2021.02;
-  const auto shortened = DeclarationsOfEveryClass(LoadPlugin(older));
-  ASSERT_EQ(whole.size(), shortened.size());
 
   // The dropped entries, as the start of their declarations, in table order.
   const std::map<std::string, std::vector<std::string>> dropped = {
@@ -336,18 +332,25 @@ TEST_F(PluginLoad, OlderHostsLoseOnlyTheDesktopOverloadsThatCloseThreeMethodList
        {"ConfigurePort(", "AdvancedDocumentProperties(", "DocumentProperties(", "ConnectToPrinterDialog(",
         "PrinterProperties("}},
   };
-  for (const auto& [name, declarations] : whole) {
-    SCOPED_TRACE(name);
-    const ClassDeclarations& after = shortened.at(name);
-    EXPECT_EQ(after.sharedMethods, declarations.sharedMethods) << "shared methods are never dropped";
-    auto gone = dropped.find(name);
-    const size_t count = gone == dropped.end() ? 0 : gone->second.size();
-    ASSERT_EQ(after.methods.size() + count, declarations.methods.size());
-    EXPECT_TRUE(std::equal(after.methods.begin(), after.methods.end(), declarations.methods.begin()));
-    for (size_t i = 0; i < count; ++i) {
-      const std::string& last = declarations.methods[after.methods.size() + i];
-      EXPECT_THAT(last, ::testing::StartsWith(gone->second[i]));
-      EXPECT_THAT(last, HasSubstr("as Desktop"));
+  // A host that reports no version is older than every threshold.
+  for (std::optional<double> version : {std::optional<double>(2021.02), std::optional<double>()}) {
+    HostConfig older;
+    older.version = version;
+    const auto shortened = DeclarationsOfEveryClass(LoadPlugin(older));
+    ASSERT_EQ(whole.size(), shortened.size());
+    for (const auto& [name, declarations] : whole) {
+      SCOPED_TRACE(name + " on host " + std::to_string(version.value_or(0.0)));
+      const ClassDeclarations& after = shortened.at(name);
+      EXPECT_EQ(after.sharedMethods, declarations.sharedMethods) << "shared methods are never dropped";
+      auto gone = dropped.find(name);
+      const size_t count = gone == dropped.end() ? 0 : gone->second.size();
+      ASSERT_EQ(after.methods.size() + count, declarations.methods.size());
+      EXPECT_TRUE(std::equal(after.methods.begin(), after.methods.end(), declarations.methods.begin()));
+      for (size_t i = 0; i < count; ++i) {
+        const std::string& last = declarations.methods[after.methods.size() + i];
+        EXPECT_THAT(last, ::testing::StartsWith(gone->second[i]));
+        EXPECT_THAT(last, HasSubstr("as Desktop"));
+      }
     }
   }
 }

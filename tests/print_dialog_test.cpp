@@ -297,7 +297,6 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
   };
   const Case cases[] = {
       {0, "OutOfMemoryException: Failed to allocate 84 bytes of memory for page setup dialog."},
-      {1, "OutOfMemoryException: Failed to allocate 168 bytes of memory for page setup dialog."},
   };
   for (const Case& c : cases) {
     HostObject dialog = Host().New(kPrintDialog);
@@ -305,7 +304,7 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
     Host().Call(dialog, "Constructor");
     Host().LimitAllocations(std::nullopt);
     EXPECT_EQ(Raised(), c.message);
-    EXPECT_EQ(Host().LiveBlocks(), 0u) << "a record without its ranges is not kept";
+    EXPECT_EQ(Host().LiveBlocks(), 0u);
     for (const char* name : kRecordProperties) {
       Host().Set<int32_t>(dialog, name, 3);
       EXPECT_EQ(Host().Get<int32_t>(dialog, name), 0) << name;
@@ -327,6 +326,47 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
     EXPECT_EQ(Raised(), "");
     for (HostObject o : {window, dialog}) Host().Drop(o);
   }
+}
+
+TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
+  HostObject dialog = Host().New(kPrintDialog);
+  Host().LimitAllocations(1);
+  Host().Call(dialog, "Constructor");
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), "");
+  EXPECT_EQ(Host().LiveBlocks(), 1u);
+  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<int32_t>(dialog, "MaxPageRanges"), 20);
+  EXPECT_EQ(Host().Get<int32_t>(dialog, "StartPanel"), -1);
+  Host().Set<int32_t>(dialog, "Copies", 3);
+  EXPECT_EQ(Host().Get<int32_t>(dialog, "Copies"), 3);
+
+  // The index is still checked; a valid one finds no slot to read or write.
+  int32_t from = 5, to = 5;
+  Host().Call(dialog, kSetPageRange, int32_t{3}, int32_t{1}, int32_t{2});
+  Host().Call(dialog, kGetPageRange, int32_t{3}, &from, &to);
+  EXPECT_EQ(Raised(), "");
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, 0);
+  Host().Call(dialog, kGetPageRange, int32_t{20}, &from, &to);
+  EXPECT_EQ(Raised(),
+            "OutOfBoundsException: The parameter index to method getPageRange is too big. Range is 0 to 19, but value is 20.");
+
+  // The older dialog has no page ranges.
+  Host().Set<int32_t>(dialog, "Flags", PD_RETURNDEFAULT);
+  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
+  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+
+  // The property-sheet dialog refuses a range count without its array instead of showing.
+  HWND handle = nullptr;
+  HostObject window = NewWindow(&handle);
+  Host().Set<HostObject>(dialog, "Parent", window);
+  Host().Set<int32_t>(dialog, "Flags", 0);
+  DialogDismisser dismisser(handle, {.button = IDCANCEL});
+  EXPECT_EQ(Host().Call<int32_t>(dialog, "PrintDialogEx as Integer"), E_INVALIDARG);
+  EXPECT_FALSE(dismisser.Dismissed());
+  for (HostObject o : {dialog, window}) Host().Drop(o);
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
 }
 
 TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrintersModeAndNames) {

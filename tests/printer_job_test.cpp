@@ -228,12 +228,15 @@ class WineDocument {
 };
 
 TEST_F(PrinterJobs, WineListsNoJobsSoTheArrayIsEmpty) {
-  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
-  ASSERT_NE(jobs, nullptr);
-  EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
-  // EnumJobsW fails without a code: what GetLastError() then gives.
-  EXPECT_EQ(LastError(), 0);
-  Host().Drop(jobs);
+  // EnumJobsW fails without a code of its own: Lasterror is what GetLastError() then gives.
+  for (DWORD left : {DWORD{0}, DWORD{ERROR_NOT_SUPPORTED}}) {
+    SetLastError(left);
+    HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
+    EXPECT_EQ(LastError(), static_cast<int32_t>(left));
+    Host().Drop(jobs);
+  }
 }
 
 TEST_F(PrinterJobs, WineShowsTheOpenDocumentAndItsControls) {
@@ -418,6 +421,21 @@ TEST_F(PrinterJobs, PatchedSetJobOfAnUnknownJobOrNilSendsNothing) {
   EXPECT_EQ(raised->message, "job is nil");
   EXPECT_TRUE(patched.sent.empty());
   Host().Drop(job);
+}
+
+TEST_F(PrinterJobs, PropertiesAreRegisteredInOrderWithTheirFlags) {
+  const HostClassImpl* cls = Host().Classes().Find(kJob);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(cls->members.methods.empty());
+  std::vector<std::string> names;
+  for (const HostProperty& p : cls->members.properties) {
+    names.push_back(p.name);
+    EXPECT_EQ(p.flags, p.name == "Submitted" ? 0x30Au : 6u) << p.name;
+  }
+  EXPECT_THAT(names, ElementsAre("PrinterName", "MachineName", "UserName", "Document", "NotifyName", "Datatype",
+                                 "PrintProcessor", "Parameters", "DriverName", "StatusString", "DevMode",
+                                 "Submitted", "JobID", "Status", "Priority", "Position", "StartTime", "UntilTime",
+                                 "TotalPages", "Size", "Time", "PagesPrinted"));
 }
 
 TEST_F(PrinterJobs, ConstantsAreTheSpoolersValues) {

@@ -203,15 +203,32 @@ TEST_F(PrinterSettings, ChangeAnnouncesThePrinterToTopLevelWindows) {
 // A spooler whose records lack what Wine's always have: GetPrinterW edited after the real
 // call, SetPrinterW recording the device mode it is given instead of storing it.
 std::function<void(DWORD level, BYTE* record)> editRecord;
+DWORD errorAfterEdit = 0;  // what an edited record leaves in GetLastError(), when not 0
 std::vector<std::string> setDevModes;
 ImportPatch* getPatch = nullptr;
 
 BOOL WINAPI EditedGetPrinter(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
   BOOL ok = getPatch->OriginalAs<decltype(&GetPrinterW)>()(handle, level, buffer, size, needed);
   DWORD error = GetLastError();
-  if (ok && buffer && editRecord) editRecord(level, buffer);
+  if (ok && buffer && editRecord) {
+    editRecord(level, buffer);
+    if (errorAfterEdit) error = errorAfterEdit;
+  }
   SetLastError(error);
   return ok;
+}
+
+// Counts the driver calls and leaves an error of its own behind, so a refusal that asked
+// the driver first shows.
+ImportPatch* countingPatch = nullptr;
+int driverCalls = 0;
+
+LONG WINAPI CountingDocumentProperties(HWND window, HANDLE handle, LPWSTR device, PDEVMODEW out, PDEVMODEW in,
+                                       DWORD mode) {
+  ++driverCalls;
+  LONG result = countingPatch->OriginalAs<decltype(&DocumentPropertiesW)>()(window, handle, device, out, in, mode);
+  SetLastError(ERROR_BAD_DRIVER_LEVEL);
+  return result;
 }
 
 BOOL WINAPI RecordingSetPrinter(HANDLE, DWORD level, LPBYTE record, DWORD) {
@@ -226,6 +243,7 @@ class PatchedPrinterRecords : public PrinterSettings {
   void SetUp() override {
     PrinterSettings::SetUp();
     editRecord = nullptr;
+    errorAfterEdit = 0;
     setDevModes.clear();
     getPatch = &Host().PatchImport("winspool.drv", "GetPrinterW", reinterpret_cast<void*>(&EditedGetPrinter));
     Host().PatchImport("winspool.drv", "SetPrinterW", reinterpret_cast<void*>(&RecordingSetPrinter));
@@ -268,12 +286,22 @@ TEST_F(PatchedPrinterRecords, UserLevelsRefuseADeviceModeWithoutOrientation) {
                                    : reinterpret_cast<PRINTER_INFO_8W*>(record)->pDevMode;
     if (devMode) devMode->dmFields &= ~DM_ORIENTATION;
   };
+  errorAfterEdit = ERROR_INVALID_DATA;
+  driverCalls = 0;
+  countingPatch = &Host().PatchImport("winspool.drv", "DocumentPropertiesW",
+                                      reinterpret_cast<void*>(&CountingDocumentProperties));
   HostObject devMode = Changes(DM_COPIES);
   Host().Set<int32_t>(devMode, "Copies", 2);
-  EXPECT_FALSE(Change(devMode, 8));
-  EXPECT_FALSE(Change(devMode, 9));
+  for (int32_t mode : {8, 9}) {
+    EXPECT_FALSE(Change(devMode, mode)) << mode;
+    // The refusal asks no driver and reports the error as the spooler left it.
+    EXPECT_EQ(driverCalls, 0) << mode;
+    EXPECT_EQ(Lasterror(printer_), ERROR_INVALID_DATA) << mode;
+    EXPECT_EQ(LasterrorMessage(printer_), SystemText(ERROR_INVALID_DATA)) << mode;
+  }
   EXPECT_TRUE(setDevModes.empty());
   EXPECT_TRUE(Change(devMode, 2));
+  EXPECT_GT(driverCalls, 0);
   EXPECT_EQ(setDevModes.size(), 1u);
   Host().Drop(devMode);
 }

@@ -305,6 +305,72 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   DeleteFileW(path.c_str());
 }
 
+TEST_F(RawJob, ANewJobOrPrinterClosesTheOpenSpoolFileButClosePrinterDoesNot) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  const std::wstring first = Widen(StringProperty(job, "JobPath").value_or(""));
+  ASSERT_FALSE(FileIsFree(first));
+  // The earlier job is neither scheduled nor deleted; its file is closed.
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  const std::wstring second = Widen(StringProperty(job, "JobPath").value_or(""));
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(FileIsFree(first));
+  EXPECT_FALSE(FileIsFree(second));
+  Host().Call(job, "ClosePrinter");
+  ExpectStatus(job, 0);
+  EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
+  EXPECT_FALSE(FileIsFree(second));
+  ASSERT_TRUE(Open(job, "RawCap"));
+  EXPECT_TRUE(FileIsFree(second));
+  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "no file any more"), 0);
+  ExpectStatus(job, -1);
+  Host().Drop(job);
+  for (const std::wstring& path : {first, second}) DeleteFileW(path.c_str());
+}
+
+// Each call goes to the spooler even without a printer handle, and its answer is the result
+// and the status. (Wine's StartPagePrinter and EndPagePrinter accept a null handle.)
+struct NoHandleCase {
+  const char* declaration;
+  BOOL (*direct)();
+};
+
+class WithoutPrinter : public RawJob, public ::testing::WithParamInterface<NoHandleCase> {};
+
+TEST_P(WithoutPrinter, CallReachesTheSpoolerAndReportsItsCode) {
+  SetLastError(0);
+  const bool succeeds = GetParam().direct() != FALSE;
+  const DWORD expected = succeeds ? 0 : GetLastError();
+  ASSERT_TRUE(succeeds || expected != 0);
+  HostObject job = NewJob();
+  const std::string declaration = GetParam().declaration;
+  if (declaration.find("as integer") != std::string::npos)
+    EXPECT_EQ(CallWith<int32_t>(job, GetParam().declaration, "data"), succeeds ? 1 : 0);
+  else
+    EXPECT_EQ(Boolean(job, GetParam().declaration), succeeds);
+  ExpectStatus(job, static_cast<int32_t>(expected));
+  Host().Drop(job);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WithoutPrinter,
+    Values(NoHandleCase{"AddJob as boolean",
+                        [] {
+                          BYTE buffer[1032] = {};
+                          DWORD needed = 0;
+                          return AddJobW(nullptr, 1, buffer, sizeof buffer, &needed);
+                        }},
+           NoHandleCase{"ScheduleJob as boolean", [] { return ScheduleJob(nullptr, 0); }},
+           NoHandleCase{"StartPagePrinter as boolean", [] { return StartPagePrinter(nullptr); }},
+           NoHandleCase{"EndPagePrinter as boolean", [] { return EndPagePrinter(nullptr); }},
+           NoHandleCase{"EndDocPrinter as boolean", [] { return EndDocPrinter(nullptr); }},
+           NoHandleCase{kWritePrinter, [] {
+                          char data[] = "data";
+                          DWORD written = 0;
+                          return WritePrinter(nullptr, data, 4, &written);
+                        }}));
+
 // What the two write routines hand to Windows, seen by patching WriteFile and WritePrinter.
 struct SeenWrite {
   const void* bytes;

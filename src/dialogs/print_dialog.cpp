@@ -36,20 +36,19 @@ static_assert(kRangesSize == 168);
 
 void Construct(HostObject self) {
   PrintDialogFields& f = Fields(self);
-  OwnedBlock record(AllocBlock(kRecordSize));
-  OwnedBlock ranges(record.Get() ? AllocBlock(kRangesSize) : nullptr);
-  if (!ranges.Get()) {
-    // A record without its page ranges would hand the dialog a range count with no array.
-    RaiseRecordAllocationFailure(record.Get() ? kRangesSize : kRecordSize, "page setup dialog");
+  auto* record = static_cast<PRINTDLGEXW*>(AllocBlock(kRecordSize));
+  if (!record) {
+    RaiseRecordAllocationFailure(kRecordSize, "page setup dialog");
     f.lastError = -1;
     return;
   }
-  auto* r = record.Get<PRINTDLGEXW>();
-  r->lStructSize = kRecordSize;
-  r->nMaxPageRanges = kPageRangeSlots;
-  r->lpPageRanges = static_cast<PRINTPAGERANGE*>(ranges.Release());
-  r->nStartPage = START_PAGE_GENERAL;
-  f.record = static_cast<PRINTDLGEXW*>(record.Release());
+  record->lStructSize = kRecordSize;
+  record->nMaxPageRanges = kPageRangeSlots;
+  // Without its array the record still serves; the dialog then refuses the range count and the
+  // page-range methods find no slot.
+  record->lpPageRanges = static_cast<PRINTPAGERANGE*>(AllocBlock(kRangesSize));
+  record->nStartPage = START_PAGE_GENERAL;
+  f.record = record;
 }
 
 void Destruct(HostObject self) {

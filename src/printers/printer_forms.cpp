@@ -31,13 +31,13 @@ static_assert(sizeof(void*) != 4 || (sizeof(FORM_INFO_1W) == 32 && sizeof(FORM_I
 SpoolerRecord FetchForms(PrinterData& printer, const FormLevel& level, DWORD& returned) {
   return FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return EnumFormsW(SpoolerHandle(printer), level.level, buffer, size, needed, &returned);
-  });
+  }, kLastErrorAsLeft);
 }
 
 SpoolerRecord FetchForm(PrinterData& printer, const wchar_t* name, const FormLevel& level) {
   return FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return GetFormW(SpoolerHandle(printer), const_cast<wchar_t*>(name), level.level, buffer, size, needed);
-  });
+  }, kLastErrorAsLeft);
 }
 
 // AddFormW and SetFormW: the nil check, the record, the call and its outcome.

@@ -19,7 +19,7 @@ static_assert(sizeof(void*) != 4 || sizeof(JOB_INFO_2W) == 104);
 SpoolerRecord FetchJob(PrinterData& printer, int32_t jobID) {
   SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return GetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, buffer, size, needed);
-  });
+  }, kLastErrorAsLeft);
   if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
     PrinterCallFailed(printer, fetched.error);
   return fetched;
@@ -42,7 +42,7 @@ HostArray PrinterAllJobs(HostObject self) {
   DWORD returned = 0;
   SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return EnumJobsW(SpoolerHandle(printer), 0, 9999, 2, buffer, size, needed, &returned);
-  });
+  }, kLastErrorAsLeft);
   if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
     PrinterCallFailed(printer, fetched.error);
   if (!fetched) return jobs;

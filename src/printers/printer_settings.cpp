@@ -92,7 +92,14 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
       return false;
     }
     target = fresh;
-  } else {
+  }
+  // Levels 8 and 9 take no device mode that lacks an orientation; the error stands as the
+  // spooler left it.
+  if (mode != 2 && !(target->dmFields & DM_ORIENTATION)) {
+    PrinterCallFailed(printer, GetLastError());
+    return false;
+  }
+  if (!ownTarget) {
     // The driver writes a whole device mode of its own size: one that the spooler stored
     // smaller moves into a block of the driver's size first.
     const LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
@@ -103,11 +110,6 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
       std::memcpy(ownTarget.Get(), target, static_cast<size_t>(stored));
       target = static_cast<DEVMODEW*>(ownTarget.Get());
     }
-  }
-  // Levels 8 and 9 take no device mode that lacks an orientation.
-  if (mode != 2 && !(target->dmFields & DM_ORIENTATION)) {
-    PrinterCallFailed(printer, GetLastError());
-    return false;
   }
   MergeMarkedFields(changes, target);
   if (mode == 2) static_cast<PRINTER_INFO_2W*>(record.block.Get())->pSecurityDescriptor = nullptr;

@@ -20,7 +20,13 @@ struct FetchRules {
   // A failed size query counts only when it gives no size; with this set, also when it
   // fails for any other reason than the missing buffer.
   bool strictSizeQuery = false;
+  // SetLastError(0) before the size query. Without it a query that fails without a code of its
+  // own reports what GetLastError() held before.
+  bool clearErrorFirst = true;
 };
+
+// A size query that gives no size reports what GetLastError() then holds, as the spooler left it.
+inline constexpr FetchRules kLastErrorAsLeft{.clearErrorFirst = false};
 
 struct SpoolerRecord {
   OwnedBlock block;  // empty unless failed is Done
@@ -35,7 +41,7 @@ struct SpoolerRecord {
 template <typename Call>
 SpoolerRecord FetchSpoolerRecord(Call&& call, FetchRules rules = {}) {
   SpoolerRecord record;
-  SetLastError(0);
+  if (rules.clearErrorFirst) SetLastError(0);
   BOOL sized = call(nullptr, 0, &record.size);
   DWORD sizeError = GetLastError();
   if (record.size == 0 ||
