@@ -153,5 +153,8 @@ int main(int argc, char** argv) {
             problems.push_back(entry.path().filename().string() + ": links to missing " + link);
   }
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  if (mode == "check" && !problems.empty())
+    std::fprintf(stderr, "To mend: wine build/bin/winprintzrq-reference.exe generate docs (it adds an entry to "
+                         "docs/prose for each new member), write the text of those entries, generate again.\n");
   return problems.empty() ? 0 : 1;
 }
