@@ -40,3 +40,13 @@ inline void DropHostObject(HostObject o) { REALUnlockObject(o); }
 
 using OwnedString = Owned<HostString, &DropHostString>;
 using OwnedObject = Owned<HostObject, &DropHostObject>;
+
+// Gives back a reference an object keeps in its instance data and clears the field.
+inline void ReleaseField(HostString& field) {
+  if (field) REALUnlockString(field);
+  field = nullptr;
+}
+inline void ReleaseField(HostObject& field) {
+  if (field) REALUnlockObject(field);
+  field = nullptr;
+}

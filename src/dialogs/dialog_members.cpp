@@ -18,7 +18,3 @@ bool IsWindowObject(HostObject value) {
   return ObjectIsA(value, "Window") || ObjectIsA(value, "DesktopWindow");
 }
 
-void ReleaseParent(HostObject& parent) {
-  if (parent) REALUnlockObject(parent);
-  parent = nullptr;
-}

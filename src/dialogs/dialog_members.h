@@ -17,8 +17,6 @@ inline constexpr uint32_t kDialogMethodFlags = REALTargetDesktop;
 
 // Whether the host value is a Window or a DesktopWindow, whose handle may own a dialog.
 bool IsWindowObject(HostObject value);
-// Gives back the reference an object held in its Parent field and empties the field.
-void ReleaseParent(HostObject& parent);
 
 // Raises what a constructor raises when its record cannot be had; what names the dialog.
 void RaiseRecordAllocationFailure(int64_t bytes, const char* what);

@@ -6,6 +6,7 @@
 
 #include "bridge/blocks.h"
 #include "bridge/encodings.h"
+#include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
 #include "devmode/device_mode.h"
@@ -94,9 +95,6 @@ void FreeGlobal(HGLOBAL& block) {
 }
 
 void ClearNameSlots(HostString* driver, HostString* device, HostString* output, int32_t* flags) {
-  for (HostString* slot : {driver, device, output}) {
-    if (*slot) REALUnlockString(*slot);
-    *slot = nullptr;
-  }
+  for (HostString* slot : {driver, device, output}) ReleaseField(*slot);
   *flags = 0;
 }

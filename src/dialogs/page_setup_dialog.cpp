@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "bridge/blocks.h"
+#include "bridge/holders.h"
 #include "bridge/host_objects.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/dialog_members.h"
@@ -46,14 +47,14 @@ void Destruct(HostObject self) {
     FreeBlock(record);
     f.record = nullptr;
   }
-  ReleaseParent(f.parent);
+  ReleaseField(f.parent);
 }
 
 // Any value is kept; only a window's handle reaches the record.
 void SetParent(HostObject self, int32_t, HostObject value) {
   PageSetupFields& f = Fields(self);
   if (value) REALLockObject(value);
-  if (f.parent) REALUnlockObject(f.parent);
+  ReleaseField(f.parent);
   f.parent = value;
   if (!value || !f.record || !IsWindowObject(value)) return;
   f.record->hwndOwner = static_cast<HWND>(HandleOfWindow(value));

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "bridge/blocks.h"
+#include "bridge/holders.h"
 #include "bridge/exceptions.h"
 #include "bridge/host_objects.h"
 #include "dialogs/dialog_classes.h"
@@ -62,7 +63,7 @@ void Destruct(HostObject self) {
     FreeBlock(record);
     f.record = nullptr;
   }
-  ReleaseParent(f.parent);
+  ReleaseField(f.parent);
 }
 
 // Page range counts stay within the fixed array.
@@ -79,7 +80,7 @@ PropertyDefinition RangeCount(const char* name) {
 // Only a window is kept, and only while the object has a record to give its handle to.
 void SetParent(HostObject self, int32_t, HostObject value) {
   PrintDialogFields& f = Fields(self);
-  ReleaseParent(f.parent);
+  ReleaseField(f.parent);
   if (!value || !f.record || !IsWindowObject(value)) return;
   f.record->hwndOwner = static_cast<HWND>(HandleOfWindow(value));
   REALLockObject(value);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "bridge/encodings.h"
+#include "bridge/holders.h"
 #include "bridge/string_builders.h"
 #include "runtime/class_table.h"
 #include "runtime/host_functions.h"
@@ -20,10 +21,7 @@ void AreaSetter(HostObject self, int32_t, int32_t value) {
 
 void Destroy(HostObject self) {
   PageFormatData& d = Data(self);
-  for (HostString* s : {&d.name, &d.keyword, &d.muiDll, &d.displayName}) {
-    if (*s) REALUnlockString(*s);
-    *s = nullptr;
-  }
+  for (HostString* s : {&d.name, &d.keyword, &d.muiDll, &d.displayName}) ReleaseField(*s);
 }
 
 // The fields both levels share; the object's own Mode is the caller's to set.

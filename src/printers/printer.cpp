@@ -14,14 +14,9 @@
 
 namespace {
 
-void DropString(HostString& field) {
-  if (field) REALUnlockString(field);
-  field = nullptr;
-}
-
 void KeepName(PrinterData& printer, HostString name) {
   REALLockString(name);
-  DropString(printer.PrinterName);
+  ReleaseField(printer.PrinterName);
   printer.PrinterName = name;
 }
 
@@ -43,12 +38,12 @@ bool DriverSupports(PrinterData& printer, HDC dc, DWORD escape) {
 
 void BeginPrinterCall(PrinterData& printer) {
   printer.Lasterror = -1;
-  DropString(printer.LasterrorMessage);
+  ReleaseField(printer.LasterrorMessage);
 }
 
 void PrinterCallFailed(PrinterData& printer, DWORD code) {
   printer.Lasterror = static_cast<int32_t>(code);
-  DropString(printer.LasterrorMessage);
+  ReleaseField(printer.LasterrorMessage);
   printer.LasterrorMessage = ErrorMessageText(code);
 }
 
@@ -96,8 +91,8 @@ HostObject PrinterOpen(HostString name, HostBoolean admin) {
 
 void PrinterDestructor(HostObject self) {
   PrinterData& printer = Printer(self);
-  DropString(printer.PrinterName);
-  DropString(printer.LasterrorMessage);
+  ReleaseField(printer.PrinterName);
+  ReleaseField(printer.LasterrorMessage);
   ClosePrinter(SpoolerHandle(printer));
   printer.Handle = 0;
 }

@@ -54,12 +54,8 @@ void InfoConstructor(HostObject) {}
 
 void InfoDestructor(HostObject self) {
   PrinterInfoData& info = Info(self);
-  for (HostString& text : info.texts) {
-    if (text) REALUnlockString(text);
-    text = nullptr;
-  }
-  if (info.DevMode) REALUnlockObject(info.DevMode);
-  info.DevMode = nullptr;
+  for (HostString& text : info.texts) ReleaseField(text);
+  ReleaseField(info.DevMode);
 }
 
 PropertyDefinition Text(const char* name, size_t index) {

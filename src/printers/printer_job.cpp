@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "bridge/holders.h"
 #include "bridge/host_objects.h"
 #include "bridge/string_builders.h"
 #include "devmode/device_mode.h"
@@ -17,24 +18,15 @@ PrinterJobData& Data(HostObject self) { return *InstanceData<PrinterJobData>(sel
 int64_t SizeGetter(HostObject self, int32_t) { return Data(self).size; }
 void SizeSetter(HostObject self, int32_t, int64_t value) { Data(self).size = value; }
 
-void DropString(HostString& s) {
-  if (s) REALUnlockString(s);
-  s = nullptr;
-}
-
-void DropObject(HostObject& o) {
-  if (o) REALUnlockObject(o);
-  o = nullptr;
-}
 
 void Destroy(HostObject self) {
   PrinterJobData& d = Data(self);
   for (HostString* s : {&d.printerName, &d.machineName, &d.userName, &d.document, &d.notifyName, &d.datatype,
                         &d.printProcessor, &d.parameters, &d.driverName})
-    DropString(*s);
-  DropObject(d.devMode);
-  DropString(d.statusString);
-  DropObject(d.submitted);
+    ReleaseField(*s);
+  ReleaseField(d.devMode);
+  ReleaseField(d.statusString);
+  ReleaseField(d.submitted);
 }
 
 // The low 16 bits of one of the Date's integer properties; 0 when it cannot be read.

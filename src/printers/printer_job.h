@@ -35,7 +35,8 @@ struct PrinterJobData {
   int32_t time;
   int32_t pagesPrinted;
 };
-static_assert(sizeof(void*) != 4 || offsetof(PrinterJobData, pagesPrinted) == 22 * kWord);
+static_assert(sizeof(void*) != 4 || (offsetof(PrinterJobData, pagesPrinted) == 22 * kWord &&
+                                     sizeof(PrinterJobData) == 24 * kWord));
 
 extern ClassDefinition PrinterJobClass;
 

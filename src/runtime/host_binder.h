@@ -3,8 +3,6 @@
 
 #include <type_traits>
 
-#include "runtime/host_types.h"
-
 // Asks HostResolver for a function; a null resolver finds nothing.
 void* LookupHostFunction(const char* name);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "runtime/host_binder.h"
+#include "runtime/host_types.h"
 
 using HostInsertRoutine = int32_t (*)(HostArray array, int32_t index, HostObject object);
 

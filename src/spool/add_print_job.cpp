@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "bridge/exceptions.h"
+#include "bridge/holders.h"
 #include "bridge/path.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -17,21 +18,17 @@ namespace {
 
 AddPrintJobData& Data(HostObject self) { return *InstanceData<AddPrintJobData>(self, AddPrintJobClass); }
 
-void DropString(HostString& s) {
-  if (s) REALUnlockString(s);
-  s = nullptr;
-}
 
 // Every method starts here: no message, and -1 until a system call has answered.
 void Reset(AddPrintJobData& d) {
-  DropString(d.lastErrorMessage);
+  ReleaseField(d.lastErrorMessage);
   d.lastError = -1;
 }
 
 // Records the failure of the system call just made, with the system's text for it.
 void Fail(AddPrintJobData& d) {
   DWORD code = GetLastError();
-  DropString(d.lastErrorMessage);
+  ReleaseField(d.lastErrorMessage);
   d.lastError = static_cast<int32_t>(code);
   d.lastErrorMessage = ErrorMessageText(code);
 }
@@ -66,7 +63,7 @@ void ClosePrinterHandle(AddPrintJobData& d) {
 HostBoolean JobAdd(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
-  DropString(d.jobPath);
+  ReleaseField(d.jobPath);
   d.jobID = 0;
   CloseJobFile(d);
   // One call: a path that does not fit makes AddJobW fail, and that is reported.
@@ -115,7 +112,7 @@ HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
 void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
 
 HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outputFile, HostString datatype) {
-  DropString(d.jobPath);
+  ReleaseField(d.jobPath);
   d.jobID = 0;
   rbText name(docName), type(datatype);
   DOC_INFO_1W info{const_cast<wchar_t*>(TextOrNull(docName, name)), const_cast<wchar_t*>(outputFile),
@@ -166,8 +163,8 @@ void Destroy(HostObject self) {
   AddPrintJobData& d = Data(self);
   CloseJobFile(d);
   ClosePrinterHandle(d);
-  DropString(d.lastErrorMessage);
-  DropString(d.jobPath);
+  ReleaseField(d.lastErrorMessage);
+  ReleaseField(d.jobPath);
 }
 
 // Console-safe throughout: raw jobs need no user interface.
