@@ -5,7 +5,6 @@
 
 #include "bridge/exceptions.h"
 #include "bridge/host_objects.h"
-#include "runtime/host_functions.h"
 
 void RaiseRecordAllocationFailure(int64_t bytes, const char* what) {
   char message[99];

@@ -11,7 +11,6 @@
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
 #include "runtime/class_table.h"
-#include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 
 namespace {
