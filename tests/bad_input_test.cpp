@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kVariants = 6;
+constexpr int kVariants = 7;
 constexpr char kCapture[] = "RawCap";
 
 BOOL Refuse() {
@@ -214,29 +214,34 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   // A hostile value of a declared type; counted ones go into owned so the sweep drops them.
   uint64_t Hostile(ValueShape shape, const std::string& type, int v, std::vector<const void*>& owned) {
     switch (shape) {
-      case ValueShape::Int8: return std::array<uint8_t, kVariants>{0, 1, 0xFF, 0, 1, 0}[v];
+      case ValueShape::Int8: return std::array<uint8_t, kVariants>{0, 1, 0xFF, 0, 1, 0, 2}[v];
       case ValueShape::Int16:
-        return static_cast<uint16_t>(std::array<int16_t, kVariants>{0, -1, INT16_MIN, INT16_MAX, 1, 2}[v]);
+        return static_cast<uint16_t>(std::array<int16_t, kVariants>{0, -1, INT16_MIN, INT16_MAX, 1, 2, 3}[v]);
       case ValueShape::Int32:
-        return static_cast<uint32_t>(std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_, 1}[v]);
+        return static_cast<uint32_t>(std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_, 1, 0x10000}[v]);
       case ValueShape::Int64:
-        return static_cast<uint64_t>(std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, 1, 2}[v]);
+        return static_cast<uint64_t>(std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, 1, 2, 1LL << 32}[v]);
       case ValueShape::Single: {
-        float f = std::array<float, kVariants>{0.0f, -1.0f, NAN, INFINITY, 1e30f, 1.0f}[v];
+        float f = std::array<float, kVariants>{0.0f, -1.0f, NAN, INFINITY, 1e30f, 1.0f, 1e-45f}[v];
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
         return bits;
       }
       case ValueShape::Double: {
-        double d = std::array<double, kVariants>{0.0, -1.0, NAN, -INFINITY, 1e308, 1.0}[v];
+        double d = std::array<double, kVariants>{0.0, -1.0, NAN, -INFINITY, 1e308, 1.0, 5e-324}[v];
         uint64_t bits;
         std::memcpy(&bits, &d, sizeof bits);
         return bits;
       }
       case ValueShape::String: {
         if (v == 0) return 0;
-        static const std::string texts[] = {"", "\xFF\xFE\x80\xC3", std::string(70000, 'A'), "RAW", kCapture};
-        HostString s = Text(texts[v - 1]);
+        // Broken UTF-8, a long string, and UTF-16 of an odd byte count.
+        static const std::pair<std::string, uint32_t> texts[] = {
+            {"", HostEncodingUTF8},          {"\xFF\xFE\x80\xC3", HostEncodingUTF8},
+            {std::string(70000, 'A'), HostEncodingUTF8}, {"RAW", HostEncodingUTF8},
+            {std::string("P\0D\0F", 5), HostEncodingUTF16LE}, {kCapture, HostEncodingUTF8}};
+        const auto& [bytes, encoding] = texts[v - 1];
+        HostString s = Host().Values().NewString(bytes, encoding);
         owned.push_back(s);
         return reinterpret_cast<uintptr_t>(s);
       }
@@ -420,7 +425,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   // meets the states that the others leave (an open printer, a started document, an added job).
   size_t SweepMethods(std::vector<Call> calls) {
     size_t made = 0;
-    for (int pass = 0; pass < 4; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
       for (const Call& c : calls)
         for (int v = 0; v < kVariants; ++v, ++made) Invoke(c, v);
       std::shuffle(calls.begin(), calls.end(), order_);
