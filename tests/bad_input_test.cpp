@@ -7,18 +7,17 @@
 // The members are read from the host's registration records, so new members are swept too.
 // Spooler calls that would change or remove a shared printer, the dialogs nobody answers, and
 // documents for any queue but RawCap are refused by import patches.
-#include <gtest/gtest.h>
-
-#include <windows.h>
 #include <commdlg.h>
+#include <gtest/gtest.h>
+#include <windows.h>
 #include <winspool.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -142,7 +141,8 @@ void PatchRefusals(SimHost& host) {
       {"winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&CaptureOnlyStartDoc),
        reinterpret_cast<void**>(&realStartDoc)},
       {"winspool.drv", "AddJobW", reinterpret_cast<void*>(&CaptureOnlyAddJob), reinterpret_cast<void**>(&realAddJob)},
-      {"comdlg32.dll", "PrintDlgW", reinterpret_cast<void*>(&CancelledPrintDlg), reinterpret_cast<void**>(&realPrintDlg)},
+      {"comdlg32.dll", "PrintDlgW", reinterpret_cast<void*>(&CancelledPrintDlg),
+       reinterpret_cast<void**>(&realPrintDlg)},
       {"comdlg32.dll", "PageSetupDlgW", reinterpret_cast<void*>(&CancelledPageSetup),
        reinterpret_cast<void**>(&realPageSetup)},
       {"comdlg32.dll", "PrintDlgExW", reinterpret_cast<void*>(&CancelledPrintDlgEx), nullptr},
@@ -191,8 +191,8 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     samples_["desktopwindow"] = host.Builtins().NewWindowObject("DesktopWindow");
     HostString name = Text("PDF");
     HostObject printer = host.CallShared<HostObject>(
-        "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ",
-        name, HostBoolean{0});
+        "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name,
+        HostBoolean{0});
     host.Drop(name);
     ASSERT_NE(printer, nullptr);
     samples_["windowsdevicemodezrq"] =
@@ -214,11 +214,13 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   // A hostile value of a declared type; counted ones go into owned so the sweep drops them.
   uint64_t Hostile(ValueShape shape, const std::string& type, int v, std::vector<const void*>& owned) {
     switch (shape) {
-      case ValueShape::Int8: return std::array<uint8_t, kVariants>{0, 1, 0xFF, 0, 1, 0, 2}[v];
+      case ValueShape::Int8:
+        return std::array<uint8_t, kVariants>{0, 1, 0xFF, 0, 1, 0, 2}[v];
       case ValueShape::Int16:
         return static_cast<uint16_t>(std::array<int16_t, kVariants>{0, -1, INT16_MIN, INT16_MAX, 1, 2, 3}[v]);
       case ValueShape::Int32:
-        return static_cast<uint32_t>(std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_, 1, 0x10000}[v]);
+        return static_cast<uint32_t>(
+            std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_, 1, 0x10000}[v]);
       case ValueShape::Int64:
         return static_cast<uint64_t>(std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, 1, 2, 1LL << 32}[v]);
       case ValueShape::Single: {
@@ -236,10 +238,12 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
       case ValueShape::String: {
         if (v == 0) return 0;
         // Broken UTF-8, a long string, and UTF-16 of an odd byte count.
-        static const std::pair<std::string, uint32_t> texts[] = {
-            {"", HostEncodingUTF8},          {"\xFF\xFE\x80\xC3", HostEncodingUTF8},
-            {std::string(70000, 'A'), HostEncodingUTF8}, {"RAW", HostEncodingUTF8},
-            {std::string("P\0D\0F", 5), HostEncodingUTF16LE}, {kCapture, HostEncodingUTF8}};
+        static const std::pair<std::string, uint32_t> texts[] = {{"", HostEncodingUTF8},
+                                                                 {"\xFF\xFE\x80\xC3", HostEncodingUTF8},
+                                                                 {std::string(70000, 'A'), HostEncodingUTF8},
+                                                                 {"RAW", HostEncodingUTF8},
+                                                                 {std::string("P\0D\0F", 5), HostEncodingUTF16LE},
+                                                                 {kCapture, HostEncodingUTF8}};
         const auto& [bytes, encoding] = texts[v - 1];
         HostString s = Host().Values().NewString(bytes, encoding);
         owned.push_back(s);
@@ -250,7 +254,8 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
         if (o) owned.push_back(o);
         return reinterpret_cast<uintptr_t>(o);
       }
-      default: return 0;
+      default:
+        return 0;
     }
   }
 
@@ -269,16 +274,21 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     }
     if (t == "variant" || t == "object") {
       switch (v) {
-        case 1: return host.Builtins().NewVariant("\xFF\xFE");
-        case 2: return host.New("WindowsPageFormatZRQ");
-        case 3: return host.Builtins().NewWindowObject("Window");
-        default: return host.Values().NewObject("Date");
+        case 1:
+          return host.Builtins().NewVariant("\xFF\xFE");
+        case 2:
+          return host.New("WindowsPageFormatZRQ");
+        case 3:
+          return host.Builtins().NewWindowObject("Window");
+        default:
+          return host.Values().NewObject("Date");
       }
     }
     if (v == 2) return nullptr;
     if (t == "graphics") return host.Graphics().NewGraphicsWithoutDC();
     if (t == "picture") return host.Graphics().NewPictureWithoutGraphics();
-    if (t == "window" || t == "desktopwindow") return host.Builtins().NewWindowObject(t == "window" ? "Window" : "DesktopWindow");
+    if (t == "window" || t == "desktopwindow")
+      return host.Builtins().NewWindowObject(t == "window" ? "Window" : "DesktopWindow");
     if (t == "memoryblock") return host.Values().NewObject(host.Classes().Find("MemoryBlock"), v == 3 ? 0 : 7);
     if (t == "folderitem") return host.Builtins().NewFolderItem(v == 3 ? "" : "Z:\\no\\such\\folder\\file");
     for (const std::string& name : pluginClasses_)
@@ -324,16 +334,26 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     const ValueShape result = call.declaration.ReturnShape();
     void* returned = nullptr;
     switch (result) {
-      case ValueShape::None: reinterpret_cast<void(__cdecl*)(CallWords)>(call.function)(words); break;
-      case ValueShape::Int64: reinterpret_cast<int64_t(__cdecl*)(CallWords)>(call.function)(words); break;
-      case ValueShape::Double: reinterpret_cast<double(__cdecl*)(CallWords)>(call.function)(words); break;
-      case ValueShape::Single: reinterpret_cast<float(__cdecl*)(CallWords)>(call.function)(words); break;
+      case ValueShape::None:
+        reinterpret_cast<void(__cdecl*)(CallWords)>(call.function)(words);
+        break;
+      case ValueShape::Int64:
+        reinterpret_cast<int64_t(__cdecl*)(CallWords)>(call.function)(words);
+        break;
+      case ValueShape::Double:
+        reinterpret_cast<double(__cdecl*)(CallWords)>(call.function)(words);
+        break;
+      case ValueShape::Single:
+        reinterpret_cast<float(__cdecl*)(CallWords)>(call.function)(words);
+        break;
       case ValueShape::String:
       case ValueShape::Object:
       case ValueShape::Array:
         returned = reinterpret_cast<void*(__cdecl*)(CallWords)>(call.function)(words);
         break;
-      default: reinterpret_cast<uint32_t(__cdecl*)(CallWords)>(call.function)(words); break;
+      default:
+        reinterpret_cast<uint32_t(__cdecl*)(CallWords)>(call.function)(words);
+        break;
     }
     CheckException(call.what);
     Host().Drop(returned);
@@ -351,8 +371,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     if (!raised) return;
     ++raised_[raised->className];
     HostClassImpl* cls = Host().Classes().Find(raised->className);
-    EXPECT_TRUE(cls && !pluginClasses_.count(raised->className) &&
-                cls->IsA(Host().Classes().Find("RuntimeException")))
+    EXPECT_TRUE(cls && !pluginClasses_.count(raised->className) && cls->IsA(Host().Classes().Find("RuntimeException")))
         << what << " raised " << raised->className;
   }
 
@@ -382,7 +401,9 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
         CheckException(what);
         Host().Drop(reinterpret_cast<void* (*)(HostObject, int32_t)>(p.getter)(self, p.param));
         break;
-      default: reinterpret_cast<uint32_t (*)(HostObject, int32_t)>(p.getter)(self, p.param); break;
+      default:
+        reinterpret_cast<uint32_t (*)(HostObject, int32_t)>(p.getter)(self, p.param);
+        break;
     }
     CheckException(what);
   }
@@ -394,8 +415,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     if (shape == ValueShape::Int64 || shape == ValueShape::Double)
       reinterpret_cast<void (*)(HostObject, int32_t, uint64_t)>(p.setter)(self, p.param, value);
     else
-      reinterpret_cast<void (*)(HostObject, int32_t, uint32_t)>(p.setter)(self, p.param,
-                                                                          static_cast<uint32_t>(value));
+      reinterpret_cast<void (*)(HostObject, int32_t, uint32_t)>(p.setter)(self, p.param, static_cast<uint32_t>(value));
     CheckException(what);
     for (const void* o : owned) Host().Drop(o);
   }
@@ -425,12 +445,93 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   // meets the states that the others leave (an open printer, a started document, an added job).
   size_t SweepMethods(std::vector<Call> calls) {
     size_t made = 0;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < passes_; ++pass) {
       for (const Call& c : calls)
         for (int v = 0; v < kVariants; ++v, ++made) Invoke(c, v);
       std::shuffle(calls.begin(), calls.end(), order_);
     }
     return made;
+  }
+
+  // Every class, extension and module member; the number of calls made.
+  size_t SweepAll() {
+    size_t calls = 0;
+    for (const std::string& name : Host().RegisteredClasses()) {
+      const HostClassImpl& cls = *Host().Classes().Find(name);
+      for (const HostMethod& m : cls.members.sharedMethods) {
+        auto parsed = ParseDeclaration(m.declaration);
+        if (!parsed) {
+          ADD_FAILURE() << m.declaration;
+          continue;
+        }
+        for (int v = 0; v < kVariants; ++v, ++calls)
+          Invoke({name + "." + m.declaration, m.function, *parsed, nullptr}, v);
+        ExpectClean(name + "." + m.declaration);
+      }
+      // A fresh object without a constructor run, then one per constructor and argument variant.
+      std::vector<std::pair<const Call*, int>> makes{{nullptr, 0}};
+      HostObject probe = Host().New(name);
+      const std::vector<Call> constructors = Methods(probe, cls, true);
+      Host().Drop(probe);
+      for (const Call& c : constructors)
+        for (int v = 0; v < kVariants; ++v) makes.push_back({&c, v});
+      // Each made twice: once swept as made, once with its integer fields overwritten first.
+      for (const auto& [constructor, cv] : makes)
+        for (bool spoil : {false, true}) {
+          HostObject self = Host().New(name);
+          if (!self) {
+            ADD_FAILURE() << name;
+            continue;
+          }
+          std::string made = "New " + name;
+          if (constructor) {
+            Invoke({constructor->what, constructor->function, constructor->declaration, self}, cv);
+            made += " by " + constructor->what + " variant " + std::to_string(cv);
+          }
+          for (int v = spoil ? 0 : kVariants - 1; v < kVariants; ++v) {
+            if (spoil) Spoil(self, cls, v);
+            calls += SweepMethods(Methods(self, cls, false));
+            SweepProperties(self, cls);
+          }
+          Host().Drop(self);
+          ExpectClean(made + (spoil ? ", fields overwritten" : ""), spoil);
+        }
+    }
+    // Methods added to the host's own classes: on an object without a device context, and on
+    // the working sample of the class.
+    for (const std::string& name : Host().RegisteredExtensions()) {
+      const HostClassImpl& cls = *Host().Classes().Find(name);
+      for (int v = 1; v < kVariants; v += 4) {
+        HostObject self = HostileObject(name, v);
+        if (!self) {
+          ADD_FAILURE() << name;
+          continue;
+        }
+        calls += SweepMethods(Methods(self, cls, false));
+        Host().Drop(self);
+        ExpectClean(name + " extension");
+      }
+    }
+    for (const std::string& name : Host().RegisteredModules()) {
+      const HostModule& module = *Host().Classes().FindModule(name);
+      for (const HostMethod& m : module.members.methods) {
+        auto parsed = ParseDeclaration(m.declaration);
+        if (!parsed) {
+          ADD_FAILURE() << m.declaration;
+          continue;
+        }
+        for (int v = 0; v < kVariants; ++v, ++calls)
+          Invoke({name + "." + m.declaration, m.function, *parsed, nullptr}, v);
+        ExpectClean(name + "." + m.declaration);
+      }
+      for (const HostProperty& p : module.members.properties)
+        for (int v = 0; v < kVariants; ++v) {
+          if (p.setter) Set(nullptr, name, p, v);
+          if (p.getter) Get(nullptr, name, p);
+        }
+      ExpectClean(name + " properties");
+    }
+    return calls;
   }
 
   // After each piece of the sweep nothing may stay behind.
@@ -451,6 +552,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   int32_t stale_ = 0;
   std::unique_ptr<PrinterHandleWatch> watch_;
   size_t openHandles_ = 0;
+  int passes_ = 3;
   std::mt19937 order_{20261222};
   std::set<std::string> seen_;
   size_t blocks_ = 0;
@@ -460,68 +562,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
 TEST_P(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChangesRefusedByPatch) {
   ASSERT_FALSE(pluginClasses_.empty());
   documentsStarted = jobsAdded = 0;
-  size_t calls = 0;
-  for (const std::string& name : Host().RegisteredClasses()) {
-    const HostClassImpl& cls = *Host().Classes().Find(name);
-    for (const HostMethod& m : cls.members.sharedMethods) {
-      auto parsed = ParseDeclaration(m.declaration);
-      ASSERT_TRUE(parsed) << m.declaration;
-      for (int v = 0; v < kVariants; ++v, ++calls) Invoke({name + "." + m.declaration, m.function, *parsed, nullptr}, v);
-      ExpectClean(name + "." + m.declaration);
-    }
-    // A fresh object without a constructor run, then one per constructor and argument variant.
-    std::vector<std::pair<const Call*, int>> makes{{nullptr, 0}};
-    HostObject probe = Host().New(name);
-    const std::vector<Call> constructors = Methods(probe, cls, true);
-    Host().Drop(probe);
-    for (const Call& c : constructors)
-      for (int v = 0; v < kVariants; ++v) makes.push_back({&c, v});
-    // Each made twice: once swept as made, once with its integer fields overwritten first.
-    for (const auto& [constructor, cv] : makes)
-      for (bool spoil : {false, true}) {
-        HostObject self = Host().New(name);
-        ASSERT_NE(self, nullptr) << name;
-        std::string made = "New " + name;
-        if (constructor) {
-          Invoke({constructor->what, constructor->function, constructor->declaration, self}, cv);
-          made += " by " + constructor->what + " variant " + std::to_string(cv);
-        }
-        for (int v = spoil ? 0 : kVariants - 1; v < kVariants; ++v) {
-          if (spoil) Spoil(self, cls, v);
-          calls += SweepMethods(Methods(self, cls, false));
-          SweepProperties(self, cls);
-        }
-        Host().Drop(self);
-        ExpectClean(made + (spoil ? ", fields overwritten" : ""), spoil);
-      }
-  }
-  // Methods added to the host's own classes: on an object without a device context, and on
-  // the working sample of the class.
-  for (const std::string& name : Host().RegisteredExtensions()) {
-    const HostClassImpl& cls = *Host().Classes().Find(name);
-    for (int v = 1; v < kVariants; v += 4) {
-      HostObject self = HostileObject(name, v);
-      ASSERT_NE(self, nullptr) << name;
-      calls += SweepMethods(Methods(self, cls, false));
-      Host().Drop(self);
-      ExpectClean(name + " extension");
-    }
-  }
-  for (const std::string& name : Host().RegisteredModules()) {
-    const HostModule& module = *Host().Classes().FindModule(name);
-    for (const HostMethod& m : module.members.methods) {
-      auto parsed = ParseDeclaration(m.declaration);
-      ASSERT_TRUE(parsed) << m.declaration;
-      for (int v = 0; v < kVariants; ++v, ++calls) Invoke({name + "." + m.declaration, m.function, *parsed, nullptr}, v);
-      ExpectClean(name + "." + m.declaration);
-    }
-    for (const HostProperty& p : module.members.properties)
-      for (int v = 0; v < kVariants; ++v) {
-        if (p.setter) Set(nullptr, name, p, v);
-        if (p.getter) Get(nullptr, name, p);
-      }
-    ExpectClean(name + " properties");
-  }
+  const size_t calls = SweepAll();
   EXPECT_GT(calls, 1000u);
   // The empty device modes and printers must have been refused as such, not silently.
   EXPECT_GT(raised_["NilObjectException"], 0);
@@ -529,6 +570,16 @@ TEST_P(BadInputSweep, EveryMemberSurvivesHostileInputWithDialogsAndSpoolerChange
   EXPECT_GT(jobsAdded, 0);
   for (const auto& [cls, n] : raised_) std::printf("%s raised %d times\n", cls.c_str(), n);
   std::printf("%u method calls\n", static_cast<unsigned>(calls));
+}
+
+// Every native block refused: each member must fail cleanly, raising at most the host's
+// exceptions, with nothing left behind.
+TEST_P(BadInputSweep, EveryMemberSurvivesNativeAllocationsRefused) {
+  passes_ = 1;
+  Host().LimitAllocations(0);
+  EXPECT_GT(SweepAll(), 1000u);
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_GT(raised_["OutOfMemoryException"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, BadInputSweep, ::testing::Values(2021.03, 3000.0));
