@@ -7,9 +7,11 @@
 // The members are read from the host's registration records, so new members are swept too.
 // Spooler calls that would change or remove a shared printer, the dialogs nobody answers, and
 // documents for any queue but RawCap are refused by import patches.
-#include <commdlg.h>
 #include <gtest/gtest.h>
+
 #include <windows.h>
+// After windows.h, which they need.
+#include <commdlg.h>
 #include <winspool.h>
 
 #include <algorithm>
