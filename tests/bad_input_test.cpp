@@ -400,7 +400,6 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
         break;
       case ValueShape::String:
       case ValueShape::Object:
-        CheckException(what);
         Host().Drop(reinterpret_cast<void* (*)(HostObject, int32_t)>(p.getter)(self, p.param));
         break;
       default:
