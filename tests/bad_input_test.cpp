@@ -454,21 +454,28 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     return made;
   }
 
+  // Shared and module methods, which take no object; the number of calls made.
+  size_t SweepWithoutSelf(const std::string& owner, const std::vector<HostMethod>& methods) {
+    size_t calls = 0;
+    for (const HostMethod& m : methods) {
+      auto parsed = ParseDeclaration(m.declaration);
+      if (!parsed) {
+        ADD_FAILURE() << m.declaration;
+        continue;
+      }
+      for (int v = 0; v < kVariants; ++v, ++calls)
+        Invoke({owner + "." + m.declaration, m.function, *parsed, nullptr}, v);
+      ExpectClean(owner + "." + m.declaration);
+    }
+    return calls;
+  }
+
   // Every class, extension and module member; the number of calls made.
   size_t SweepAll() {
     size_t calls = 0;
     for (const std::string& name : Host().RegisteredClasses()) {
       const HostClassImpl& cls = *Host().Classes().Find(name);
-      for (const HostMethod& m : cls.members.sharedMethods) {
-        auto parsed = ParseDeclaration(m.declaration);
-        if (!parsed) {
-          ADD_FAILURE() << m.declaration;
-          continue;
-        }
-        for (int v = 0; v < kVariants; ++v, ++calls)
-          Invoke({name + "." + m.declaration, m.function, *parsed, nullptr}, v);
-        ExpectClean(name + "." + m.declaration);
-      }
+      calls += SweepWithoutSelf(name, cls.members.sharedMethods);
       // A fresh object without a constructor run, then one per constructor and argument variant.
       std::vector<std::pair<const Call*, int>> makes{{nullptr, 0}};
       HostObject probe = Host().New(name);
@@ -515,16 +522,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     }
     for (const std::string& name : Host().RegisteredModules()) {
       const HostModule& module = *Host().Classes().FindModule(name);
-      for (const HostMethod& m : module.members.methods) {
-        auto parsed = ParseDeclaration(m.declaration);
-        if (!parsed) {
-          ADD_FAILURE() << m.declaration;
-          continue;
-        }
-        for (int v = 0; v < kVariants; ++v, ++calls)
-          Invoke({name + "." + m.declaration, m.function, *parsed, nullptr}, v);
-        ExpectClean(name + "." + m.declaration);
-      }
+      calls += SweepWithoutSelf(name, module.members.methods);
       for (const HostProperty& p : module.members.properties)
         for (int v = 0; v < kVariants; ++v) {
           if (p.setter) Set(nullptr, name, p, v);
