@@ -16,6 +16,9 @@ using HostArray = HostArrayImpl*;
 // The host's class reference, as pluginObjectType answers it.
 using HostClassRef = HostClassImpl*;
 
+// The host's Integer: as wide as a pointer (32 bits on x86, 64 on x86-64).
+using HostInteger = intptr_t;
+
 // The host's 8-bit Boolean as it crosses the interface; any non-zero value is true.
 using HostBoolean = uint8_t;
 
