@@ -51,7 +51,7 @@ std::string HostObjectImpl::Describe() const {
 void HostObjectImpl::FreeContents() {
   integers.clear();
   strings.clear();
-  std::vector<std::pair<std::string, int32_t>>().swap(integerSets);
+  decltype(integerSets)().swap(integerSets);
   onDeath = nullptr;
   ownData.reset();
 }
