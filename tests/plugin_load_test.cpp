@@ -156,7 +156,8 @@ const std::vector<std::string> kStartupOrder = {
     "WindowsPageFormatZRQ",     "WindowsAddPrintJobZRQ",      "WindowsPrinterZRQ",
     "WindowsPrinterInfoZRQ",    "WindowsPrinterJobZRQ",       "WindowsDeviceModeZRQ",
     "WindowsGraphicsInfoZRQ",   "WindowsPageSetupDialogZRQ",  "WindowsPrintDialogZRQ",
-    "WindowsGraphicsDeviceContextZRQ"};
+    "WindowsGraphicsDeviceContextZRQ", "WindowsPrinterCapabilitiesZRQ", "WindowsPaperZRQ",
+    "WindowsPaperBinZRQ",       "WindowsResolutionZRQ",       "WindowsMediaTypeZRQ"};
 
 class NormalStartup : public HostTest, public ::testing::WithParamInterface<std::optional<double>> {};
 
