@@ -69,7 +69,7 @@ TEST_P(QueueCapabilities, ListsWhatThePpdDeclares) {
     ASSERT_TRUE(points) << size.keyword;
     declared.push_back({size.text, {Tenths(points->first), Tenths(points->second)}});
   }
-  // Two page sizes may share one paper number (the PDF queue's "ANSI A" and "US Letter").
+  // Two page sizes may share one paper number (the PDF queue's "C5" and "Envelope C5").
   for (const Paper& p : Papers(caps_)) listed.push_back({p.name, {p.width, p.height}});
   EXPECT_EQ(listed, declared);
 
@@ -103,11 +103,12 @@ TEST_P(QueueCapabilities, ListsWhatThePpdDeclares) {
 }
 
 TEST_P(QueueCapabilities, NumbersAsTheDriverGivesThem) {
-  // Wine's driver: copies up to 9999, landscape turned by 90 degrees, no colour on either PPD's
-  // default, no stapling and no media type list (it answers -1 for both, without an error).
+  // Wine's driver: copies up to 9999, landscape turned by 90 degrees, no stapling and no media
+  // type list (it answers -1 for both, without an error).
   EXPECT_EQ(Integer(caps_, "MaxCopies"), 9999);
   EXPECT_EQ(Integer(caps_, "LandscapeAngle"), 90);
   EXPECT_FALSE(Boolean(caps_, "CanStaple"));
+  EXPECT_EQ(Boolean(caps_, "CanColor"), ppd_.Value("ColorDevice") == "True");
   EXPECT_THAT(MediaTypes(caps_), IsEmpty());
   EXPECT_EQ(Integer(caps_, "Lasterror"), 0);
   EXPECT_GT(Integer(caps_, "MaxWidth"), 0);

@@ -58,6 +58,11 @@ check_run() {
   caps=$(section "$out" 4)
   grep -Eq '^ +Technology +2 +1$' <<<"$caps" || fail "printer and screen technology not 2 and 1: $caps"
   grep -Eq '^ +LogPixelsX +300 +96$' <<<"$caps" || fail "printer and screen resolution not 300 and 96: $caps"
+  grep -Eq "^ +$ZRQ_OFFICE_QUEUE: port CUPS:$ZRQ_OFFICE_QUEUE, duplex yes" <<<"$caps" ||
+    fail "the office printer is not shown with duplex: $caps"
+  grep -Eq '^ +PDF: port CUPS:PDF, duplex no' <<<"$caps" || fail "the PDF printer is not shown without duplex: $caps"
+  grep -Eq '^ +bins \(8\): Automatically Select \[15\], Cassette 1 \[256\]' <<<"$caps" ||
+    fail "the office printer's trays are not shown: $caps"
 
   # Each document's PDF, found by the title the program printed.
   local kind title pdf

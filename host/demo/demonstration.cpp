@@ -6,6 +6,7 @@
 
 #include "demo_program.h"
 #include "host_graphics.h"
+#include "printer_capabilities_demo.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ class Demonstration {
       ChangeSettings(name.get());
       Print(name.get());
       Capabilities(name.get());
+      failures_ += ShowPrinterCapabilities(p_, {p_.Utf8(name.get()), OfficeQueue()});
     }
     return failures_;
   }

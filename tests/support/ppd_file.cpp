@@ -16,7 +16,14 @@ std::optional<PpdFile> PpdFile::OfQueue(const std::string& queue) {
     const std::smatch& m = *it;
     ppd.choices_[m[1]].push_back({m[2], m[3].matched ? m[3].str() : m[2].str(), m[4]});
   }
+  ppd.text_ = std::move(text);
   return ppd;
+}
+
+std::string PpdFile::Value(const std::string& mainKeyword) const {
+  std::smatch m;
+  const std::regex value("\\n\\*" + mainKeyword + ":[ \\t]*([^\\s]+)");
+  return std::regex_search(text_, m, value) ? m[1].str() : "";
 }
 
 const std::vector<PpdChoice>& PpdFile::Choices(const std::string& mainKeyword) const {

@@ -20,9 +20,12 @@ class PpdFile {
 
   // The choices of a main keyword ("PageSize", "InputSlot", "Duplex", "Resolution"), in order.
   const std::vector<PpdChoice>& Choices(const std::string& mainKeyword) const;
+  // The value of a main keyword without options ("*ColorDevice: True"); "" when it has none.
+  std::string Value(const std::string& mainKeyword) const;
   // PaperDimension of a page size keyword in points, width and height; none when undeclared.
   std::optional<std::pair<double, double>> PaperDimension(const std::string& keyword) const;
 
  private:
   std::map<std::string, std::vector<PpdChoice>> choices_;
+  std::string text_;
 };
