@@ -11,12 +11,6 @@
 
 namespace {
 
-PropertyDefinition ReadOnly(const char* name, const char* type, size_t offset) {
-  PropertyDefinition p = FieldProperty(name, type, offset, ConsoleSafe);
-  p.setter = nullptr;
-  return p;
-}
-
 HostString Name(std::u16string_view name) {
   return REALBuildUnicodeStringUTF16(name.data(), static_cast<int64_t>(name.size()) * 2);
 }
@@ -26,23 +20,23 @@ void DestroyBin(HostObject self) { ReleaseField(InstanceData<NamedIdData>(self, 
 void DestroyMediaType(HostObject self) { ReleaseField(InstanceData<NamedIdData>(self, MediaTypeClass)->Name); }
 
 PropertyDefinition paperProperties[] = {
-    ReadOnly("ID", "Integer", offsetof(PaperData, ID)),
-    ReadOnly("Name", "String", offsetof(PaperData, Name)),
-    ReadOnly("Width", "Integer", offsetof(PaperData, Width)),
-    ReadOnly("Height", "Integer", offsetof(PaperData, Height)),
+    ReadOnlyField("ID", "Integer", offsetof(PaperData, ID), ConsoleSafe),
+    ReadOnlyField("Name", "String", offsetof(PaperData, Name), ConsoleSafe),
+    ReadOnlyField("Width", "Integer", offsetof(PaperData, Width), ConsoleSafe),
+    ReadOnlyField("Height", "Integer", offsetof(PaperData, Height), ConsoleSafe),
 };
 // Each class its own table: registration fixes the flags of a table in place.
 PropertyDefinition binProperties[] = {
-    ReadOnly("ID", "Integer", offsetof(NamedIdData, ID)),
-    ReadOnly("Name", "String", offsetof(NamedIdData, Name)),
+    ReadOnlyField("ID", "Integer", offsetof(NamedIdData, ID), ConsoleSafe),
+    ReadOnlyField("Name", "String", offsetof(NamedIdData, Name), ConsoleSafe),
 };
 PropertyDefinition mediaTypeProperties[] = {
-    ReadOnly("ID", "Integer", offsetof(NamedIdData, ID)),
-    ReadOnly("Name", "String", offsetof(NamedIdData, Name)),
+    ReadOnlyField("ID", "Integer", offsetof(NamedIdData, ID), ConsoleSafe),
+    ReadOnlyField("Name", "String", offsetof(NamedIdData, Name), ConsoleSafe),
 };
 PropertyDefinition resolutionProperties[] = {
-    ReadOnly("X", "Integer", offsetof(ResolutionData, X)),
-    ReadOnly("Y", "Integer", offsetof(ResolutionData, Y)),
+    ReadOnlyField("X", "Integer", offsetof(ResolutionData, X), ConsoleSafe),
+    ReadOnlyField("Y", "Integer", offsetof(ResolutionData, Y), ConsoleSafe),
 };
 
 template <size_t N>

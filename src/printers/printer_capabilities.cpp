@@ -304,28 +304,22 @@ void Destructor(HostObject self) {
   ReleaseField(d.DevMode);
 }
 
-PropertyDefinition ReadOnly(const char* name, const char* type, size_t offset) {
-  PropertyDefinition p = FieldProperty(name, type, offset, ConsoleSafe);
-  p.setter = nullptr;
-  return p;
-}
-
 PropertyDefinition properties[] = {
-    ReadOnly("Lasterror", "Integer", offsetof(CapabilitiesData, Lasterror)),
-    ReadOnly("PrinterName", "String", offsetof(CapabilitiesData, PrinterName)),
-    ReadOnly("Port", "String", offsetof(CapabilitiesData, Port)),
-    ReadOnly("CanDuplex", "Boolean", offsetof(CapabilitiesData, CanDuplex)),
-    ReadOnly("CanColor", "Boolean", offsetof(CapabilitiesData, CanColor)),
-    ReadOnly("CanCollate", "Boolean", offsetof(CapabilitiesData, CanCollate)),
-    ReadOnly("CanStaple", "Boolean", offsetof(CapabilitiesData, CanStaple)),
-    ReadOnly("MaxCopies", "Integer", offsetof(CapabilitiesData, MaxCopies)),
-    ReadOnly("LandscapeAngle", "Integer", offsetof(CapabilitiesData, LandscapeAngle)),
-    ReadOnly("MinWidth", "Integer", offsetof(CapabilitiesData, MinWidth)),
-    ReadOnly("MinHeight", "Integer", offsetof(CapabilitiesData, MinHeight)),
-    ReadOnly("MaxWidth", "Integer", offsetof(CapabilitiesData, MaxWidth)),
-    ReadOnly("MaxHeight", "Integer", offsetof(CapabilitiesData, MaxHeight)),
-    ReadOnly("FieldsSupported", "Integer", offsetof(CapabilitiesData, FieldsSupported)),
-    ReadOnly("DriverVersion", "Integer", offsetof(CapabilitiesData, DriverVersion)),
+    ReadOnlyField("Lasterror", "Integer", offsetof(CapabilitiesData, Lasterror), ConsoleSafe),
+    ReadOnlyField("PrinterName", "String", offsetof(CapabilitiesData, PrinterName), ConsoleSafe),
+    ReadOnlyField("Port", "String", offsetof(CapabilitiesData, Port), ConsoleSafe),
+    ReadOnlyField("CanDuplex", "Boolean", offsetof(CapabilitiesData, CanDuplex), ConsoleSafe),
+    ReadOnlyField("CanColor", "Boolean", offsetof(CapabilitiesData, CanColor), ConsoleSafe),
+    ReadOnlyField("CanCollate", "Boolean", offsetof(CapabilitiesData, CanCollate), ConsoleSafe),
+    ReadOnlyField("CanStaple", "Boolean", offsetof(CapabilitiesData, CanStaple), ConsoleSafe),
+    ReadOnlyField("MaxCopies", "Integer", offsetof(CapabilitiesData, MaxCopies), ConsoleSafe),
+    ReadOnlyField("LandscapeAngle", "Integer", offsetof(CapabilitiesData, LandscapeAngle), ConsoleSafe),
+    ReadOnlyField("MinWidth", "Integer", offsetof(CapabilitiesData, MinWidth), ConsoleSafe),
+    ReadOnlyField("MinHeight", "Integer", offsetof(CapabilitiesData, MinHeight), ConsoleSafe),
+    ReadOnlyField("MaxWidth", "Integer", offsetof(CapabilitiesData, MaxWidth), ConsoleSafe),
+    ReadOnlyField("MaxHeight", "Integer", offsetof(CapabilitiesData, MaxHeight), ConsoleSafe),
+    ReadOnlyField("FieldsSupported", "Integer", offsetof(CapabilitiesData, FieldsSupported), ConsoleSafe),
+    ReadOnlyField("DriverVersion", "Integer", offsetof(CapabilitiesData, DriverVersion), ConsoleSafe),
 };
 
 MethodDefinition methods[] = {
