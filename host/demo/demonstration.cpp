@@ -7,7 +7,6 @@
 #include "demo_context.h"
 #include "demo_program.h"
 #include "host_graphics.h"
-#include "printer_capabilities_demo.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ class Demonstration {
       ShowSetupStringRoundTrip(demo_, name.get());
       Print(name.get());
       Capabilities(name.get());
-      failures_ += ShowPrinterCapabilities(p_, {p_.Utf8(name.get()), OfficeQueue()});
+      ShowPrinterCapabilities(demo_, p_.Utf8(name.get()));
     }
     return demo_.Failures();
   }

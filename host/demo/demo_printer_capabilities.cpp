@@ -1,7 +1,11 @@
-#include "printer_capabilities_demo.h"
-
+// What the drivers of the default printer and of the office printer's queue offer: papers,
+// trays, resolutions and duplex, with the IDs a device mode takes.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "demo_context.h"
 
 namespace {
 
@@ -33,17 +37,22 @@ std::vector<std::string> Listed(DemoProgram& p, HostObject caps, const char* met
   return shown;
 }
 
-bool ShowQueue(DemoProgram& p, const std::string& queue) {
+// The office printer's queue that the setup script adds, with its trays and duplex.
+std::string OfficeQueue() {
+  const char* queue = std::getenv("ZRQ_OFFICE_QUEUE");
+  return queue && *queue ? queue : "OfficeCap";
+}
+
+void ShowQueue(DemoContext& demo, const std::string& queue) {
+  DemoProgram& p = demo.Program();
   SimHost& host = p.Host();
   Held<HostString> name = p.Text(queue);
   Held<HostObject> caps(
       host.New(kCapabilities, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", name.get(),
                HostObject{nullptr}));
-  if (!caps || host.Get<HostInteger>(caps.get(), "Lasterror") != 0) {
-    std::printf("  FAILED: no capabilities for %s, error %s\n", queue.c_str(),
-                caps ? Number(host.Get<HostInteger>(caps.get(), "Lasterror")).c_str() : "(no object)");
-    return false;
-  }
+  if (!caps) return demo.Fail("New " + std::string(kCapabilities) + " gives nil for " + queue);
+  if (host.Get<HostInteger>(caps.get(), "Lasterror") != 0)
+    return demo.Fail("no capabilities for " + queue + ": error " + Number(host.Get<HostInteger>(caps.get(), "Lasterror")));
   HostObject c = caps.get();
   std::printf("  %s: port %s, duplex %s, colour %s, up to %s copies\n", queue.c_str(),
               p.StringProperty(c, "Port").c_str(), host.Get<HostBoolean>(c, "CanDuplex") ? "yes" : "no",
@@ -57,23 +66,12 @@ bool ShowQueue(DemoProgram& p, const std::string& queue) {
   PrintList("resolutions", Listed(p, c, "Resolutions() as WindowsResolutionZRQ()", [&](HostObject r) {
               return Number(host.Get<HostInteger>(r, "X")) + "x" + Number(host.Get<HostInteger>(r, "Y"));
             }));
-  return true;
 }
 
 }  // namespace
 
-int ShowPrinterCapabilities(DemoProgram& program, const std::vector<std::string>& queues) {
+void ShowPrinterCapabilities(DemoContext& demo, const std::string& printerName) {
   std::printf("\n  What the drivers offer (WindowsPrinterCapabilitiesZRQ), [ID] as a device mode takes it\n");
-  if (!program.HasClass(kCapabilities)) {
-    std::printf("  skipped: this build registers no %s\n", kCapabilities);
-    return 0;
-  }
-  int failures = 0;
-  for (const std::string& queue : queues) failures += ShowQueue(program, queue) ? 0 : 1;
-  return failures;
-}
-
-std::string OfficeQueue() {
-  const char* queue = std::getenv("ZRQ_OFFICE_QUEUE");
-  return queue && *queue ? queue : "OfficeCap";
+  if (!demo.Needs({kCapabilities})) return;
+  for (const std::string& queue : {printerName, OfficeQueue()}) ShowQueue(demo, queue);
 }
