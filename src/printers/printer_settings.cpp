@@ -124,7 +124,8 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
     PrinterCallFailed(printer, GetLastError());
     return false;
   }
+  // A window that is already hung would hold the caller for the whole time-out: skip it.
   SendMessageTimeoutW(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(device),
-                      SMTO_NORMAL, 1000, nullptr);
+                      SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, nullptr);
   return true;
 }
