@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "bridge/blocks.h"
+#include "bridge/exceptions.h"
 #include "bridge/string_builders.h"
 #include "bridge/text_convert.h"
 #include "runtime/debug_log.h"
@@ -139,6 +140,7 @@ void rbText::RebuildAsWindowsLatin1() {
   void* probe = AllocBlock(int64_t{raw.Size()} + 4);
   if (!probe) {
     Trace("Out of Memory.");
+    failed_ = true;
     return;
   }
   FreeBlock(probe);
@@ -154,6 +156,7 @@ void rbText::RebuildAsWindowsLatin1() {
   }
   REALUnlockString(string_);
   string_ = rebuilt;
+  if (!rebuilt) failed_ = true;
   if (rebuilt) {
     REALLockString(rebuilt);
     encoding_ = REALGetStringEncoding(rebuilt);
@@ -166,6 +169,7 @@ void rbText::RebuildAsWindowsLatin1() {
 bool rbText::FetchFromHost(Form& form, uint32_t encoding) {
   if (!PluginGetStringData(string_, encoding, &form.record)) {
     Trace("REALGetStringData failed.");
+    failed_ = true;
     return false;
   }
   form.recordFilled = true;
@@ -187,6 +191,7 @@ void rbText::Compute8Bit(Form& form, uint32_t encoding) {
     void* copy = AllocBlock(int64_t{form.length} + 4);
     if (!copy) {
       Trace("Out of memory");
+      failed_ = true;
       return SetEmpty(form, kEmpty8);
     }
     std::memcpy(copy, text, static_cast<size_t>(form.length));
@@ -203,7 +208,10 @@ void rbText::ComputeUTF16() {
     const int32_t n = latin1_.length;
     if (n <= 0) return;
     auto* wide = static_cast<char16_t*>(AllocBlock(int64_t{n} * 2 + 4));
-    if (!wide) return;
+    if (!wide) {
+      failed_ = true;
+      return;
+    }
     auto* bytes = static_cast<const uint8_t*>(latin1_.data);
     for (int32_t i = 0; i < n; ++i) wide[i] = bytes[i];
     TakeBuffer(form, wide, n);
@@ -213,7 +221,10 @@ void rbText::ComputeUTF16() {
     const int32_t n = utf8_.length;
     if (n <= 0) return;
     auto* wide = static_cast<char16_t*>(AllocBlock(int64_t{n} * 2 + 16));
-    if (!wide) return;
+    if (!wide) {
+      failed_ = true;
+      return;
+    }
     TakeBuffer(form, wide, UTF8ToUTF16(utf8, n, wide));
   } else {
     if (!FetchFromHost(form, HostEncodingUTF16)) return SetEmpty(form, kEmpty16);
@@ -226,6 +237,7 @@ void rbText::ComputeUTF16() {
     auto* copy = static_cast<char16_t*>(AllocBlock(int64_t{form.length} * 2 + 4));
     if (!copy) {
       Trace("Out of memory");
+      failed_ = true;
       return SetEmpty(form, kEmpty16);
     }
     std::memcpy(copy, units(), static_cast<size_t>(form.length) * 2);
@@ -236,6 +248,7 @@ void rbText::ComputeUTF16() {
     auto* swapped = static_cast<char16_t*>(AllocBlock(int64_t{form.length} * 2 + 4));
     if (!swapped) {
       Trace("Out of memory");
+      failed_ = true;
       return SetEmpty(form, kEmpty16);
     }
     for (int32_t i = 0; i < form.length; ++i)
@@ -279,6 +292,16 @@ const char* rbText::WindowsLatin1() { return Form8Bit(latin1_, HostEncodingWindo
 int32_t rbText::WindowsLatin1Length() {
   WindowsLatin1();
   return latin1_.length;
+}
+
+bool RaiseIfFailed(std::initializer_list<const rbText*> texts) {
+  for (const rbText* text : texts) {
+    if (text->Failed()) {
+      RaiseOutOfMemory();
+      return true;
+    }
+  }
+  return false;
 }
 
 rbData::rbData(HostString s) {
