@@ -196,7 +196,9 @@ TEST_F(Capabilities, EveryClassAndMemberIsRegisteredConsoleSafe) {
     EXPECT_FALSE(cls->members.properties.empty()) << name;
   }
   for (const HostMethod& m : Host().Classes().Find("WindowsPrinterZRQ")->members.methods) {
-    if (m.declaration == kPrinterCapabilities) EXPECT_EQ(m.flags, ConsoleSafe);
+    if (m.declaration == kPrinterCapabilities) {
+      EXPECT_EQ(m.flags, ConsoleSafe);
+    }
   }
 }
 
