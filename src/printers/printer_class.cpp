@@ -62,7 +62,7 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
     MethodEntry(Routine(&PrinterCapabilities),
-                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ"),
+                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
     // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
     // have no DesktopWindow. Further methods go before them.
     MethodEntry(Routine(&PrinterConfigurePort),
