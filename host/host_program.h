@@ -126,7 +126,7 @@ class HostProgram {
   // What the last calls raised, taken from the host; none when nothing was raised.
   std::optional<RaisedException> TakeException();
 
- private:
+  // The raw calling convention, for sweeps that build the arguments themselves.
   static constexpr unsigned kMaxWords = 32;
   // The arguments as the callee finds them. On x86 (cdecl) they are the stack's 4-byte words,
   // 64-bit values taking two; the routine reads its own parameters from the front and leaves
@@ -139,33 +139,6 @@ class HostProgram {
     Word word[kMaxWords];
     SlotKind kind[kMaxWords];
   };
-
-  struct Target {
-    void* function = nullptr;  // null: nothing to call (already reported)
-    std::string what = {};
-    Declaration declaration = {};
-    bool selfOutside = false;  // an instance method: self comes first, not declared
-  };
-  struct Property {
-    const HostProperty* property = nullptr;  // null: nothing to access (already reported)
-    unsigned char* field = nullptr;          // the standard accessor's field
-  };
-
-  static Target MakeTarget(void* function, std::string owner, std::string_view declaration, bool selfOutside);
-  Target InstanceMethod(HostObject self, std::string_view declaration);
-  Target SharedMethod(std::string_view className, std::string_view declaration);
-  Target ModuleMethod(std::string_view moduleName, std::string_view declaration);
-  Target ExtensionMethod(HostObject self, std::string_view name);
-  Property InstanceProperty(HostObject self, std::string_view name, ValueShape shape, size_t size, bool write);
-  const HostProperty* SharedProperty(std::string_view owner, std::string_view name, ValueShape shape, bool write);
-
-  // Checks the arguments given against the declaration and adds the defaults of the rest;
-  // false when the call cannot be made. Strings made for defaults go into temporaries.
-  bool Prepare(const Target& target, const std::vector<ArgumentType>& given, ValueShape result,
-               CallWords& words, unsigned& count, std::vector<HostString>& temporaries);
-  void Finish(std::vector<HostString>& temporaries);
-  static void Retain(const void* value);
-  static void Release(const void* value);
 
   template <typename A>
   static void Push(CallWords& words, unsigned& count, A value) {
@@ -232,6 +205,51 @@ class HostProgram {
       return reinterpret_cast<R(__cdecl*)(Stack)>(function)(stack);
     }
   }
+
+  // A value given as its bits and its shape: Int64 and Double take two words on x86.
+  static void PushBits(CallWords& words, unsigned& count, uint64_t bits, ValueShape shape) {
+    if (shape == ValueShape::Double) {
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      Push(words, count, value);
+    } else if (shape == ValueShape::Single) {
+      float value;
+      std::memcpy(&value, &bits, sizeof value);
+      Push(words, count, value);
+    } else if (shape == ValueShape::Int64) {
+      Push(words, count, bits);
+    } else {
+      Push(words, count, static_cast<Word>(bits));
+    }
+  }
+
+ private:
+  struct Target {
+    void* function = nullptr;  // null: nothing to call (already reported)
+    std::string what = {};
+    Declaration declaration = {};
+    bool selfOutside = false;  // an instance method: self comes first, not declared
+  };
+  struct Property {
+    const HostProperty* property = nullptr;  // null: nothing to access (already reported)
+    unsigned char* field = nullptr;          // the standard accessor's field
+  };
+
+  static Target MakeTarget(void* function, std::string owner, std::string_view declaration, bool selfOutside);
+  Target InstanceMethod(HostObject self, std::string_view declaration);
+  Target SharedMethod(std::string_view className, std::string_view declaration);
+  Target ModuleMethod(std::string_view moduleName, std::string_view declaration);
+  Target ExtensionMethod(HostObject self, std::string_view name);
+  Property InstanceProperty(HostObject self, std::string_view name, ValueShape shape, size_t size, bool write);
+  const HostProperty* SharedProperty(std::string_view owner, std::string_view name, ValueShape shape, bool write);
+
+  // Checks the arguments given against the declaration and adds the defaults of the rest;
+  // false when the call cannot be made. Strings made for defaults go into temporaries.
+  bool Prepare(const Target& target, const std::vector<ArgumentType>& given, ValueShape result,
+               CallWords& words, unsigned& count, std::vector<HostString>& temporaries);
+  void Finish(std::vector<HostString>& temporaries);
+  static void Retain(const void* value);
+  static void Release(const void* value);
 
   template <typename R, typename... A>
   R Invoke(const Target& target, A... args) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host_placement.h"
 #include "sim_host.h"
 
 namespace {
@@ -35,14 +36,14 @@ void HostStringImpl::FreeContents() {
 void* HostObjectImpl::operator new(size_t size, size_t dataSize) {
   static_assert(sizeof(HostObjectImpl) <= kDataOffset);
   (void)size;
-  void* memory = ::operator new(kDataOffset + dataSize);
+  void* memory = AllocateValue(kDataOffset + dataSize);
   std::memset(memory, 0, kDataOffset + dataSize);
   return memory;
 }
 
-void HostObjectImpl::operator delete(void* p, size_t) { ::operator delete(p); }
+void HostObjectImpl::operator delete(void* p, size_t) { FreeValue(p); }
 
-void HostObjectImpl::operator delete(void* p) { ::operator delete(p); }
+void HostObjectImpl::operator delete(void* p) { FreeValue(p); }
 
 std::string HostObjectImpl::Describe() const {
   return "object #" + std::to_string(serial) + " of class " + cls->name;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host_classes.h"
+#include "host_placement.h"
 #include "runtime/host_types.h"
 
 inline constexpr uint32_t kEncodingUTF8 = 0x08000100;
@@ -31,6 +32,9 @@ struct ValueHeader {
   virtual std::string Describe() const = 0;
   // Gives back what the value holds once its last reference is gone; what Describe needs stays.
   virtual void FreeContents() = 0;
+  // Where host_placement puts it: above 4 GB when a test asks for that.
+  static void* operator new(size_t size) { return AllocateValue(size); }
+  static void operator delete(void* p) { FreeValue(p); }
 };
 
 struct HostStringImpl : ValueHeader {

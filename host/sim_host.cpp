@@ -15,6 +15,7 @@ SimHost::SimHost(HostConfig config)
       graphics_(values_, [this](std::string p) { AddProblem(std::move(p)); }) {
   if (current) std::fprintf(stderr, "SimHost: a second host while one is alive\n");
   current = this;
+  PlaceValuesHigh(config_.valuesAboveFourGB);
   functions_["REALGetRBVersion"] = reinterpret_cast<void*>(&GetVersion);
   functions_["RegisterPluginVersion"] = reinterpret_cast<void*>(&SimHost::OnRegisterPluginVersion);
   functions_["REALinRuntime"] = reinterpret_cast<void*>(&InRuntime);
@@ -32,6 +33,7 @@ SimHost::SimHost(HostConfig config)
 SimHost::~SimHost() {
   Unload();
   current = nullptr;
+  PlaceValuesHigh(false);
 }
 
 SimHost& SimHost::Current() {

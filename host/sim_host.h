@@ -35,6 +35,8 @@ struct HostConfig {
   bool stringDataTerminated = true;
   // Whether memoryBlockGetPtr gives a MemoryBlock's bytes (false: null for every block).
   bool memoryBlockPointers = true;
+  // Whether strings, objects and arrays lie above 4 GB (x86-64 only: see host_placement.h).
+  bool valuesAboveFourGB = false;
 };
 
 class SimHost : public HostProgram {

@@ -156,11 +156,6 @@ void PatchRefusals(SimHost& host) {
   }
 }
 
-// The argument words as the host puts them on the stack for a cdecl routine.
-struct CallWords {
-  uint32_t word[32];
-};
-
 // The host version decides whether the Graphics methods come as a class extension or a module.
 class BadInputSweep : public HostTest, public ::testing::WithParamInterface<double> {
  protected:
@@ -174,7 +169,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     HANDLE printer = nullptr;
     ASSERT_TRUE(OpenPrinterW(const_cast<wchar_t*>(L"RawCap"), &printer, nullptr));
     ClosePrinter(printer);
-    stale_ = static_cast<int32_t>(reinterpret_cast<uintptr_t>(printer));
+    stale_ = reinterpret_cast<HostInteger>(printer);
   }
 
   void TearDown() override {
@@ -222,9 +217,10 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
         return static_cast<uint16_t>(std::array<int16_t, kVariants>{0, -1, INT16_MIN, INT16_MAX, 1, 2, 3}[v]);
       case ValueShape::Int32:
         return static_cast<uint32_t>(
-            std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, stale_, 1, 0x10000}[v]);
+            std::array<int32_t, kVariants>{0, -1, INT32_MIN, INT32_MAX, static_cast<int32_t>(stale_), 1, 0x10000}[v]);
       case ValueShape::Int64:
-        return static_cast<uint64_t>(std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, 1, 2, 1LL << 32}[v]);
+        return static_cast<uint64_t>(
+            std::array<int64_t, kVariants>{0, -1, INT64_MIN, INT64_MAX, int64_t{stale_}, 2, 1LL << 32}[v]);
       case ValueShape::Single: {
         float f = std::array<float, kVariants>{0.0f, -1.0f, NAN, INFINITY, 1e30f, 1.0f, 1e-45f}[v];
         uint32_t bits;
@@ -308,16 +304,12 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   // Calls once with every argument at variant v; the byref variables start at variant v too.
   void Invoke(const Call& call, int v) {
     SCOPED_TRACE(call.what + " variant " + std::to_string(v));
-    CallWords words{};
+    HostProgram::CallWords words{};
     unsigned count = 0;
     std::vector<const void*> owned;
     std::vector<uint64_t> variables(call.declaration.parameters.size());
     std::vector<ValueShape> variableShapes;
-    auto push = [&](uint64_t value, bool wide) {
-      words.word[count++] = static_cast<uint32_t>(value);
-      if (wide) words.word[count++] = static_cast<uint32_t>(value >> 32);
-    };
-    if (call.self) push(reinterpret_cast<uintptr_t>(call.self), false);
+    if (call.self) HostProgram::Push(words, count, call.self);
     for (size_t i = 0; i < call.declaration.parameters.size(); ++i) {
       const DeclaredParameter& p = call.declaration.parameters[i];
       const ValueShape shape = p.array ? ValueShape::Array : ShapeOfType(p.type);
@@ -327,34 +319,34 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
         variables[i] = value;
         if (shape == ValueShape::String || shape == ValueShape::Object || shape == ValueShape::Array)
           variableShapes.push_back(shape);
-        push(reinterpret_cast<uintptr_t>(&variables[i]), false);
+        HostProgram::Push(words, count, &variables[i]);
       } else {
-        push(value, shape == ValueShape::Int64 || shape == ValueShape::Double);
+        HostProgram::PushBits(words, count, value, shape);
       }
-      ASSERT_LE(count, 32u);
+      ASSERT_LE(count, HostProgram::kMaxWords);
     }
     const ValueShape result = call.declaration.ReturnShape();
     void* returned = nullptr;
     switch (result) {
       case ValueShape::None:
-        reinterpret_cast<void(__cdecl*)(CallWords)>(call.function)(words);
+        HostProgram::Enter<void>(call.function, words);
         break;
       case ValueShape::Int64:
-        reinterpret_cast<int64_t(__cdecl*)(CallWords)>(call.function)(words);
+        HostProgram::Enter<int64_t>(call.function, words);
         break;
       case ValueShape::Double:
-        reinterpret_cast<double(__cdecl*)(CallWords)>(call.function)(words);
+        HostProgram::Enter<double>(call.function, words);
         break;
       case ValueShape::Single:
-        reinterpret_cast<float(__cdecl*)(CallWords)>(call.function)(words);
+        HostProgram::Enter<float>(call.function, words);
         break;
       case ValueShape::String:
       case ValueShape::Object:
       case ValueShape::Array:
-        returned = reinterpret_cast<void*(__cdecl*)(CallWords)>(call.function)(words);
+        returned = HostProgram::Enter<void*>(call.function, words);
         break;
       default:
-        reinterpret_cast<uint32_t(__cdecl*)(CallWords)>(call.function)(words);
+        HostProgram::Enter<uint32_t>(call.function, words);
         break;
     }
     CheckException(call.what);
@@ -413,8 +405,16 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     std::vector<const void*> owned;
     const ValueShape shape = ShapeOfType(p.type);
     const uint64_t value = Hostile(shape, p.type, v, owned);
-    if (shape == ValueShape::Int64 || shape == ValueShape::Double)
+    double real;
+    float single;
+    std::memcpy(&real, &value, sizeof real);
+    std::memcpy(&single, &value, sizeof single);
+    if (shape == ValueShape::Int64)
       reinterpret_cast<void (*)(HostObject, int32_t, uint64_t)>(p.setter)(self, p.param, value);
+    else if (shape == ValueShape::Double)
+      reinterpret_cast<void (*)(HostObject, int32_t, double)>(p.setter)(self, p.param, real);
+    else if (shape == ValueShape::Single)
+      reinterpret_cast<void (*)(HostObject, int32_t, float)>(p.setter)(self, p.param, single);
     else
       reinterpret_cast<void (*)(HostObject, int32_t, uint32_t)>(p.setter)(self, p.param, static_cast<uint32_t>(value));
     CheckException(what);
@@ -424,9 +424,13 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   // The integer fields a program can write, set to 0, extremes or a closed handle.
   void Spoil(HostObject self, const HostClassImpl& cls, int v) {
     for (const HostProperty& p : cls.members.properties)
-      if (p.setter && ShapeOfType(p.type) == ValueShape::Int32) {
-        if (IsStandardAccessor(p.setter))
-          Host().Set<int32_t>(self, p.name, static_cast<int32_t>(Hostile(ValueShape::Int32, p.type, v, unused_)));
+      if (const ValueShape shape = ShapeOfType(p.type);
+          p.setter && (shape == ValueShape::Int32 || (shape == ValueShape::Int64 && sizeof(HostInteger) == 8))) {
+        const uint64_t value = Hostile(shape, p.type, v, unused_);
+        if (IsStandardAccessor(p.setter) && shape == ValueShape::Int64)
+          Host().Set<int64_t>(self, p.name, static_cast<int64_t>(value));
+        else if (IsStandardAccessor(p.setter))
+          Host().Set<int32_t>(self, p.name, static_cast<int32_t>(value));
         else
           Set(self, cls.name, p, v);
       }
@@ -548,7 +552,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
   std::set<std::string> pluginClasses_;
   std::map<std::string, HostObject> samples_;
   std::vector<const void*> unused_;
-  int32_t stale_ = 0;
+  HostInteger stale_ = 0;
   std::unique_ptr<PrinterHandleWatch> watch_;
   size_t openHandles_ = 0;
   int passes_ = 3;

@@ -29,7 +29,7 @@ void EveryTracedPath(SimHost& host) {
   }
   host.Values().Release(item, "test");
   const unsigned char byte = 0;
-  EXPECT_EQ(REALBuildMemoryblock(&byte, 0x7FFFFFF0), nullptr);
+  EXPECT_EQ(REALBuildMemoryblock(&byte, 1), nullptr) << "a host that lends no block bytes";
   host.Exceptions().Take();
   NativeExceptionGuard(0, []() -> int { throw 42; });
   host.Exceptions().Take();
@@ -49,7 +49,7 @@ void EveryTracedPath(SimHost& host) {
 }
 
 TEST_F(LogOff, TraceLinesOnlyWhileTheLogIsOn) {
-  Attach({.dateConstructors = DateConstructors::None});
+  Attach({.dateConstructors = DateConstructors::None, .memoryBlockPointers = false});
   EveryTracedPath(Host());
   EXPECT_THAT(Host().DebugLines(), Not(IsEmpty())) << "the paths do write while the log is on";
   Host().ClearDebugLines();

@@ -275,7 +275,7 @@ TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
   penWidth = 1;
   Host().CallModule(kModuleName, declarations[0], g, int32_t{7});
   EXPECT_EQ(penWidth, 7);
-  EXPECT_EQ(Host().CallModule<int32_t>(kModuleName, declarations[1], g), 7);
+  EXPECT_EQ(Host().CallModule<HostInteger>(kModuleName, declarations[1], g), 7);
   EXPECT_EQ(calledOn, g);
   Host().Drop(g);
   EXPECT_THAT(Lines(), IsEmpty());

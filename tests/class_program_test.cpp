@@ -107,15 +107,15 @@ TEST_P(ClassInProgram, ObjectLivesFromNewToItsLastDrop) {
   HostObject o = Host().New("TallyZRQ", "Constructor(start as Integer)", int32_t{5});
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(liveTallies, 1);
-  EXPECT_EQ(Host().Get<int32_t>(o, "Count"), 5);
-  EXPECT_EQ(Host().Get<int32_t>(o, "Start"), 5);
+  EXPECT_EQ(Host().Get<HostInteger>(o, "Count"), 5);
+  EXPECT_EQ(Host().Get<HostInteger>(o, "Start"), 5);
   EXPECT_EQ(Host().Get<double>(o, "Scale"), 1.0);
 
-  Host().Set<int32_t>(o, "Count", 7);
+  Host().Set<HostInteger>(o, "Count", 7);
   EXPECT_EQ(Fields(o).count, 7) << "the standard accessor writes the field at its offset";
   Host().Set<double>(o, "Scale", 2.5);
-  EXPECT_EQ(Host().Call<int32_t>(o, "Add(amount as Integer = 1) as Integer", int32_t{3}), 10);
-  EXPECT_EQ(Host().Call<int32_t>(o, "Add(amount as Integer = 1) as Integer"), 11) << "the declared default";
+  EXPECT_EQ(Host().Call<HostInteger>(o, "Add(amount as Integer = 1) as Integer", int32_t{3}), 10);
+  EXPECT_EQ(Host().Call<HostInteger>(o, "Add(amount as Integer = 1) as Integer"), 11) << "the declared default";
   EXPECT_EQ(Host().Call<double>(o, "Scaled(factor as Double) as Double", 2.0), 55.0);
 
   // Another reference keeps it alive; the last drop runs the destructor.
@@ -146,24 +146,24 @@ TEST_P(ClassInProgram, StringFieldHoldsItsOwnReference) {
 
 TEST_P(ClassInProgram, RaisedExceptionReachesTheProgramAfterTheCall) {
   HostObject o = Host().New("TallyZRQ", "Constructor(start as Integer)", int32_t{2});
-  EXPECT_EQ(Host().Call<int32_t>(o, "Add(amount as Integer = 1) as Integer", int32_t{-1}), 0);
+  EXPECT_EQ(Host().Call<HostInteger>(o, "Add(amount as Integer = 1) as Integer", int32_t{-1}), 0);
   auto raised = Host().TakeException();
   ASSERT_TRUE(raised.has_value());
   EXPECT_EQ(raised->className, "OutOfBoundsException");
   EXPECT_EQ(raised->message, "negative amount");
   EXPECT_FALSE(Host().TakeException().has_value());
-  EXPECT_EQ(Host().Get<int32_t>(o, "Count"), 2);
+  EXPECT_EQ(Host().Get<HostInteger>(o, "Count"), 2);
   Host().Drop(o);
 }
 
 TEST_P(ClassInProgram, SharedMembersAndConstants) {
   HostObject made = Host().CallShared<HostObject>("TallyZRQ", "Make(start as Integer) as TallyZRQ", int32_t{9});
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(Host().Get<int32_t>(made, "Count"), 9);
+  EXPECT_EQ(Host().Get<HostInteger>(made, "Count"), 9);
   HostObject other = Host().New("TallyZRQ");
-  EXPECT_EQ(Host().GetShared<int32_t>("TallyZRQ", "Live"), 2);
+  EXPECT_EQ(Host().GetShared<HostInteger>("TallyZRQ", "Live"), 2);
   Host().Drop(made);
-  EXPECT_EQ(Host().GetShared<int32_t>("TallyZRQ", "Live"), 1);
+  EXPECT_EQ(Host().GetShared<HostInteger>("TallyZRQ", "Live"), 1);
   Host().Drop(other);
   EXPECT_EQ(Host().Constant("TallyZRQ", "kLimit"), "100");
   EXPECT_EQ(Host().Constant("TallyZRQ", "kName"), "\"Tally\"");
@@ -171,7 +171,7 @@ TEST_P(ClassInProgram, SharedMembersAndConstants) {
 
 TEST_P(ClassInProgram, HostRefusesWhatTheTableDoesNotAllow) {
   HostObject o = Host().New("TallyZRQ");
-  Host().Set<int32_t>(o, "Start", 3);
+  Host().Set<HostInteger>(o, "Start", 3);
   EXPECT_TRUE(Host().TakeProblem("TallyZRQ.Start is read-only"));
   Host().Get<HostString>(o, "Count");
   EXPECT_TRUE(Host().TakeProblem("TallyZRQ.Count is Integer, used as a string"));

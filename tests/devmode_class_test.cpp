@@ -51,9 +51,9 @@ TEST_F(DeviceMode, RegistersItsWholeTableWithoutAFinding) {
 
 TEST_F(DeviceMode, ANewObjectHoldsAnEmptyRecord) {
   HostObject d = NewDeviceMode();
-  EXPECT_NE(Host().Get<int32_t>(d, "Data"), 0);
+  EXPECT_NE(Host().Get<HostInteger>(d, "Data"), 0);
   for (const auto& p : kSdkFields)
-    EXPECT_EQ(Host().Get<int32_t>(d, p.name), std::string(p.name) == "Size" ? 220 : 0) << p.name;
+    EXPECT_EQ(Host().Get<HostInteger>(d, p.name), std::string(p.name) == "Size" ? 220 : 0) << p.name;
   EXPECT_EQ(Name(d, "DeviceName"), "");
   EXPECT_EQ(Name(d, "FormName"), "");
   std::string expected(220, '\0');
@@ -70,21 +70,21 @@ TEST_F(DeviceMode, EveryIntegerPropertyIsItsOwnFieldOfTheRecord) {
     SCOPED_TRACE(p.name);
     HostObject d = NewDeviceMode();
     std::string before = RecordAt(d);
-    Host().Set<int32_t>(d, p.name, 0x1234F00D);
+    Host().Set<HostInteger>(d, p.name, 0x1234F00D);
     std::string after = RecordAt(d);
     std::string expected = before;
     WriteLE(expected, p.offset, p.bytes, 0x1234F00D);
     EXPECT_EQ(after, expected);
     int32_t stored = p.bytes == 4 ? 0x1234F00D : p.isSigned ? static_cast<int16_t>(0xF00D) : 0xF00D;
-    EXPECT_EQ(Host().Get<int32_t>(d, p.name), stored);
+    EXPECT_EQ(Host().Get<HostInteger>(d, p.name), stored);
     if (std::string(p.name) != "Fields") {
-      EXPECT_EQ(Host().Get<int32_t>(d, "Fields"), 0);
+      EXPECT_EQ(Host().Get<HostInteger>(d, "Fields"), 0);
     }
 
-    Host().Set<int32_t>(d, p.name, 65535);
-    EXPECT_EQ(Host().Get<int32_t>(d, p.name), p.bytes == 2 && p.isSigned ? -1 : 65535);
-    Host().Set<int32_t>(d, p.name, -2);
-    EXPECT_EQ(Host().Get<int32_t>(d, p.name), p.bytes == 4 || p.isSigned ? -2 : 65534);
+    Host().Set<HostInteger>(d, p.name, 65535);
+    EXPECT_EQ(Host().Get<HostInteger>(d, p.name), p.bytes == 2 && p.isSigned ? -1 : 65535);
+    Host().Set<HostInteger>(d, p.name, -2);
+    EXPECT_EQ(Host().Get<HostInteger>(d, p.name), p.bytes == 4 || p.isSigned ? -2 : 65534);
     EXPECT_EQ(Raised(), "");
     Host().Drop(d);
   }
@@ -102,7 +102,7 @@ TEST_F(DeviceMode, WindowsLatin1NamesRoundTripWithTheEuroSign) {
     Host().Drop(name);
     EXPECT_EQ(Raised(), "");
     const auto* record = reinterpret_cast<const DEVMODEW*>(
-        static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(d, "Data"))));
+        static_cast<uintptr_t>(Host().Get<HostInteger>(d, "Data")));
     EXPECT_EQ(std::wstring(record->dmDeviceName), L"Euro \u20AC printer");
     EXPECT_EQ(Name(d, "DeviceName"), "Euro \xE2\x82\xAC printer");
     Host().Drop(d);
@@ -111,12 +111,12 @@ TEST_F(DeviceMode, WindowsLatin1NamesRoundTripWithTheEuroSign) {
 
 TEST_F(DeviceMode, WithoutARecordEveryAccessorRaisesDataIsNil) {
   HostObject d = NewWithoutRecord();
-  EXPECT_EQ(Host().Get<int32_t>(d, "Data"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(d, "Data"), 0);
   EXPECT_EQ(Raised(), "") << "Data is a plain field";
   for (const auto& p : kSdkFields) {
-    EXPECT_EQ(Host().Get<int32_t>(d, p.name), 0) << p.name;
+    EXPECT_EQ(Host().Get<HostInteger>(d, p.name), 0) << p.name;
     EXPECT_EQ(Raised(), "NilObjectException: data is nil") << p.name;
-    Host().Set<int32_t>(d, p.name, 1);
+    Host().Set<HostInteger>(d, p.name, 1);
     EXPECT_EQ(Raised(), "NilObjectException: data is nil") << p.name;
   }
   for (const char* name : {"DeviceName", "FormName"}) {
@@ -136,8 +136,8 @@ TEST_F(DeviceMode, ConstructorWithoutMemoryRaisesAndLeavesNoRecord) {
   HostObject d = NewDeviceMode();
   Host().LimitAllocations(std::nullopt);
   EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate 220 bytes of memory for device mode.");
-  EXPECT_EQ(Host().Get<int32_t>(d, "Data"), 0);
-  EXPECT_EQ(Host().Get<int32_t>(d, "Size"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(d, "Data"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(d, "Size"), 0);
   EXPECT_EQ(Raised(), "NilObjectException: data is nil");
   Host().Drop(d);
 }
@@ -245,7 +245,7 @@ TEST_F(DeviceMode, RawDataComesBackThroughBothOverloadsOfFromRawData) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(RawData(d), record);
   EXPECT_EQ(Name(d, "DeviceName"), "PDF Writer");
-  EXPECT_EQ(Host().Get<int32_t>(d, "PrintQuality"), -4);
+  EXPECT_EQ(Host().Get<HostInteger>(d, "PrintQuality"), -4);
 
   auto ansi = RawData(d, false);
   ASSERT_TRUE(ansi);
@@ -277,7 +277,7 @@ TEST_F(DeviceMode, RawDataComesBackThroughBothOverloadsOfFromRawData) {
 
 TEST_F(DeviceMode, RecordWhoseSizeIsZeroHasNoRawData) {
   HostObject d = NewDeviceMode();
-  Host().Set<int32_t>(d, "Size", 0);
+  Host().Set<HostInteger>(d, "Size", 0);
   EXPECT_EQ(RawData(d, true), std::nullopt);
   auto ansi = RawData(d, false);
   ASSERT_TRUE(ansi) << "the ANSI form has a size of its own";
@@ -289,7 +289,7 @@ TEST_F(DeviceMode, RecordWhoseSizeIsZeroHasNoRawData) {
 // A program may announce more bytes than its object holds: nothing past the block is read.
 TEST_F(DeviceMode, RawDataReadsNoFurtherThanTheRecordsBlock) {
   HostObject d = NewDeviceMode();
-  Host().Set<int32_t>(d, "DriverExtra", 65535);
+  Host().Set<HostInteger>(d, "DriverExtra", 65535);
   EXPECT_EQ(RawData(d, true)->size(), 220u);
   auto ansi = RawData(d, false);
   ASSERT_TRUE(ansi);

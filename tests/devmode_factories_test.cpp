@@ -146,7 +146,7 @@ TEST_F(DeviceModeFactories, FromRecordKeepsAllOfTheDriversRecord) {
   EXPECT_EQ(Record(d, wide.size()), std::string(wide.begin(), wide.end()));
   EXPECT_EQ(Record(d, wide.size() + 10).substr(wide.size()), std::string(10, '\0'))
       << "followed by zero bytes";
-  EXPECT_EQ(Host().Get<int32_t>(d, "DriverExtra"), static_cast<int32_t>(wide.size() - 220));
+  EXPECT_EQ(Host().Get<HostInteger>(d, "DriverExtra"), static_cast<int32_t>(wide.size() - 220));
   Drop(d);
   EXPECT_EQ(DeviceModeFromRecord(nullptr), nullptr);
 }
@@ -213,7 +213,7 @@ TEST_F(DeviceModeFactories, AdoptedBlocksAreTheRecordAndDieWithTheObject) {
   EXPECT_EQ(DeviceModePointer(d), block);
   EXPECT_EQ(Fields(d).owner, block);
   EXPECT_EQ(Fields(d).size, 300);
-  EXPECT_EQ(Host().Get<int32_t>(d, "Size"), 220);
+  EXPECT_EQ(Host().Get<HostInteger>(d, "Size"), 220);
   EXPECT_EQ(Host().LiveBlocks(), 1u);
   Drop(d);
   EXPECT_EQ(Host().LiveBlocks(), 0u) << "the destructor frees the block";

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The plug-in DLL exports exactly REALPluginMain and imports only Windows system DLLs.
+# The plug-in DLL is of its architecture's format (pei-i386 PE32 or pei-x86-64 PE32+), exports
+# exactly REALPluginMain and imports only Windows system DLLs.
+#   dll_tables.sh OBJDUMP DLL FILE-FORMAT MAGIC
 set -euo pipefail
-objdump=$1 dll=$2
+objdump=$1 dll=$2 format=$3 magic=$4
 dump=$("$objdump" -p "$dll")
 
 exports=$(printf '%s\n' "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^[ \t]*\[/ {print $NF; next} on {on=0}')
@@ -9,6 +11,8 @@ imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/ {print tolower($3)}' | sort -
 allowed="kernel32.dll user32.dll gdi32.dll winspool.drv comdlg32.dll msvcrt.dll"
 
 status=0
+[[ $(grep -m1 'file format' <<<"$dump") == *"file format $format" ]] || { echo "FAIL: not a $format file"; status=1; }
+[[ $(grep -m1 '^Magic' <<<"$dump") == *"($magic)" ]] || { echo "FAIL: not $magic"; status=1; }
 if [ "$exports" != "REALPluginMain" ]; then
   echo "FAIL: exports are [$exports], expected exactly REALPluginMain"
   status=1
@@ -18,7 +22,7 @@ for dll in $imports; do
 done
 printf '%s\n' "$imports" | grep -qx kernel32.dll || { echo "FAIL: no kernel32.dll import"; status=1; }
 if [ $status -eq 0 ]; then
-  echo "exports: $exports"
+  echo "$format $magic, exports: $exports"
   echo "imports: $(echo $imports)"
 fi
 exit $status

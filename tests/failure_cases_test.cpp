@@ -53,7 +53,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
          const bool opened = t.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name);
          t.raised = t.Raised();
          t.Host().LimitAllocations(std::nullopt);
-         const int32_t error = t.Host().Get<int32_t>(job, "lastError");
+         const int32_t error = t.Host().Get<HostInteger>(job, "lastError");
          t.Host().Drop(name);
          t.Host().Drop(job);
          return !opened && error != ERROR_INVALID_PARAMETER;
@@ -140,7 +140,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     }
     HostObject out = nullptr;
     Host().LimitAllocations(c.blocks);
-    EXPECT_EQ(Host().Call<int32_t>(printer, kDocumentProperties, HostObject{}, &out), c.result);
+    EXPECT_EQ(Host().Call<HostInteger>(printer, kDocumentProperties, HostObject{}, &out), c.result);
     Host().LimitAllocations(std::nullopt);
     EXPECT_EQ(Raised(), "");
     EXPECT_EQ(Lasterror(printer), c.lasterror);

@@ -26,7 +26,7 @@ constexpr HostObject kNil = nullptr;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-int32_t AsInteger(const void* handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
+HostInteger AsInteger(const void* handle) { return reinterpret_cast<HostInteger>(handle); }
 
 class GraphicsClasses : public HostTest {
  protected:
@@ -43,12 +43,11 @@ class GraphicsClasses : public HostTest {
     return reinterpret_cast<HostObject (*)(HostObject)>(SimHost::Resolve("pluginPictureGraphicsGetter"))(picture);
   }
   HWND WindowHandle(HostObject window) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(
-        static_cast<uint32_t>(Host().Values().LiveObject(window, "test")->integers["Handle"])));
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(Host().Values().LiveObject(window, "test")->integers["Handle"]));
   }
-  int32_t Get(HostObject object, const char* property) { return Host().Get<int32_t>(object, property); }
+  HostInteger Get(HostObject object, const char* property) { return Host().Get<HostInteger>(object, property); }
   HDC HandleOf(HostObject dcObject) {
-    return reinterpret_cast<HDC>(static_cast<uintptr_t>(static_cast<uint32_t>(Get(dcObject, "Handle"))));
+    return reinterpret_cast<HDC>(static_cast<uintptr_t>(Get(dcObject, "Handle")));
   }
   int32_t Constant(const char* name) { return std::stoi(Host().Constant(kInfo, name)); }
   // Every capability of the snapshot against GetDeviceCaps of the same device.
@@ -59,8 +58,8 @@ class GraphicsClasses : public HostTest {
   // A device mode that asks for landscape and nothing else.
   HostObject LandscapeDeviceMode() {
     HostObject devMode = Host().New("WindowsDeviceModeZRQ", "Constructor");
-    Host().Set<int32_t>(devMode, "Orientation", DMORIENT_LANDSCAPE);
-    Host().Set<int32_t>(devMode, "Fields", DM_ORIENTATION);
+    Host().Set<HostInteger>(devMode, "Orientation", DMORIENT_LANDSCAPE);
+    Host().Set<HostInteger>(devMode, "Fields", DM_ORIENTATION);
     return devMode;
   }
   HostObject PrinterGraphics(const std::string& title) {
@@ -237,7 +236,7 @@ TEST_F(GraphicsClasses, SnapshotOfTheScreen) {
   EXPECT_EQ(Get(info, "DesktopResolutionX"), GetDeviceCaps(screen, 118));
   EXPECT_NE(Get(info, "DesktopResolutionX"), Get(info, "DesktopResolutionY"));
   // A written value stays in that snapshot alone; the device and the next snapshot keep theirs.
-  Host().Set<int32_t>(info, "LogPixelsX", 12345);
+  Host().Set<HostInteger>(info, "LogPixelsX", 12345);
   EXPECT_EQ(Get(info, "LogPixelsX"), 12345);
   HostObject again = Host().New(kInfo, "Constructor");
   EXPECT_EQ(Get(again, "LogPixelsX"), GetDeviceCaps(screen, LOGPIXELSX));

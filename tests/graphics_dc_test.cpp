@@ -143,7 +143,7 @@ TEST_F(GraphicsDC, SnapshotOfAPrinterGraphicsIsThePrintersPage) {
   auto value = [&](const char* name) {
     for (size_t i = 0; i < kDeviceCapabilityCount; ++i)
       if (std::string_view(kDeviceCapabilities[i].property) == name) return info.values[i];
-    return -12345;
+    return HostInteger{-12345};
   };
   EXPECT_EQ(value("Technology"), DT_RASPRINTER);
   EXPECT_EQ(value("PhysicalWidth"), GetDeviceCaps(direct, PHYSICALWIDTH));

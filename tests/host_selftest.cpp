@@ -88,9 +88,9 @@ TEST(HostSelfTest, CatchesALeakedAndAnOverReleasedObject) {
 
 TEST(HostSelfTest, AnArrayReleasesItsItemsWhenItDies) {
   SimHost host;
-  HostArray array = Lookup<HostArray (*)(int32_t, int32_t)>("RuntimeArrayCreateSingleDimBoundedArray")(4, -1);
+  HostArray array = Lookup<HostArray (*)(int32_t, HostInteger)>("RuntimeArrayCreateSingleDimBoundedArray")(4, -1);
   auto insertProc = Lookup<void* (*)(HostArray)>("PluginObjectArrayInsertProc");
-  auto insert = reinterpret_cast<int32_t (*)(HostArray, int32_t, HostObject)>(insertProc(array));
+  auto insert = reinterpret_cast<int32_t (*)(HostArray, HostInteger, HostObject)>(insertProc(array));
   HostObject item = host.Values().NewObject("Item");
   insert(array, 0, item);
   Lookup<ObjectRef>("REALUnlockObject")(item);

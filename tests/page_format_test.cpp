@@ -21,8 +21,8 @@ constexpr char kClass[] = "WindowsPageFormatZRQ";
 
 class PageFormat : public PrinterTest {
  protected:
-  int32_t Get(HostObject form, const char* name) { return Host().Get<int32_t>(form, name); }
-  void Set(HostObject form, const char* name, int32_t value) { Host().Set<int32_t>(form, name, value); }
+  int32_t Get(HostObject form, const char* name) { return Host().Get<HostInteger>(form, name); }
+  void Set(HostObject form, const char* name, int32_t value) { Host().Set<HostInteger>(form, name, value); }
   // Left, Top, Width, Height, Right, Bottom.
   std::vector<int32_t> Area(HostObject form) {
     std::vector<int32_t> area;

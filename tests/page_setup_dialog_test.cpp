@@ -71,14 +71,14 @@ TEST_F(PageSetup, RegistersItsWholeTableWithoutAFinding) {
 TEST_F(PageSetup, StartsEmptyAndStoresEveryValueAsGiven) {
   HostObject dialog = NewPageSetup();
   EXPECT_EQ(Raised(), "");
-  for (const char* name : kRecordProperties) EXPECT_EQ(Host().Get<int32_t>(dialog, name), 0) << name;
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  for (const char* name : kRecordProperties) EXPECT_EQ(Host().Get<HostInteger>(dialog, name), 0) << name;
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
   EXPECT_EQ(Host().Get<HostObject>(dialog, "Parent"), nullptr);
   int32_t value = -70000;
-  for (const char* name : kRecordProperties) Host().Set<int32_t>(dialog, name, value++);
+  for (const char* name : kRecordProperties) Host().Set<HostInteger>(dialog, name, value++);
   value = -70000;
-  for (const char* name : kRecordProperties) EXPECT_EQ(Host().Get<int32_t>(dialog, name), value++) << name;
+  for (const char* name : kRecordProperties) EXPECT_EQ(Host().Get<HostInteger>(dialog, name), value++) << name;
   Host().Drop(dialog);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PageSetup, DeviceNamesAndModeRoundTrip) {
   EXPECT_EQ(read.flags, DN_DEFAULTPRN);
 
   HostObject mode = NewDeviceMode();
-  Host().Set<int32_t>(mode, "PaperSize", DMPAPER_A5);
+  Host().Set<HostInteger>(mode, "PaperSize", DMPAPER_A5);
   Host().Set<HostObject>(dialog, "DevMode", mode);
   HostObject copy = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(copy, nullptr);
@@ -154,13 +154,14 @@ TEST_F(PageSetup, WithoutItsRecordNothingWorksButParentIsKept) {
   Host().LimitAllocations(0);
   Host().Call(dialog, "Constructor");
   Host().LimitAllocations(std::nullopt);
-  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate 84 bytes of memory for page setup.");
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate " + std::to_string(sizeof(PAGESETUPDLGW)) +
+                          " bytes of memory for page setup.");
   for (const char* name : kRecordProperties) {
-    Host().Set<int32_t>(dialog, name, 3);
-    EXPECT_EQ(Host().Get<int32_t>(dialog, name), 0) << name;
+    Host().Set<HostInteger>(dialog, name, 3);
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, name), 0) << name;
   }
   EXPECT_FALSE(Host().Call<HostBoolean>(dialog, "PageSetupDialog as boolean"));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), -1);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), -1);
   ExpectDeviceMembersInert(dialog);
   HostObject window = Host().Builtins().NewWindowObject("Window");
   Host().Set<HostObject>(dialog, "Parent", window);
@@ -198,13 +199,13 @@ class PageSetupUnits : public PageSetup, public ::testing::WithParamInterface<Un
 
 TEST_P(PageSetupUnits, ConfirmedGivesThePaperAndMarginsInTheChosenUnits) {
   HostObject dialog = NewPageSetup();
-  Host().Set<int32_t>(dialog, "Flags", GetParam().flag | PSD_MARGINS);
+  Host().Set<HostInteger>(dialog, "Flags", GetParam().flag | PSD_MARGINS);
   const int32_t margins[] = {1000, 1100, 1200, 1300};
   const char* const names[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
-  for (int i = 0; i < 4; ++i) Host().Set<int32_t>(dialog, names[i], margins[i]);
+  for (int i = 0; i < 4; ++i) Host().Set<HostInteger>(dialog, names[i], margins[i]);
   EXPECT_TRUE(Show(dialog, {.button = IDOK}));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Host().Get<int32_t>(dialog, names[i]), margins[i]) << names[i];
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Host().Get<HostInteger>(dialog, names[i]), margins[i]) << names[i];
 
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);
@@ -212,10 +213,10 @@ TEST_P(PageSetupUnits, ConfirmedGivesThePaperAndMarginsInTheChosenUnits) {
   ASSERT_TRUE(read.result);
   EXPECT_THAT(read.device, Optional(DefaultPrinter()));
   auto paper = PaperSize(Wide(*read.device), Wide(read.output.value_or("")),
-                         static_cast<int16_t>(Host().Get<int32_t>(mode, "PaperSize")));
+                         static_cast<int16_t>(Host().Get<HostInteger>(mode, "PaperSize")));
   ASSERT_TRUE(paper);
-  EXPECT_NEAR(Host().Get<int32_t>(dialog, "PaperSizeX"), paper->x * GetParam().perTenthMillimetre, 1.0);
-  EXPECT_NEAR(Host().Get<int32_t>(dialog, "PaperSizeY"), paper->y * GetParam().perTenthMillimetre, 1.0);
+  EXPECT_NEAR(Host().Get<HostInteger>(dialog, "PaperSizeX"), paper->x * GetParam().perTenthMillimetre, 1.0);
+  EXPECT_NEAR(Host().Get<HostInteger>(dialog, "PaperSizeY"), paper->y * GetParam().perTenthMillimetre, 1.0);
   Host().Drop(mode);
   Host().Drop(dialog);
 }
@@ -226,31 +227,31 @@ INSTANTIATE_TEST_SUITE_P(Units, PageSetupUnits,
 
 TEST_F(PageSetup, TheProgramsPrinterAndLandscapeModeReachTheDialog) {
   HostObject dialog = NewPageSetup();
-  Host().Set<int32_t>(dialog, "Flags", PSD_INHUNDREDTHSOFMILLIMETERS);
+  Host().Set<HostInteger>(dialog, "Flags", PSD_INHUNDREDTHSOFMILLIMETERS);
   HostObject mode = ChooseRawCapInLandscape(dialog);
   EXPECT_TRUE(Show(dialog, {.button = IDOK}));
   EXPECT_THAT(GetDevNames(dialog).device, Optional(std::string("RawCap")));
   HostObject chosen = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(chosen, nullptr);
-  EXPECT_EQ(Host().Get<int32_t>(chosen, "Orientation"), DMORIENT_LANDSCAPE);
+  EXPECT_EQ(Host().Get<HostInteger>(chosen, "Orientation"), DMORIENT_LANDSCAPE);
   // A landscape page is wider than it is high.
-  EXPECT_GT(Host().Get<int32_t>(dialog, "PaperSizeX"), Host().Get<int32_t>(dialog, "PaperSizeY"));
+  EXPECT_GT(Host().Get<HostInteger>(dialog, "PaperSizeX"), Host().Get<HostInteger>(dialog, "PaperSizeY"));
   for (HostObject o : {chosen, mode, dialog}) Host().Drop(o);
 }
 
 TEST_F(PageSetup, CancelledGivesFalseWithoutAnError) {
   HostObject dialog = NewPageSetup();
-  Host().Set<int32_t>(dialog, "Lasterror", 5);
+  Host().Set<HostInteger>(dialog, "Lasterror", 5);
   EXPECT_FALSE(Show(dialog, {.button = IDCANCEL}));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   Host().Drop(dialog);
 }
 
 TEST_F(PageSetup, ReturnDefaultFillsModeAndNamesWithoutAWindow) {
   HostObject dialog = NewPageSetup();
-  Host().Set<int32_t>(dialog, "Flags", PSD_RETURNDEFAULT | PSD_INHUNDREDTHSOFMILLIMETERS);
+  Host().Set<HostInteger>(dialog, "Flags", PSD_RETURNDEFAULT | PSD_INHUNDREDTHSOFMILLIMETERS);
   EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PageSetupDialog as boolean"));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(Name(mode, "DeviceName"), DefaultPrinter());

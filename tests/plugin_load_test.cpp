@@ -275,7 +275,7 @@ TEST_P(Registration, OfTheWholePlugin) {
       reinterpret_cast<HostObject (*)(HostObject)>(SimHost::Resolve("pluginPictureGraphicsGetter"))(picture);
   HostObject snapshot = host.CallExtension<HostObject>(pictureGraphics, "WindowsGraphicsInfoZRQ");
   ASSERT_NE(snapshot, nullptr);
-  EXPECT_EQ(host.Get<int32_t>(snapshot, "Technology"), DT_RASDISPLAY);
+  EXPECT_EQ(host.Get<HostInteger>(snapshot, "Technology"), DT_RASDISPLAY);
   for (HostObject o : {snapshot, pictureGraphics, picture, withoutDC}) host.Drop(o);
 }
 

@@ -99,9 +99,9 @@ TEST_F(PrintDialog, StartsWithTwentyRangesAndTheGeneralPanel) {
   EXPECT_EQ(Raised(), "");
   for (const char* name : kRecordProperties) {
     int32_t expected = std::string(name) == "MaxPageRanges" ? 20 : std::string(name) == "StartPanel" ? -1 : 0;
-    EXPECT_EQ(Host().Get<int32_t>(dialog, name), expected) << name;
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, name), expected) << name;
   }
-  for (const char* name : {"Lasterror", "FromPage", "ToPage"}) EXPECT_EQ(Host().Get<int32_t>(dialog, name), 0) << name;
+  for (const char* name : {"Lasterror", "FromPage", "ToPage"}) EXPECT_EQ(Host().Get<HostInteger>(dialog, name), 0) << name;
   EXPECT_EQ(Host().Get<HostObject>(dialog, "Parent"), nullptr);
   EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
   Host().Drop(dialog);
@@ -121,8 +121,8 @@ TEST_F(PrintDialog, RangeCountsStayWithinTheTwentySlotsOtherPropertiesStoreAsGiv
                         {"Lasterror", 5, 5}};
   HostObject dialog = NewPrintDialog();
   for (const Case& c : cases) {
-    Host().Set<int32_t>(dialog, c.property, c.set);
-    EXPECT_EQ(Host().Get<int32_t>(dialog, c.property), c.read) << c.property << " = " << c.set;
+    Host().Set<HostInteger>(dialog, c.property, c.set);
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, c.property), c.read) << c.property << " = " << c.set;
   }
   Host().Drop(dialog);
 }
@@ -132,7 +132,7 @@ TEST_F(PrintDialog, PageRangeSlotsZeroToNineteen) {
   Host().Call(dialog, kSetPageRange, int32_t{19}, int32_t{4}, int32_t{9});
   Host().Call(dialog, kSetPageRange, int32_t{0}, int32_t{1}, int32_t{2});
   EXPECT_EQ(Raised(), "");
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "PageRanges"), 0) << "the program sets the count itself";
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "PageRanges"), 0) << "the program sets the count itself";
   int32_t from = 77, to = 77;
   Host().Call(dialog, kGetPageRange, int32_t{19}, &from, &to);
   EXPECT_EQ(Raised(), "");
@@ -245,8 +245,8 @@ TEST_F(PrintDialog, ANameOffsetBeyondTheBlockReadsNoName) {
 TEST_F(PrintDialog, DevModeReadsBackAsAnEqualSeparateObject) {
   HostObject dialog = NewPrintDialog();
   HostObject mode = NewDeviceMode();
-  Host().Set<int32_t>(mode, "Orientation", 2);
-  Host().Set<int32_t>(mode, "Fields", 1);
+  Host().Set<HostInteger>(mode, "Orientation", 2);
+  Host().Set<HostInteger>(mode, "Fields", 1);
   SetName(mode, "DeviceName", "PDF");
   const size_t live = Host().LiveBlocks();
   Host().Set<HostObject>(dialog, "DevMode", mode);
@@ -258,7 +258,7 @@ TEST_F(PrintDialog, DevModeReadsBackAsAnEqualSeparateObject) {
   EXPECT_NE(first, second);
   EXPECT_EQ(RawData(first), RawData(mode));
   // Changing a copy changes neither the dialog's device mode nor the program's.
-  Host().Set<int32_t>(first, "Orientation", 1);
+  Host().Set<HostInteger>(first, "Orientation", 1);
   EXPECT_EQ(RawData(second), RawData(mode));
   for (HostObject o : {first, second}) Host().Drop(o);
 
@@ -272,7 +272,7 @@ TEST_F(PrintDialog, DevModeReadsBackAsAnEqualSeparateObject) {
 TEST_F(PrintDialog, ADeviceModeBlockThatAnnouncesMoreThanItHoldsIsReadWithinIt) {
   HostObject dialog = NewPrintDialog();
   HostObject mode = NewDeviceMode();
-  Host().Set<int32_t>(mode, "Orientation", 2);
+  Host().Set<HostInteger>(mode, "Orientation", 2);
   std::string original = *RawData(mode);
   HGLOBAL block = NewBlockDuring([&] { Host().Set<HostObject>(dialog, "DevMode", mode); });
   ASSERT_NE(block, nullptr);
@@ -295,10 +295,11 @@ TEST_F(PrintDialog, ADeviceModeBlockThatAnnouncesMoreThanItHoldsIsReadWithinIt) 
 TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
   struct Case {
     int allocations;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
-      {0, "OutOfMemoryException: Failed to allocate 84 bytes of memory for page setup dialog."},
+      {0, "OutOfMemoryException: Failed to allocate " + std::to_string(sizeof(PRINTDLGEXW)) +
+              " bytes of memory for page setup dialog."},
   };
   for (const Case& c : cases) {
     HostObject dialog = Host().New(kPrintDialog);
@@ -308,14 +309,14 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
     EXPECT_EQ(Raised(), c.message);
     EXPECT_EQ(Host().LiveBlocks(), 0u);
     for (const char* name : kRecordProperties) {
-      Host().Set<int32_t>(dialog, name, 3);
-      EXPECT_EQ(Host().Get<int32_t>(dialog, name), 0) << name;
+      Host().Set<HostInteger>(dialog, name, 3);
+      EXPECT_EQ(Host().Get<HostInteger>(dialog, name), 0) << name;
     }
     EXPECT_FALSE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
-    EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), -1);
-    Host().Set<int32_t>(dialog, "Lasterror", 0);
-    EXPECT_EQ(Host().Call<int32_t>(dialog, "PrintDialogEx as Integer"), -1);
-    EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), -1);
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), -1);
+    Host().Set<HostInteger>(dialog, "Lasterror", 0);
+    EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), -1);
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), -1);
     ExpectDeviceMembersInert(dialog);
     HostObject window = Host().Builtins().NewWindowObject("Window");
     Host().Set<HostObject>(dialog, "Parent", window);
@@ -337,11 +338,11 @@ TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
   Host().LimitAllocations(std::nullopt);
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(Host().LiveBlocks(), 1u);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "MaxPageRanges"), 20);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "StartPanel"), -1);
-  Host().Set<int32_t>(dialog, "Copies", 3);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Copies"), 3);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "MaxPageRanges"), 20);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "StartPanel"), -1);
+  Host().Set<HostInteger>(dialog, "Copies", 3);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Copies"), 3);
 
   // The index is still checked; a valid one finds no slot to read or write.
   int32_t from = 5, to = 5;
@@ -355,17 +356,17 @@ TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
             "OutOfBoundsException: The parameter index to method getPageRange is too big. Range is 0 to 19, but value is 20.");
 
   // The older dialog has no page ranges.
-  Host().Set<int32_t>(dialog, "Flags", PD_RETURNDEFAULT);
+  Host().Set<HostInteger>(dialog, "Flags", PD_RETURNDEFAULT);
   EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
 
   // The property-sheet dialog refuses a range count without its array instead of showing.
   HWND handle = nullptr;
   HostObject window = NewWindow(&handle);
   Host().Set<HostObject>(dialog, "Parent", window);
-  Host().Set<int32_t>(dialog, "Flags", 0);
+  Host().Set<HostInteger>(dialog, "Flags", 0);
   DialogDismisser dismisser(handle, {.button = IDCANCEL});
-  EXPECT_EQ(Host().Call<int32_t>(dialog, "PrintDialogEx as Integer"), E_INVALIDARG);
+  EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), E_INVALIDARG);
   EXPECT_FALSE(dismisser.Dismissed());
   for (HostObject o : {dialog, window}) Host().Drop(o);
   EXPECT_EQ(Host().LiveBlocks(), 0u);
@@ -376,13 +377,13 @@ TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrintersModeAndNames) {
   ASSERT_FALSE(printer.empty());
   HostObject dialog = NewPrintDialog();
   const size_t live = Host().LiveBlocks();
-  Host().Set<int32_t>(dialog, "Flags", PD_RETURNDEFAULT);
+  Host().Set<HostInteger>(dialog, "Flags", PD_RETURNDEFAULT);
   EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(Name(mode, "DeviceName"), printer);
-  EXPECT_EQ(Host().Get<int32_t>(mode, "Size"), 220);
+  EXPECT_EQ(Host().Get<HostInteger>(mode, "Size"), 220);
   Host().Drop(mode);
   DeviceNamesRead read = GetDevNames(dialog);
   EXPECT_TRUE(read.result);
@@ -395,9 +396,9 @@ TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrintersModeAndNames) {
 
 TEST_F(PrintDialog, TheDcTheDialogReturnsStaysTheProgramsAfterTheObjectDies) {
   HostObject dialog = NewPrintDialog();
-  Host().Set<int32_t>(dialog, "Flags", PD_RETURNDEFAULT | PD_RETURNDC);
+  Host().Set<HostInteger>(dialog, "Flags", PD_RETURNDEFAULT | PD_RETURNDC);
   EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
-  auto dc = reinterpret_cast<HDC>(static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(dialog, "DC"))));
+  auto dc = reinterpret_cast<HDC>(static_cast<uintptr_t>(Host().Get<HostInteger>(dialog, "DC")));
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
   Host().Drop(dialog);
@@ -408,7 +409,7 @@ TEST_F(PrintDialog, TheDcTheDialogReturnsStaysTheProgramsAfterTheObjectDies) {
 TEST_F(PrintDialog, CancelledGivesFalseWithoutAnErrorOrDeviceMode) {
   HostObject dialog = NewPrintDialog();
   EXPECT_FALSE(Show(dialog, {.button = IDCANCEL}));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   EXPECT_EQ(Host().Get<HostObject>(dialog, "DevMode"), nullptr);
   EXPECT_FALSE(GetDevNames(dialog).result);
   Host().Drop(dialog);
@@ -416,13 +417,13 @@ TEST_F(PrintDialog, CancelledGivesFalseWithoutAnErrorOrDeviceMode) {
 
 TEST_F(PrintDialog, ConfirmedLeavesThePagesAndCopiesTheUserChose) {
   HostObject dialog = NewPrintDialog();
-  Host().Set<int32_t>(dialog, "Flags", PD_PAGENUMS);
-  Host().Set<int32_t>(dialog, "MinPage", 1);
-  Host().Set<int32_t>(dialog, "MaxPage", 20);
+  Host().Set<HostInteger>(dialog, "Flags", PD_PAGENUMS);
+  Host().Set<HostInteger>(dialog, "MinPage", 1);
+  Host().Set<HostInteger>(dialog, "MaxPage", 20);
   // Only the low 16 bits reach the dialog: it shows page 3.
-  Host().Set<int32_t>(dialog, "FromPage", 0x10000 + 3);
-  Host().Set<int32_t>(dialog, "ToPage", 9);
-  Host().Set<int32_t>(dialog, "Copies", 1);
+  Host().Set<HostInteger>(dialog, "FromPage", 0x10000 + 3);
+  Host().Set<HostInteger>(dialog, "ToPage", 9);
+  Host().Set<HostInteger>(dialog, "Copies", 1);
   DialogDismisser* seen = nullptr;
   EXPECT_TRUE(Show(dialog,
                    {.reads = {edt1, edt2},
@@ -430,14 +431,14 @@ TEST_F(PrintDialog, ConfirmedLeavesThePagesAndCopiesTheUserChose) {
                     .button = IDOK},
                    &seen));
   EXPECT_THAT(seen->ReadTexts(), ElementsAreArray({L"3", L"9"}));
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "FromPage"), 3);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "ToPage"), 12);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "FromPage"), 3);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "ToPage"), 12);
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);
   // Without PD_USEDEVMODECOPIES the copies are the program's to make.
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "Copies"), 2);
-  EXPECT_NE(Host().Get<int32_t>(dialog, "Flags") & PD_PAGENUMS, 0);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "Copies"), 2);
+  EXPECT_NE(Host().Get<HostInteger>(dialog, "Flags") & PD_PAGENUMS, 0);
   Host().Drop(mode);
   Host().Drop(dialog);
 }
@@ -485,17 +486,17 @@ TEST_F(PrintDialog, TheProgramsPrinterAndDeviceModeReachTheDialog) {
   HostObject chosen = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(Name(chosen, "DeviceName"), "RawCap");
-  EXPECT_EQ(Host().Get<int32_t>(chosen, "Orientation"), DMORIENT_LANDSCAPE);
+  EXPECT_EQ(Host().Get<HostInteger>(chosen, "Orientation"), DMORIENT_LANDSCAPE);
   for (HostObject o : {chosen, mode, dialog}) Host().Drop(o);
 }
 
 TEST_F(PrintDialog, ADeviceModeThatAnnouncesMoreThanItsObjectHoldsIsCopiedWithinIt) {
   HostObject dialog = NewPrintDialog();
   HostObject mode = NewDeviceMode();
-  Host().Set<int32_t>(mode, "Orientation", 2);
+  Host().Set<HostInteger>(mode, "Orientation", 2);
   std::string original = *RawData(mode);
   // The program may claim driver data that its object does not have.
-  Host().Set<int32_t>(mode, "DriverExtra", 3000);
+  Host().Set<HostInteger>(mode, "DriverExtra", 3000);
   HGLOBAL block = NewBlockDuring([&] { Host().Set<HostObject>(dialog, "DevMode", mode); });
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(GlobalSize(block), 3220u) << "the dialog gets the size the record announces";
@@ -512,9 +513,9 @@ TEST_F(PrintDialog, ADeviceModeThatAnnouncesMoreThanItsObjectHoldsIsCopiedWithin
 
 TEST_F(PrintDialog, PrintDialogExNeedsAnOwnerAndReportsTheUsersChoice) {
   HostObject dialog = NewPrintDialog();
-  Host().Set<int32_t>(dialog, "ResultAction", 7);
-  EXPECT_EQ(Host().Call<int32_t>(dialog, "PrintDialogEx as Integer"), E_HANDLE);
-  EXPECT_EQ(Host().Get<int32_t>(dialog, "ResultAction"), PD_RESULT_CANCEL);
+  Host().Set<HostInteger>(dialog, "ResultAction", 7);
+  EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), E_HANDLE);
+  EXPECT_EQ(Host().Get<HostInteger>(dialog, "ResultAction"), PD_RESULT_CANCEL);
 
   HWND handle = nullptr;
   HostObject window = NewWindow(&handle);
@@ -525,11 +526,11 @@ TEST_F(PrintDialog, PrintDialogExNeedsAnOwnerAndReportsTheUsersChoice) {
   };
   for (const Case& c : {Case{IDCANCEL, PD_RESULT_CANCEL}, Case{IDOK, PD_RESULT_PRINT}}) {
     DialogDismisser dismisser(handle, {.button = c.button});
-    EXPECT_EQ(Host().Call<int32_t>(dialog, "PrintDialogEx as Integer"), S_OK);
+    EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), S_OK);
     EXPECT_TRUE(dismisser.Dismissed());
     EXPECT_EQ(dismisser.DialogOwner(), handle);
-    EXPECT_EQ(Host().Get<int32_t>(dialog, "ResultAction"), c.action);
-    EXPECT_EQ(Host().Get<int32_t>(dialog, "Lasterror"), 0);
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, "ResultAction"), c.action);
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   }
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   EXPECT_NE(mode, nullptr) << "the dialog's own device mode after Print";

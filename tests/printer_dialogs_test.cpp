@@ -54,8 +54,7 @@ class DriverDialogs : public PrinterTest {
     return window_;
   }
   HWND WindowHandle() {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(
-        static_cast<uint32_t>(Host().Values().LiveObject(window_, "test")->integers["Handle"])));
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(Host().Values().LiveObject(window_, "test")->integers["Handle"]));
   }
   // The driver's default device mode, asked directly.
   std::vector<BYTE> DriverDefault() {
@@ -79,7 +78,7 @@ TEST_F(DriverDialogs, DocumentPropertiesWithoutInputGivesTheDriversDefault) {
   ASSERT_FALSE(expected.empty());
   // The program's old object in the variable is let go.
   HostObject out = Host().New("WindowsDeviceModeZRQ", "Constructor");
-  EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, HostObject{}, &out, HostBoolean{false}), IDOK);
+  EXPECT_EQ(Host().Call<HostInteger>(printer_, kDocumentProperties, HostObject{}, &out, HostBoolean{false}), IDOK);
   EXPECT_EQ(Lasterror(printer_), 0);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(DevModeSettings(RecordOf(out)), DevModeSettings(reinterpret_cast<DEVMODEW*>(expected.data())));
@@ -105,7 +104,7 @@ TEST_P(DriverPropertySheet, ShowsTheSheetOwnedByTheWindowAndSetsTheOutput) {
   DismissPlan plan;
   plan.button = c.button;
   DialogDismisser dismisser(WindowHandle(), plan);
-  const int32_t result = Host().Call<int32_t>(printer_, c.declaration, in, &out, HostBoolean{true}, window);
+  const int32_t result = Host().Call<HostInteger>(printer_, c.declaration, in, &out, HostBoolean{true}, window);
   ASSERT_TRUE(dismisser.Dismissed()) << "no property sheet appeared";
   EXPECT_EQ(dismisser.DialogOwner(), WindowHandle());
   EXPECT_EQ(result, IDOK);
@@ -140,14 +139,14 @@ TEST_F(DriverDialogs, PatchedDocumentPropertiesAnsweringCancelGivesTwoWithTheOut
   documentPatch = &Host().PatchImport("winspool.drv", "DocumentPropertiesW",
                                       reinterpret_cast<void*>(&CancellingDocumentProperties));
   HostObject out = nullptr;
-  EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, HostObject{}, &out, HostBoolean{false}), IDOK);
+  EXPECT_EQ(Host().Call<HostInteger>(printer_, kDocumentProperties, HostObject{}, &out, HostBoolean{false}), IDOK);
   HostObject in = out;
   out = nullptr;
-  EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, in, &out, HostBoolean{true}, Window()), IDCANCEL);
+  EXPECT_EQ(Host().Call<HostInteger>(printer_, kDocumentProperties, in, &out, HostBoolean{true}, Window()), IDCANCEL);
   EXPECT_EQ(Lasterror(printer_), 0);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(DevModeSettings(RecordOf(out)), DevModeSettings(RecordOf(in)));
-  EXPECT_EQ(Host().Call<int32_t>(printer_, kDocumentProperties, in, &out, HostBoolean{true}), IDCANCEL);
+  EXPECT_EQ(Host().Call<HostInteger>(printer_, kDocumentProperties, in, &out, HostBoolean{true}), IDCANCEL);
   EXPECT_THAT(documentModes, ElementsAre(0u, DWORD{DM_OUT_BUFFER}, 0u,
                                          DWORD{DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER}, 0u,
                                          DWORD{DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER}));
@@ -158,7 +157,7 @@ TEST_F(DriverDialogs, PatchedDocumentPropertiesAnsweringCancelGivesTwoWithTheOut
 // Wine's AdvancedDocumentPropertiesW does nothing and answers 0.
 TEST_F(DriverDialogs, AdvancedDocumentPropertiesAsWineAnswersStillSetsTheOutput) {
   HostObject out = nullptr;
-  EXPECT_EQ(Host().Call<int32_t>(printer_, kAdvanced, HostObject{}, &out), 0);
+  EXPECT_EQ(Host().Call<HostInteger>(printer_, kAdvanced, HostObject{}, &out), 0);
   EXPECT_NE(Lasterror(printer_), -1);
   EXPECT_NE(out, nullptr);
   Host().Drop(out);
@@ -181,7 +180,7 @@ TEST_F(DriverDialogs, PatchedAdvancedDocumentPropertiesHandsBackTheDriversOutput
                      reinterpret_cast<void*>(&AcceptingAdvancedDocumentProperties));
   HostObject in = Host().Call<HostObject>(printer_, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", 2);
   HostObject out = nullptr;
-  EXPECT_EQ(Host().Call<int32_t>(printer_, kAdvanced, in, &out, Window()), IDOK);
+  EXPECT_EQ(Host().Call<HostInteger>(printer_, kAdvanced, in, &out, Window()), IDOK);
   EXPECT_EQ(Lasterror(printer_), 0);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(RecordOf(out)->dmCopies, 9);
@@ -211,8 +210,7 @@ TEST_F(DriverDialogs, PatchedPrinterPropertiesGetsTheHandleAndTheOwner) {
   EXPECT_EQ(Lasterror(printer_), 0);
   HostObject desktop = Host().Builtins().NewWindowObject("DesktopWindow");
   EXPECT_TRUE(Host().Call<HostBoolean>(printer_, "PrinterProperties(parent as DesktopWindow) as boolean", desktop));
-  const HWND desktopHandle = reinterpret_cast<HWND>(static_cast<uintptr_t>(
-      static_cast<uint32_t>(Host().Values().LiveObject(desktop, "test")->integers["Handle"])));
+  const HWND desktopHandle = reinterpret_cast<HWND>(static_cast<uintptr_t>(Host().Values().LiveObject(desktop, "test")->integers["Handle"]));
   ASSERT_EQ(propertiesCalls.size(), 2u);
   EXPECT_EQ(propertiesCalls[0].window, WindowHandle());
   EXPECT_EQ(propertiesCalls[1].window, desktopHandle);

@@ -87,7 +87,7 @@ class PrinterInfo : public PrinterTest {
           {"StartTime", r.StartTime},       {"UntilTime", r.UntilTime},   {"Status", r.Status},
           {"CountJobs", r.cJobs},           {"AveragePPM", r.AveragePPM}};
       for (const auto& [name, value] : numbers)
-        EXPECT_EQ(static_cast<DWORD>(Host().Get<int32_t>(info, name)), value) << name;
+        EXPECT_EQ(static_cast<DWORD>(Host().Get<HostInteger>(info, name)), value) << name;
       HostObject devMode = Host().Get<HostObject>(info, "DevMode");
       ASSERT_EQ(devMode != nullptr, r.pDevMode != nullptr);
       if (devMode) {
@@ -238,7 +238,7 @@ TEST_F(PrinterInfo, ConstructorMakesAnEmptyObject) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(StringProperty(info, "PrinterName"), std::nullopt);
   EXPECT_EQ(Host().Get<HostObject>(info, "DevMode"), nullptr);
-  EXPECT_EQ(Host().Get<int32_t>(info, "Status"), 0);
+  EXPECT_EQ(Host().Get<HostInteger>(info, "Status"), 0);
   const HostClassImpl* cls = Host().Classes().Find(kInfo);
   ASSERT_NE(cls, nullptr);
   ASSERT_FALSE(cls->members.methods.empty());

@@ -188,7 +188,7 @@ class PrinterJobs : public PrinterTest {
     Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobPatched));
     return patched_;
   }
-  int32_t Integer(HostObject o, const char* name) { return Host().Get<int32_t>(o, name); }
+  int32_t Integer(HostObject o, const char* name) { return Host().Get<HostInteger>(o, name); }
   int32_t LastError() { return Integer(printer_, "Lasterror"); }
   HostObject GetJob(int32_t id) { return Host().Call<HostObject>(printer_, kGetJob, id); }
   // The patched spooler's only job, as GetJob gives it.
@@ -359,12 +359,12 @@ TEST_F(PrinterJobs, PatchedSetJobWritesBackWhatTheObjectHolds) {
   JobSpooler& patched = PatchSpooler();
   HostObject job = FetchPatchedJob(17);
   ASSERT_NE(job, nullptr);
-  Host().Set<int32_t>(job, "Priority", 99);
+  Host().Set<HostInteger>(job, "Priority", 99);
   Host().Set<int64_t>(job, "Size", (int64_t{1} << 32) + 5);
   EXPECT_EQ(Host().Get<int64_t>(job, "Size"), (int64_t{1} << 32) + 5);
   Host().Set<HostObject>(job, "Submitted", nullptr);
   Host().Set<HostString>(job, "Parameters", nullptr);
-  Host().Set<int32_t>(job, "JobID", 18);
+  Host().Set<HostInteger>(job, "JobID", 18);
   EXPECT_TRUE(SetJob(17, job));
   EXPECT_EQ(LastError(), 0);
   ASSERT_EQ(patched.sent.size(), 1u);

@@ -81,7 +81,7 @@ class PrinterSettings : public PrinterTest {
   // A new device mode object of the plug-in with only these fields marked.
   HostObject Changes(int32_t fields) {
     HostObject devMode = Host().New("WindowsDeviceModeZRQ", "Constructor");
-    Host().Set<int32_t>(devMode, "Fields", fields);
+    Host().Set<HostInteger>(devMode, "Fields", fields);
     return devMode;
   }
 
@@ -128,8 +128,8 @@ TEST_F(PrinterSettings, SetWritesTheWholeDeviceModeAtLevelTwo) {
   HostObject devMode = Get(2);
   ASSERT_NE(devMode, nullptr);
   const int16_t paper = RecordOf(devMode)->dmPaperSize == DMPAPER_LETTER ? DMPAPER_A4 : DMPAPER_LETTER;
-  Host().Set<int32_t>(devMode, "PaperSize", paper);
-  Host().Set<int32_t>(devMode, "Copies", 3);
+  Host().Set<HostInteger>(devMode, "PaperSize", paper);
+  Host().Set<HostInteger>(devMode, "Copies", 3);
   const std::string written = DevModeSettings(RecordOf(devMode));
   EXPECT_TRUE(Set(devMode, 2));
   EXPECT_EQ(Lasterror(printer_), 0);
@@ -152,9 +152,9 @@ TEST_F(PrinterSettings, ChangeMergesOnlyTheMarkedCopies) {
   std::vector<BYTE> old = DirectRecord(L"RawCap", 2);
   const int16_t copies = DevModeIn(old, 2)->dmCopies == 4 ? 5 : 4;
   HostObject devMode = Changes(DM_COPIES);
-  Host().Set<int32_t>(devMode, "Copies", copies);
-  Host().Set<int32_t>(devMode, "PaperSize", DMPAPER_LEGAL);
-  Host().Set<int32_t>(devMode, "Orientation", DMORIENT_LANDSCAPE);
+  Host().Set<HostInteger>(devMode, "Copies", copies);
+  Host().Set<HostInteger>(devMode, "PaperSize", DMPAPER_LEGAL);
+  Host().Set<HostInteger>(devMode, "Orientation", DMORIENT_LANDSCAPE);
   EXPECT_TRUE(Change(devMode, 2));
   EXPECT_EQ(Lasterror(printer_), -1);
   std::vector<BYTE> record = DirectRecord(L"RawCap", 2);
@@ -181,7 +181,7 @@ TEST_F(PrinterSettings, ChangeStoresAFormNameOfTwentyCharacters) {
 TEST_F(PrinterSettings, ChangeAtTheUserLevelsMergesToo) {
   for (int32_t mode : {8, 9}) {
     HostObject devMode = Changes(DM_COPIES);
-    Host().Set<int32_t>(devMode, "Copies", 6 + mode);
+    Host().Set<HostInteger>(devMode, "Copies", 6 + mode);
     EXPECT_TRUE(Change(devMode, mode)) << mode;
     std::vector<BYTE> record = DirectRecord(L"RawCap", mode);
     ASSERT_NE(DevModeIn(record, mode), nullptr);
@@ -194,7 +194,7 @@ TEST_F(PrinterSettings, ChangeAnnouncesThePrinterToTopLevelWindows) {
   DevModeChangeListener listener;
   ASSERT_NE(listener.Window(), nullptr) << "needs the virtual display";
   HostObject devMode = Changes(DM_COPIES);
-  Host().Set<int32_t>(devMode, "Copies", 2);
+  Host().Set<HostInteger>(devMode, "Copies", 2);
   EXPECT_TRUE(Change(devMode, 2));
   EXPECT_THAT(listener.Changes(), Contains(std::wstring(L"RawCap")));
   Host().Drop(devMode);
@@ -217,7 +217,7 @@ TEST_F(PrinterSettings, PatchedBroadcastSkipsHungWindowsWithinASecond) {
   broadcasts.clear();
   ASSERT_TRUE(Host().PatchImport("user32.dll", "SendMessageTimeoutW", reinterpret_cast<void*>(&RecordBroadcast)).Active());
   HostObject devMode = Changes(DM_COPIES);
-  Host().Set<int32_t>(devMode, "Copies", 2);
+  Host().Set<HostInteger>(devMode, "Copies", 2);
   EXPECT_TRUE(Change(devMode, 2));
   Host().Drop(devMode);
   ASSERT_EQ(broadcasts.size(), 1u);
@@ -301,7 +301,7 @@ TEST_F(PatchedPrinterRecords, ChangeOfARecordWithoutDeviceModeStartsFromTheDrive
             IDOK);
   expected->dmCopies = 7;
   HostObject devMode = Changes(DM_COPIES);
-  Host().Set<int32_t>(devMode, "Copies", 7);
+  Host().Set<HostInteger>(devMode, "Copies", 7);
   for (int32_t mode : {2, 9}) EXPECT_TRUE(Change(devMode, mode)) << mode;
   EXPECT_THAT(setDevModes, ::testing::ElementsAre(DevModeSettings(expected), DevModeSettings(expected)));
   EXPECT_EQ(Host().LiveBlocks(), 1u) << "only the object's own record";
@@ -319,7 +319,7 @@ TEST_F(PatchedPrinterRecords, UserLevelsRefuseADeviceModeWithoutOrientation) {
   countingPatch = &Host().PatchImport("winspool.drv", "DocumentPropertiesW",
                                       reinterpret_cast<void*>(&CountingDocumentProperties));
   HostObject devMode = Changes(DM_COPIES);
-  Host().Set<int32_t>(devMode, "Copies", 2);
+  Host().Set<HostInteger>(devMode, "Copies", 2);
   for (int32_t mode : {8, 9}) {
     EXPECT_FALSE(Change(devMode, mode)) << mode;
     // The refusal asks no driver and reports the error as the spooler left it.
@@ -354,7 +354,7 @@ TEST_F(PatchedPrinterRecords, ChangeGivesADriverOfALargerSizeARecordOfThatSize) 
   growingPatch = &Host().PatchImport("winspool.drv", "DocumentPropertiesW",
                                      reinterpret_cast<void*>(&GrowingDocumentProperties));
   HostObject devMode = Changes(DM_COPIES);
-  Host().Set<int32_t>(devMode, "Copies", 3);
+  Host().Set<HostInteger>(devMode, "Copies", 3);
   EXPECT_TRUE(Change(devMode, 2));
   ASSERT_EQ(targetRoom.size(), 1u);
   EXPECT_GE(targetRoom[0], static_cast<SIZE_T>(grownSize));

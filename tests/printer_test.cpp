@@ -27,7 +27,7 @@ TEST_F(Printer, ConstructorOpensAndTheObjectClosesItsHandle) {
   EXPECT_EQ(Lasterror(printer), -1);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
   EXPECT_THAT(StringProperty(printer, "PrinterName"), Optional(std::string("PDF")));
-  EXPECT_NE(Host().Get<int32_t>(printer, "Handle"), 0);
+  EXPECT_NE(Host().Get<HostInteger>(printer, "Handle"), 0);
   EXPECT_EQ(Watch().OpenHandles(), 1u);
   Host().Drop(printer);
   EXPECT_EQ(Watch().OpenHandles(), 0u);
@@ -48,7 +48,7 @@ TEST_F(Printer, ConstructorRaisesForANameNoPrinterHas) {
     EXPECT_EQ(raised->message, "Failed to initialize printer.");
     EXPECT_EQ(Lasterror(printer), -1);
     EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
-    EXPECT_EQ(Host().Get<int32_t>(printer, "Handle"), 0);
+    EXPECT_EQ(Host().Get<HostInteger>(printer, "Handle"), 0);
     Host().Drop(printer);
   }
   // A nil name is not even handed to the spooler.
@@ -62,7 +62,7 @@ TEST_F(Printer, SharedOpenGivesTheObjectOrNilWithoutRaising) {
   ASSERT_NE(pdf, nullptr);
   EXPECT_THAT(StringProperty(pdf, "PrinterName"), Optional(std::string("pdf")));
   EXPECT_EQ(Lasterror(pdf), 0);
-  EXPECT_NE(Host().Get<int32_t>(pdf, "Handle"), 0);
+  EXPECT_NE(Host().Get<HostInteger>(pdf, "Handle"), 0);
   Host().Drop(pdf);
   EXPECT_EQ(OpenPrinter(std::nullopt), nullptr);
   EXPECT_EQ(OpenPrinter(""), nullptr);
@@ -165,12 +165,12 @@ TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
   EXPECT_THAT(TakeText(Host().CallShared<HostString>("WindowsPrinterZRQ", get)), Optional(Utf8(before.c_str())));
   const std::wstring other = before == L"RawCap" ? L"PDF" : L"RawCap";
   HostString name = Text(Utf8(other.c_str()));
-  EXPECT_EQ(Host().CallShared<int32_t>("WindowsPrinterZRQ", set, name), 0);
+  EXPECT_EQ(Host().CallShared<HostInteger>("WindowsPrinterZRQ", set, name), 0);
   Host().Drop(name);
   EXPECT_EQ(DirectDefaultPrinter(), other);
   EXPECT_THAT(TakeText(Host().CallShared<HostString>("WindowsPrinterZRQ", get)), Optional(Utf8(other.c_str())));
   name = Text("No such printer ZRQ");
-  EXPECT_EQ(Host().CallShared<int32_t>("WindowsPrinterZRQ", set, name), ERROR_INVALID_PRINTER_NAME);
+  EXPECT_EQ(Host().CallShared<HostInteger>("WindowsPrinterZRQ", set, name), ERROR_INVALID_PRINTER_NAME);
   Host().Drop(name);
   EXPECT_EQ(DirectDefaultPrinter(), other);
 }
@@ -328,7 +328,7 @@ TEST_F(Printer, EveryMethodReportsItsFailureThroughTheStatusFields) {
   auto document = [](const char* method) -> Call {
     return [method](HostProgram& host, HostObject p) {
       HostObject out = nullptr;
-      const bool failed = host.Call<int32_t>(p, method, HostObject{}, &out) == 0;
+      const bool failed = host.Call<HostInteger>(p, method, HostObject{}, &out) == 0;
       host.Drop(out);
       return failed;
     };
@@ -396,7 +396,7 @@ TEST_F(Printer, EveryMethodReportsItsFailureThroughTheStatusFields) {
     HostString stale = Text("stale");
     Host().Set<HostString>(printer, "LasterrorMessage", stale);
     Host().Drop(stale);
-    Host().Set<int32_t>(printer, "Lasterror", 12345);
+    Host().Set<HostInteger>(printer, "Lasterror", 12345);
     EXPECT_TRUE(row.call(Host(), printer));
     EXPECT_EQ(Lasterror(printer), static_cast<int32_t>(row.code));
     EXPECT_NE(SystemText(row.code), std::nullopt);

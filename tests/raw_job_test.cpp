@@ -83,7 +83,7 @@ class RawJob : public PrinterTest {
   }
   bool Boolean(HostObject job, const char* declaration) { return Host().Call<HostBoolean>(job, declaration) != 0; }
 
-  int32_t Integer(HostObject job, const char* property) { return Host().Get<int32_t>(job, property); }
+  int32_t Integer(HostObject job, const char* property) { return Host().Get<HostInteger>(job, property); }
   void ExpectStatus(HostObject job, int32_t code) {
     EXPECT_EQ(Integer(job, "lastError"), code);
     if (code > 0)
@@ -99,7 +99,7 @@ class RawJob : public PrinterTest {
     EXPECT_GT(Integer(job, "JobID"), 0);
     ASSERT_TRUE(Boolean(job, "StartPagePrinter as boolean"));
     // One, not the byte count.
-    EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, data), 1);
+    EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 1);
     ExpectStatus(job, 0);
     ASSERT_TRUE(Boolean(job, "EndPagePrinter as boolean"));
     ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
@@ -117,7 +117,7 @@ class RawJob : public PrinterTest {
     ASSERT_TRUE(path.has_value());
     // The spooler's file exists and the object holds it open without sharing.
     EXPECT_FALSE(FileIsFree(Widen(*path)));
-    EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, data), static_cast<int32_t>(data.size()));
+    EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, data), static_cast<int32_t>(data.size()));
     ExpectStatus(job, 0);
     ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
     ExpectStatus(job, 0);
@@ -172,7 +172,7 @@ TEST_F(RawJob, CallsWithNothingToDoLeaveMinusOneAndNoMessage) {
   HostObject job = NewJob();
   // Make a message first, so that its release shows.
   EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
-  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "data"), 0);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "data"), 0);
   ExpectStatus(job, -1);
   EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
   Host().Call(job, "ClosePrinter");
@@ -181,7 +181,7 @@ TEST_F(RawJob, CallsWithNothingToDoLeaveMinusOneAndNoMessage) {
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
   ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
-  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "after the job went"), 0);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "after the job went"), 0);
   ExpectStatus(job, -1);
   Host().Drop(job);
 }
@@ -190,10 +190,10 @@ TEST_F(RawJob, EmptyWriteJobOnAnOpenFileWritesNothingAndSucceeds) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, ""), 0);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, ""), 0);
   ExpectStatus(job, 0);
   // The host's empty text is nil.
-  EXPECT_EQ(Host().Call<int32_t>(job, kWriteJob, HostString{nullptr}), 0);
+  EXPECT_EQ(Host().Call<HostInteger>(job, kWriteJob, HostString{nullptr}), 0);
   ExpectStatus(job, 0);
   Host().Drop(job);
 }
@@ -236,7 +236,7 @@ TEST_F(RawJob, FailedStartDocLeavesNoJob) {
 TEST_F(RawJob, OutOfOrderCallsFailWithTheSpoolersCode) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, "no document"), 0);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, "no document"), 0);
   ExpectStatus(job, ERROR_SPL_NO_STARTDOC);
   EXPECT_FALSE(Boolean(job, "EndDocPrinter as boolean"));
   ExpectStatus(job, ERROR_SPL_NO_STARTDOC);
@@ -269,7 +269,7 @@ TEST_P(OutputFile, GetsTheExactBytes) {
   ExpectStatus(job, 0);
   EXPECT_GT(Integer(job, "JobID"), 0);
   ASSERT_TRUE(Boolean(job, "StartPagePrinter as boolean"));
-  EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, data), 1);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 1);
   ASSERT_TRUE(Boolean(job, "EndPagePrinter as boolean"));
   ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
   Host().Drop(job);
@@ -290,7 +290,7 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  ASSERT_TRUE(CallWith<int32_t>(job, kWriteJob, "left unscheduled") > 0);
+  ASSERT_TRUE(CallWith<HostInteger>(job, kWriteJob, "left unscheduled") > 0);
   const std::wstring path = Widen(StringProperty(job, "JobPath").value_or(""));
   auto printer = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Integer(job, "PrinterHandle")));
   ASSERT_FALSE(FileIsFree(path));
@@ -323,7 +323,7 @@ TEST_F(RawJob, ANewJobOrPrinterClosesTheOpenSpoolFileButClosePrinterDoesNot) {
   EXPECT_FALSE(FileIsFree(second));
   ASSERT_TRUE(Open(job, "RawCap"));
   EXPECT_TRUE(FileIsFree(second));
-  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "no file any more"), 0);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "no file any more"), 0);
   ExpectStatus(job, -1);
   Host().Drop(job);
   for (const std::wstring& path : {first, second}) DeleteFileW(path.c_str());
@@ -346,7 +346,7 @@ TEST_P(WithoutPrinter, CallReachesTheSpoolerAndReportsItsCode) {
   HostObject job = NewJob();
   const std::string declaration = GetParam().declaration;
   if (declaration.find("as integer") != std::string::npos)
-    EXPECT_EQ(CallWith<int32_t>(job, GetParam().declaration, "data"), succeeds ? 1 : 0);
+    EXPECT_EQ(CallWith<HostInteger>(job, GetParam().declaration, "data"), succeeds ? 1 : 0);
   else
     EXPECT_EQ(Boolean(job, GetParam().declaration), succeeds);
   ExpectStatus(job, static_cast<int32_t>(expected));
@@ -403,10 +403,10 @@ TEST_F(RawJob, PatchedWritesSeeOneCallWithTheStringsOwnBytes) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  EXPECT_EQ(Host().Call<int32_t>(job, kWriteJob, s), static_cast<int32_t>(data.size()));
+  EXPECT_EQ(Host().Call<HostInteger>(job, kWriteJob, s), static_cast<int32_t>(data.size()));
   HostString name = Text("zrq-seen"), file = Text(path), type = Text("RAW");
   ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
-  EXPECT_EQ(Host().Call<int32_t>(job, kWritePrinter, s), 1);
+  EXPECT_EQ(Host().Call<HostInteger>(job, kWritePrinter, s), 1);
   ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
   for (HostString t : {s, name, file, type}) Host().Drop(t);
   Host().Drop(job);
@@ -526,7 +526,7 @@ TEST_F(PatchedAddJob, ToAPathThatCannotBeCreatedKeepsIdAndPath) {
   EXPECT_EQ(Integer(job, "JobID"), 77);
   EXPECT_EQ(StringProperty(job, "JobPath"), "Z:\\no\\such\\folder\\zrq\\00077.SPL");
   // No file to write to.
-  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "data"), 0);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "data"), 0);
   ExpectStatus(job, -1);
   Host().Drop(job);
 }

@@ -204,8 +204,8 @@ TEST_F(RegistrationTest, ModuleMemberArraysMissingWhileCountedAreReportedAndStil
 }
 
 // Words of one record as the plug-in handed it over.
-std::vector<uint32_t> WordsOf(const void* record, unsigned words) {
-  auto* w = static_cast<const uint32_t*>(record);
+std::vector<uintptr_t> WordsOf(const void* record, unsigned words) {
+  auto* w = static_cast<const uintptr_t*>(record);
   return {w, w + words};
 }
 
@@ -216,7 +216,7 @@ void ExpectShortened(const Member* converted, const Member* table, uint32_t coun
   ASSERT_NE(converted, nullptr);
   EXPECT_NE(converted, table) << "the table's own array was handed over";
   constexpr unsigned kept = kSdk9MemberWords<Member>;
-  auto* words = reinterpret_cast<const uint32_t*>(converted);
+  auto* words = reinterpret_cast<const uintptr_t*>(converted);
   for (uint32_t i = 0; i < count; ++i)
     EXPECT_EQ(WordsOf(words + i * kept, kept), WordsOf(&table[i], kept)) << "record " << i;
   // The array stays allocated, exactly that long, and the host has it.
@@ -332,7 +332,8 @@ TEST_F(RegistrationTest, OldLayoutConverterOfACountWithoutArrayPrintsTheNullArra
   ClassDefinition c{.version = kCurrentREALControlVersion, .name = "EventlessZRQ", .eventCount = 2};
   RegisterClass(&c);
   EXPECT_THAT(Lines(), ElementsAre("Error: The class EventlessZRQ has the wrong eventCount value: 2",
-                                   "Error: FixEvents called with wrong parameters: 00000000 2"));
+                                   "Error: FixEvents called with wrong parameters: " +
+                                       std::string(2 * sizeof(void*), '0') + " 2"));
   EXPECT_EQ(c.events, nullptr);
   EXPECT_THAT(Host().RegisteredClasses(), ElementsAre("EventlessZRQ"));
 }

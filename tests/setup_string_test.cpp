@@ -24,10 +24,10 @@ class SetupString : public DeviceModeProgram, public ::testing::WithParamInterfa
     HostObject d = NewDeviceMode();
     SetName(d, "DeviceName", "PDF");
     SetName(d, "FormName", "A4");
-    Host().Set<int32_t>(d, "Orientation", 2);
-    Host().Set<int32_t>(d, "PaperSize", 9);
-    Host().Set<int32_t>(d, "Copies", 3);
-    Host().Set<int32_t>(d, "Fields", 0x10103);
+    Host().Set<HostInteger>(d, "Orientation", 2);
+    Host().Set<HostInteger>(d, "PaperSize", 9);
+    Host().Set<HostInteger>(d, "Copies", 3);
+    Host().Set<HostInteger>(d, "Fields", 0x10103);
     return d;
   }
   std::optional<std::string> Setup(HostObject d, int32_t margin = 2500) {

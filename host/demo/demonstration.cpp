@@ -52,7 +52,7 @@ class Demonstration {
                       p_.StringProperty(info, "Datatype"), PrinterStatusWords(host_.Get<HostInteger>(info, "Status")),
                       PrinterAttributeWords(host_.Get<HostInteger>(info, "AttributeFlags")),
                       std::to_string(host_.Get<HostInteger>(info, "CountJobs")),
-                      dm ? demo_.Paper(host_.Get<int32_t>(dm.get(), "PaperSize")) : "-",
+                      dm ? demo_.Paper(host_.Get<HostInteger>(dm.get(), "PaperSize")) : "-",
                       name == defaultPrinter ? "yes" : ""});
     }
     PrintTable(rows);
@@ -80,13 +80,13 @@ class Demonstration {
 
     const int32_t letter = p_.Constant(kDeviceMode, "DMPAPER_LETTER");
     const int32_t a4 = p_.Constant(kDeviceMode, "DMPAPER_A4");
-    const int32_t paper = host_.Get<int32_t>(original.get(), "PaperSize") == letter ? a4 : letter;
-    const int32_t copies = host_.Get<int32_t>(original.get(), "Copies") == 2 ? 3 : 2;
+    const int32_t paper = host_.Get<HostInteger>(original.get(), "PaperSize") == letter ? a4 : letter;
+    const int32_t copies = host_.Get<HostInteger>(original.get(), "Copies") == 2 ? 3 : 2;
     Held<HostObject> change(host_.New(kDeviceMode, "Constructor"));
     if (std::string raised = p_.Raised(); !raised.empty()) return demo_.Fail("New WindowsDeviceModeZRQ raised " + raised);
-    host_.Set<int32_t>(change.get(), "PaperSize", paper);
-    host_.Set<int32_t>(change.get(), "Copies", copies);
-    host_.Set<int32_t>(change.get(), "Fields",
+    host_.Set<HostInteger>(change.get(), "PaperSize", paper);
+    host_.Set<HostInteger>(change.get(), "Copies", copies);
+    host_.Set<HostInteger>(change.get(), "Fields",
                        p_.Constant(kDeviceMode, "DM_PAPERSIZE") | p_.Constant(kDeviceMode, "DM_COPIES"));
     if (!host_.Call<HostBoolean>(pr, kChangeSettings, change.get()))
       return demo_.Fail("ChangePrinterSettings: " + demo_.PrinterError(pr));
@@ -107,7 +107,7 @@ class Demonstration {
     Held<HostObject> changed(host_.Call<HostObject>(printer, kGetSettings));
     if (!changed) return demo_.Fail("GetPrinterSettings after the change: " + demo_.PrinterError(printer));
     std::printf("  read back:  %s\n", demo_.Settings(changed.get()).c_str());
-    if (host_.Get<int32_t>(changed.get(), "PaperSize") != paper || host_.Get<int32_t>(changed.get(), "Copies") != copies)
+    if (host_.Get<HostInteger>(changed.get(), "PaperSize") != paper || host_.Get<HostInteger>(changed.get(), "Copies") != copies)
       demo_.Fail("the printer did not keep the change");
     Held<HostString> setup(host_.Call<HostString>(changed.get(), kSetupString));
     std::printf("  setup string for the host's printing: %zu bytes\n", p_.Utf8(setup.get()).size());
@@ -131,7 +131,7 @@ class Demonstration {
     if (!printer) return demo_.Fail("OpenPrinter gives nil");
     Held<HostObject> dm(host_.Call<HostObject>(printer.get(), kGetSettings));
     if (!dm) return demo_.Fail("GetPrinterSettings: " + demo_.PrinterError(printer.get()));
-    const auto* settings = reinterpret_cast<const DEVMODEW*>(static_cast<uintptr_t>(host_.Get<int32_t>(dm.get(), "Data")));
+    const auto* settings = reinterpret_cast<const DEVMODEW*>(static_cast<uintptr_t>(host_.Get<HostInteger>(dm.get(), "Data")));
     const std::string title = demo_.Title("two-pages");
     Held<HostObject> g(host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), settings, p_.Wide(title)));
     if (!g) return demo_.Fail("the host cannot open a printer Graphics on " + p_.Utf8(name));
@@ -153,9 +153,9 @@ class Demonstration {
     if (!printer) return demo_.Fail("OpenPrinter gives nil");
     Held<HostObject> dm(host_.Call<HostObject>(printer.get(), kGetSettings));
     if (!dm) return demo_.Fail("GetPrinterSettings: " + demo_.PrinterError(printer.get()));
-    host_.Set<int32_t>(dm.get(), "Orientation", p_.Constant(kDeviceMode, "DMORIENT_LANDSCAPE"));
-    host_.Set<int32_t>(dm.get(), "Fields",
-                       host_.Get<int32_t>(dm.get(), "Fields") | p_.Constant(kDeviceMode, "DM_ORIENTATION"));
+    host_.Set<HostInteger>(dm.get(), "Orientation", p_.Constant(kDeviceMode, "DMORIENT_LANDSCAPE"));
+    host_.Set<HostInteger>(dm.get(), "Fields",
+                       host_.Get<HostInteger>(dm.get(), "Fields") | p_.Constant(kDeviceMode, "DM_ORIENTATION"));
     Held<HostString> setup(host_.Call<HostString>(dm.get(), kSetupString));
     if (!setup) return demo_.Fail("SetupString gives nil");
     const std::string title = demo_.Title("landscape");
@@ -166,8 +166,8 @@ class Demonstration {
     host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, landscape page", 300, 300);
     std::printf("  landscape from a setup string of %zu bytes", bytes.size());
     if (info)
-      std::printf(", page %d x %d pixels", host_.Get<int32_t>(info.get(), "ResolutionX"),
-                  host_.Get<int32_t>(info.get(), "ResolutionY"));
+      std::printf(", page %lld x %lld pixels", static_cast<long long>(host_.Get<HostInteger>(info.get(), "ResolutionX")),
+                  static_cast<long long>(host_.Get<HostInteger>(info.get(), "ResolutionY")));
     std::printf("\n    document: %s\n", title.c_str());
   }
 
@@ -187,9 +187,9 @@ class Demonstration {
     bool ok = host_.Call<HostBoolean>(j, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc.get(),
                                       datatype.get());
     if (!ok) return failed("StartDocPrinter");
-    const int32_t id = host_.Get<int32_t>(j, "JobID");
+    const int32_t id = host_.Get<HostInteger>(j, "JobID");
     if (!host_.Call<HostBoolean>(j, "StartPagePrinter as boolean")) failed("StartPagePrinter");
-    else if (!host_.Call<int32_t>(j, "WritePrinter(data as string) as integer", data.get())) failed("WritePrinter");
+    else if (!host_.Call<HostInteger>(j, "WritePrinter(data as string) as integer", data.get())) failed("WritePrinter");
     else if (!host_.Call<HostBoolean>(j, "EndPagePrinter as boolean")) failed("EndPagePrinter");
     if (!host_.Call<HostBoolean>(j, "EndDocPrinter as boolean")) return failed("EndDocPrinter");
     host_.Call(j, "ClosePrinter");

@@ -13,6 +13,7 @@
 #include "devmode/device_mode_constants.h"
 #include "devmode/device_mode_members.h"
 #include "devmode/devmode_layout.h"
+#include "runtime/class_table.h"
 #include "runtime/definitions.h"
 
 namespace {
@@ -25,15 +26,18 @@ uint8_t* RecordOrRaise(HostObject self) {
 }
 
 template <size_t Field>
-int32_t GetInteger(HostObject self, int32_t) {
+HostInteger GetInteger(HostObject self, int32_t) {
   const uint8_t* record = RecordOrRaise(self);
   return record ? ReadDevModeField(record, kDevModeIntegerFields[Field]) : 0;
 }
 
+// A 16-bit field takes the value's low 16 bits, as documented; a 32-bit field is left as it was
+// by a value that is no 32-bit word.
 template <size_t Field>
-void SetInteger(HostObject self, int32_t, int32_t value) {
-  if (uint8_t* record = RecordOrRaise(self))
-    WriteDevModeField(record, kDevModeIntegerFields[Field], value);
+void SetInteger(HostObject self, int32_t, HostInteger value) {
+  const DevModeIntegerField& field = kDevModeIntegerFields[Field];
+  if (uint8_t* record = RecordOrRaise(self); record && (field.width == 16 || Fits32Bits(value)))
+    WriteDevModeField(record, field, static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
 template <size_t At>
@@ -57,7 +61,6 @@ void SetName(HostObject self, int32_t, HostString value) {
                  static_cast<size_t>(text.UTF16Length()));
 }
 
-void* Routine(auto function) { return reinterpret_cast<void*>(function); }
 constexpr uint32_t kPropertyFlags = 6;
 constexpr uint32_t kMethodFlags = ConsoleSafe;
 
@@ -85,9 +88,6 @@ auto MakeProperties() {
   return properties;
 }
 
-MethodDefinition Method(void* function, const char* declaration) {
-  return {function, nullptr, declaration, kMethodFlags, 0, nullptr};
-}
 
 auto MakeConstants() {
   std::array<ConstantDefinition, kDeviceModeConstantCount> constants;
@@ -99,27 +99,27 @@ auto MakeConstants() {
 auto properties = MakeProperties();
 
 MethodDefinition methods[] = {
-    Method(Routine(&DeviceModeConstructor), "Constructor"),
-    Method(Routine(&DeviceModeRawData), "RawData(Unicode as boolean = true) as memoryblock"),
-    Method(Routine(&DeviceModeSetupString), "SetupString(Margin as Integer = 2500) as string"),
-    Method(Routine(&DeviceModeSetupStringLong),
+    MethodEntry(&DeviceModeConstructor, "Constructor", kMethodFlags),
+    MethodEntry(&DeviceModeRawData, "RawData(Unicode as boolean = true) as memoryblock", kMethodFlags),
+    MethodEntry(&DeviceModeSetupString, "SetupString(Margin as Integer = 2500) as string", kMethodFlags),
+    MethodEntry(&DeviceModeSetupStringLong,
            "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as "
            "integer, MaxHorizontalResolution as integer, MaxVerticalResolution as integer, "
            "MarginLeft as integer = 2500, MarginRight as integer = 2500, MarginTop as integer = "
            "2500, MarginBottom as integer = 2500, MinMarginLeft as integer = 0, MinMarginRight as "
            "integer = 0, MinMarginTop as integer = 0, MinMarginBottom as integer = 0, "
-           "PageSetupFlags as integer = 8) as string"),
-    Method(Routine(&DeviceModeApplyToSetupString),
-           "ApplyToSetupString(SetupString as String) as string"),
+           "PageSetupFlags as integer = 8) as string", kMethodFlags),
+    MethodEntry(&DeviceModeApplyToSetupString,
+           "ApplyToSetupString(SetupString as String) as string", kMethodFlags),
 };
 
 MethodDefinition sharedMethods[] = {
-    Method(Routine(&DeviceModeFromRawDataBlock),
-           "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ"),
-    Method(Routine(&DeviceModeFromRawDataString),
-           "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ"),
-    Method(Routine(&DeviceModeFromSetupString),
-           "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ"),
+    MethodEntry(&DeviceModeFromRawDataBlock,
+           "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ", kMethodFlags),
+    MethodEntry(&DeviceModeFromRawDataString,
+           "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ", kMethodFlags),
+    MethodEntry(&DeviceModeFromSetupString,
+           "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ", kMethodFlags),
 };
 
 auto constants = MakeConstants();

@@ -15,14 +15,14 @@ HostObject DeviceModeFromRawDataBlock(HostObject data, HostBoolean unicode);
 HostObject DeviceModeFromRawDataString(HostString data, HostBoolean unicode);
 
 // The setup string members.
-HostString DeviceModeSetupString(HostObject self, int32_t margin);
-HostString DeviceModeSetupStringLong(HostObject self, int32_t actualHorizontalResolution,
-                                     int32_t actualVerticalResolution,
-                                     int32_t maxHorizontalResolution,
-                                     int32_t maxVerticalResolution, int32_t marginLeft,
-                                     int32_t marginRight, int32_t marginTop, int32_t marginBottom,
-                                     int32_t minMarginLeft, int32_t minMarginRight,
-                                     int32_t minMarginTop, int32_t minMarginBottom,
-                                     int32_t pageSetupFlags);
+HostString DeviceModeSetupString(HostObject self, HostInteger margin);
+HostString DeviceModeSetupStringLong(HostObject self, HostInteger actualHorizontalResolution,
+                                     HostInteger actualVerticalResolution,
+                                     HostInteger maxHorizontalResolution,
+                                     HostInteger maxVerticalResolution, HostInteger marginLeft,
+                                     HostInteger marginRight, HostInteger marginTop, HostInteger marginBottom,
+                                     HostInteger minMarginLeft, HostInteger minMarginRight,
+                                     HostInteger minMarginTop, HostInteger minMarginBottom,
+                                     HostInteger pageSetupFlags);
 HostString DeviceModeApplyToSetupString(HostObject self, HostString setupString);
 HostObject DeviceModeFromSetupString(HostString setupString);

@@ -78,22 +78,28 @@ std::string_view BytesOf(const rbData& data) {
 
 }  // namespace
 
-HostString DeviceModeSetupString(HostObject self, int32_t margin) {
-  return WriteSetupString(self, DefaultSetupNumbers(margin, EmbedsWideDevMode(HostVersion)));
+// The numbers go into the setup text as 32-bit numbers: a value that is none is refused, and
+// the member gives nil.
+HostString DeviceModeSetupString(HostObject self, HostInteger margin) {
+  if (!FitsInt32(margin)) return nullptr;
+  return WriteSetupString(self, DefaultSetupNumbers(static_cast<int32_t>(margin), EmbedsWideDevMode(HostVersion)));
 }
 
-HostString DeviceModeSetupStringLong(HostObject self, int32_t actualHorizontalResolution,
-                                     int32_t actualVerticalResolution,
-                                     int32_t maxHorizontalResolution,
-                                     int32_t maxVerticalResolution, int32_t marginLeft,
-                                     int32_t marginRight, int32_t marginTop, int32_t marginBottom,
-                                     int32_t minMarginLeft, int32_t minMarginRight,
-                                     int32_t minMarginTop, int32_t minMarginBottom,
-                                     int32_t pageSetupFlags) {
-  return WriteSetupString(
-      self, {actualHorizontalResolution, actualVerticalResolution, maxHorizontalResolution,
-             maxVerticalResolution, marginLeft, marginRight, marginTop, marginBottom,
-             minMarginLeft, minMarginRight, minMarginTop, minMarginBottom, pageSetupFlags});
+HostString DeviceModeSetupStringLong(HostObject self, HostInteger actualHorizontalResolution,
+                                     HostInteger actualVerticalResolution,
+                                     HostInteger maxHorizontalResolution,
+                                     HostInteger maxVerticalResolution, HostInteger marginLeft,
+                                     HostInteger marginRight, HostInteger marginTop, HostInteger marginBottom,
+                                     HostInteger minMarginLeft, HostInteger minMarginRight,
+                                     HostInteger minMarginTop, HostInteger minMarginBottom,
+                                     HostInteger pageSetupFlags) {
+  const HostInteger given[] = {actualHorizontalResolution, actualVerticalResolution, maxHorizontalResolution,
+                               maxVerticalResolution, marginLeft, marginRight, marginTop, marginBottom,
+                               minMarginLeft, minMarginRight, minMarginTop, minMarginBottom, pageSetupFlags};
+  for (HostInteger value : given)
+    if (!FitsInt32(value)) return nullptr;
+  auto n = [&given](size_t i) { return static_cast<int32_t>(given[i]); };
+  return WriteSetupString(self, {n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11), n(12)});
 }
 
 HostString DeviceModeApplyToSetupString(HostObject self, HostString setupString) {

@@ -99,13 +99,13 @@ struct DialogMembers {
     return true;
   }
   static MethodDefinition GetDevNamesMethod() {
-    return MethodEntry(Routine(&GetDevNames),
+    return MethodEntry(&GetDevNames,
                           "GetDevNames(byref DriverName as string, byref DeviceName as string, "
                           "byref OutputName as string, byref flags as integer) as boolean",
                        kDialogMethodFlags);
   }
   static MethodDefinition SetDevNamesMethod() {
-    return MethodEntry(Routine(&SetDevNames),
+    return MethodEntry(&SetDevNames,
                           "SetDevNames(DriverName as string, DeviceName as string, "
                           "OutputName as string, flags as integer) as boolean",
                        kDialogMethodFlags);

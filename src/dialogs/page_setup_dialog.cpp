@@ -87,8 +87,8 @@ std::array<PropertyDefinition, 14> properties = {
 };
 
 std::array<MethodDefinition, 4> methods = {
-    MethodEntry(Routine(&Construct), "Constructor", kDialogMethodFlags),
-    MethodEntry(Routine(&PageSetupDialog), "PageSetupDialog as boolean", kDialogMethodFlags),
+    MethodEntry(&Construct, "Constructor", kDialogMethodFlags),
+    MethodEntry(&PageSetupDialog, "PageSetupDialog as boolean", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
 };

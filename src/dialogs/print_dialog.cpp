@@ -180,13 +180,13 @@ std::array<PropertyDefinition, 15> properties = {
 };
 
 std::array<MethodDefinition, 7> methods = {
-    MethodEntry(Routine(&Construct), "Constructor", kDialogMethodFlags),
-    MethodEntry(Routine(&PrintDialog), "PrintDialog as boolean", kDialogMethodFlags),
-    MethodEntry(Routine(&PrintDialogEx), "PrintDialogEx as Integer", kDialogMethodFlags),
+    MethodEntry(&Construct, "Constructor", kDialogMethodFlags),
+    MethodEntry(&PrintDialog, "PrintDialog as boolean", kDialogMethodFlags),
+    MethodEntry(&PrintDialogEx, "PrintDialogEx as Integer", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
-    MethodEntry(Routine(&GetPageRange), "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)", kDialogMethodFlags),
-    MethodEntry(Routine(&SetPageRange), "setPageRange(index as integer, fromPage as integer, toPage as integer)", kDialogMethodFlags),
+    MethodEntry(&GetPageRange, "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)", kDialogMethodFlags),
+    MethodEntry(&SetPageRange, "setPageRange(index as integer, fromPage as integer, toPage as integer)", kDialogMethodFlags),
 };
 
 std::array<ConstantDefinition, 26> constants = {

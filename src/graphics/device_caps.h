@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "runtime/host_types.h"
+
 struct DeviceCapability {
   const char* property;
   int32_t index;
@@ -29,6 +31,6 @@ static_assert(kDeviceCapabilityCount == 27);
 
 // The instance data of WindowsGraphicsInfoZRQ: one signed 32-bit field per capability.
 struct GraphicsInfoData {
-  int32_t values[kDeviceCapabilityCount];
+  HostInteger values[kDeviceCapabilityCount];
 };
-static_assert(sizeof(GraphicsInfoData) == 108);
+static_assert(sizeof(GraphicsInfoData) == kDeviceCapabilityCount * sizeof(HostInteger));

@@ -97,13 +97,13 @@ PropertyDefinition properties[] = {
 
 // Start-up drops the last two on hosts that have no desktop classes.
 MethodDefinition methods[] = {
-    MethodEntry(Routine(FromPicture), "Constructor(p as Picture)", REALTargetDesktop),
-    MethodEntry(Routine(FromWindow), "Constructor(w as window)", REALTargetDesktop),
-    MethodEntry(Routine(FromControl), "Constructor(c as control)", REALTargetDesktop),
-    MethodEntry(Routine(FromGraphics), "Constructor(g as graphics)", REALTargetDesktop),
-    MethodEntry(Routine(Close), "Close", REALTargetDesktop),
-    MethodEntry(Routine(FromWindow), "Constructor(w as DesktopWindow)", REALTargetDesktop),
-    MethodEntry(Routine(FromControl), "Constructor(c as DesktopControl)", REALTargetDesktop),
+    MethodEntry(FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
+    MethodEntry(FromWindow, "Constructor(w as window)", REALTargetDesktop),
+    MethodEntry(FromControl, "Constructor(c as control)", REALTargetDesktop),
+    MethodEntry(FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
+    MethodEntry(Close, "Close", REALTargetDesktop),
+    MethodEntry(FromWindow, "Constructor(w as DesktopWindow)", REALTargetDesktop),
+    MethodEntry(FromControl, "Constructor(c as DesktopControl)", REALTargetDesktop),
 };
 
 }  // namespace

@@ -28,10 +28,10 @@ HostBoolean WinEndPageZRQ(HostObject graphics) {
 namespace {
 
 MethodDefinition methods[] = {
-    MethodEntry(Routine(WinApplyDevModeZRQ), "WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean"),
-    MethodEntry(Routine(WinEndPageZRQ), "WinEndPageZRQ as boolean"),
-    MethodEntry(Routine(WinStartPageZRQ), "WinStartPageZRQ as boolean"),
-    MethodEntry(Routine(WindowsGraphicsInfoZRQ), "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"),
+    MethodEntry(WinApplyDevModeZRQ, "WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean"),
+    MethodEntry(WinEndPageZRQ, "WinEndPageZRQ as boolean"),
+    MethodEntry(WinStartPageZRQ, "WinStartPageZRQ as boolean"),
+    MethodEntry(WindowsGraphicsInfoZRQ, "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"),
 };
 
 }  // namespace

@@ -62,20 +62,20 @@ void FromScreen(HostObject self) { FillFromWindow(self, nullptr); }
 
 template <size_t... I>
 std::array<PropertyDefinition, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
-  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(int32_t), ConsoleSafe | 2)...};
+  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger), ConsoleSafe | 2)...};
 }
 
 auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
 
 // Start-up drops the last two on hosts that have no desktop classes.
 MethodDefinition methods[] = {
-    MethodEntry(Routine(FromGraphics), "Constructor(g as graphics)", REALTargetDesktop),
-    MethodEntry(Routine(FromPicture), "Constructor(p as Picture)", REALTargetDesktop),
-    MethodEntry(Routine(FromWindow), "Constructor(w as Window)", REALTargetDesktop),
-    MethodEntry(Routine(FromControl), "Constructor(c as Control)", REALTargetDesktop),
-    MethodEntry(Routine(FromScreen), "Constructor", ConsoleSafe),
-    MethodEntry(Routine(FromWindow), "Constructor(w as DesktopWindow)", REALTargetDesktop),
-    MethodEntry(Routine(FromControl), "Constructor(c as DesktopControl)", REALTargetDesktop),
+    MethodEntry(FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
+    MethodEntry(FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
+    MethodEntry(FromWindow, "Constructor(w as Window)", REALTargetDesktop),
+    MethodEntry(FromControl, "Constructor(c as Control)", REALTargetDesktop),
+    MethodEntry(FromScreen, "Constructor", ConsoleSafe),
+    MethodEntry(FromWindow, "Constructor(w as DesktopWindow)", REALTargetDesktop),
+    MethodEntry(FromControl, "Constructor(c as DesktopControl)", REALTargetDesktop),
 };
 
 // The values GetDeviceCaps gives for TECHNOLOGY.

@@ -42,7 +42,7 @@ struct DocumentCall {
 
   // The driver's answer: 0 (and for DocumentPropertiesW a negative one) is its failure; the
   // output goes to the caller whatever it was.
-  int32_t Finish(PrinterData& printer, LONG result, HostObject* output) {
+  HostInteger Finish(PrinterData& printer, LONG result, HostObject* output) {
     if (result <= 0)
       PrinterCallFailed(printer, GetLastError());
     else
@@ -61,7 +61,7 @@ struct DocumentCall {
 
 }  // namespace
 
-int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
+HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
                                   HostBoolean prompt, HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
@@ -73,7 +73,7 @@ int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject*
   return call.Finish(printer, result, output);
 }
 
-int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
+HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
                                           HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);

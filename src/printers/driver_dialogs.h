@@ -4,9 +4,9 @@
 
 #include "runtime/host_types.h"
 
-int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
+HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
                                   HostBoolean prompt, HostObject parent);
-int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
+HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
                                           HostObject parent);
 HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent);
 HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject parent,

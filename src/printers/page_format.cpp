@@ -15,8 +15,9 @@ namespace {
 PageFormatData& Data(HostObject self) { return *InstanceData<PageFormatData>(self, PageFormatClass); }
 
 template <FormAreaField Field>
-void AreaSetter(HostObject self, int32_t, int32_t value) {
-  SetFormAreaField(Data(self).area, Field, value);
+// An edge or size that is no 32-bit LONG leaves the area as it was.
+void AreaSetter(HostObject self, int32_t, HostInteger value) {
+  if (FitsInt32(value)) SetFormAreaField(Data(self).area, Field, static_cast<int32_t>(value));
 }
 
 void Destroy(HostObject self) {
@@ -120,8 +121,9 @@ FormRecordFromObject::FormRecordFromObject(HostObject form, FormCall call)
       level_(data_.mode == 2 ? 2 : 1) {
   record_.Flags = static_cast<DWORD>(data_.flags);
   record_.pName = const_cast<LPWSTR>(name_.UTF16());
-  record_.Size = {data_.sizeWidth, data_.sizeHeight};
-  record_.ImageableArea = {data_.area.left, data_.area.top, data_.area.right, data_.area.bottom};
+  record_.Size = {static_cast<LONG>(data_.sizeWidth), static_cast<LONG>(data_.sizeHeight)};
+  record_.ImageableArea = {static_cast<LONG>(data_.area.left), static_cast<LONG>(data_.area.top),
+                           static_cast<LONG>(data_.area.right), static_cast<LONG>(data_.area.bottom)};
   if (level_ == 1) return;
   record_.pKeyword = keyword_.WindowsLatin1();
   record_.StringType = static_cast<DWORD>(data_.stringType);
@@ -129,9 +131,16 @@ FormRecordFromObject::FormRecordFromObject(HostObject form, FormCall call)
   record_.dwResourceId = static_cast<DWORD>(data_.resourceId);
   record_.pDisplayName = displayName_.UTF16();
   record_.wLangId = static_cast<LANGID>(data_.langId);
-  FormStringsCleared cleared = ClearedFormStrings(data_.stringType, call);
+  FormStringsCleared cleared = ClearedFormStrings(static_cast<int32_t>(data_.stringType), call);
   if (cleared.displayName) record_.pDisplayName = nullptr;
   if (cleared.langId) record_.wLangId = 0;
   if (cleared.muiDll) record_.pMuiDll = nullptr;
   if (cleared.resourceId) record_.dwResourceId = 0;
+}
+
+bool FormRecordFromObject::Fits() const {
+  for (HostInteger length : {data_.sizeWidth, data_.sizeHeight, data_.area.left, data_.area.top, data_.area.right,
+                             data_.area.bottom})
+    if (!FitsInt32(length)) return false;
+  return Fits32Bits(data_.flags) && (level_ == 1 || (Fits32Bits(data_.stringType) && Fits32Bits(data_.resourceId)));
 }

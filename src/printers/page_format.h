@@ -13,20 +13,20 @@
 
 // Lengths in thousandths of a millimetre, as the spooler's records hold them.
 struct PageFormatData {
-  int32_t mode;  // the record level the object came from or goes to (0 in a new object)
-  int32_t flags;
+  HostInteger mode;  // the record level the object came from or goes to (0 in a new object)
+  HostInteger flags;
   HostString name;
-  int32_t sizeWidth;
-  int32_t sizeHeight;
+  HostInteger sizeWidth;
+  HostInteger sizeHeight;
   FormArea area;
   HostString keyword;
-  int32_t stringType;
+  HostInteger stringType;
   HostString muiDll;
-  int32_t resourceId;
+  HostInteger resourceId;
   HostString displayName;
-  int32_t langId;
+  HostInteger langId;
 };
-static_assert(sizeof(void*) != 4 || sizeof(PageFormatData) == 17 * kWord);
+static_assert(sizeof(PageFormatData) == 17 * kWord);
 
 extern ClassDefinition PageFormatClass;
 
@@ -46,6 +46,9 @@ class FormRecordFromObject {
   BYTE* Record() { return reinterpret_cast<BYTE*>(&record_); }
   // True, after raising, when a text of the form could not be copied.
   bool Failed() const { return RaiseIfFailed({&name_, &keyword_, &muiDll_, &displayName_}); }
+  // Whether every number the program set fits its field of the record (LONGs, DWORDs; the
+  // language is the low 16 bits, as documented): a form that does not goes to no call.
+  bool Fits() const;
 
  private:
   const PageFormatData& data_;

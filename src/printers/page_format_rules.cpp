@@ -8,24 +8,25 @@ int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint
 
 void SetFormAreaField(FormArea& area, FormAreaField field, int32_t v) {
   const bool horizontal = field == FormAreaField::Left || field == FormAreaField::Width || field == FormAreaField::Right;
-  int32_t& origin = horizontal ? area.left : area.top;
-  int32_t& size = horizontal ? area.width : area.height;
-  int32_t& end = horizontal ? area.right : area.bottom;
+  // Every field holds a 32-bit value: the setters store nothing else.
+  HostInteger& origin = horizontal ? area.left : area.top;
+  HostInteger& size = horizontal ? area.width : area.height;
+  HostInteger& end = horizontal ? area.right : area.bottom;
   switch (field) {
     case FormAreaField::Left:
     case FormAreaField::Top:
       origin = v;
-      end = Add(v, size);
+      end = Add(v, static_cast<int32_t>(size));
       break;
     case FormAreaField::Width:
     case FormAreaField::Height:
       size = v;
-      end = Add(origin, v);
+      end = Add(static_cast<int32_t>(origin), v);
       break;
     case FormAreaField::Right:
     case FormAreaField::Bottom:
       end = v;
-      size = Sub(v, origin);
+      size = Sub(v, static_cast<int32_t>(origin));
       break;
   }
 }

@@ -3,14 +3,17 @@
 
 #include <cstdint>
 
+#include "runtime/host_types.h"
+
 // The printable area as a form object keeps it: edges and size side by side.
+// Each is an Integer the host reads itself, holding a 32-bit LONG of the record.
 struct FormArea {
-  int32_t left;
-  int32_t top;
-  int32_t width;
-  int32_t height;
-  int32_t right;
-  int32_t bottom;
+  HostInteger left;
+  HostInteger top;
+  HostInteger width;
+  HostInteger height;
+  HostInteger right;
+  HostInteger bottom;
 };
 
 enum class FormAreaField { Left, Top, Width, Height, Right, Bottom };

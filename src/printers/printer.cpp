@@ -42,7 +42,7 @@ void BeginPrinterCall(PrinterData& printer) {
 }
 
 void PrinterCallFailed(PrinterData& printer, DWORD code) {
-  printer.Lasterror = static_cast<int32_t>(code);
+  printer.Lasterror = static_cast<HostInteger>(code);
   ReleaseField(printer.LasterrorMessage);
   printer.LasterrorMessage = ErrorMessageText(code);
 }
@@ -131,12 +131,12 @@ HostString PrinterGetDefault() {
   return REALBuildUnicodeString(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
 }
 
-int32_t PrinterSetDefault(HostString name) {
+HostInteger PrinterSetDefault(HostString name) {
   rbText text(name);
   const wchar_t* wide = text.UTF16();
   if (RaiseIfFailed({&text})) return ERROR_NOT_ENOUGH_MEMORY;
   if (SetDefaultPrinterW(wide)) return 0;
-  return static_cast<int32_t>(GetLastError());
+  return static_cast<HostInteger>(GetLastError());
 }
 
 HostBoolean PrinterDeleteConnection(HostString name) {

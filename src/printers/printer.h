@@ -7,26 +7,22 @@
 
 #include <cstdint>
 
-#include "runtime/host_types.h"
+#include "runtime/definitions.h"
 
 struct PrinterData {
   HostString PrinterName;       // the object holds a reference
   HostString LasterrorMessage;  // the object holds a reference
-  int32_t Lasterror;
-  int32_t Handle;  // the spooler handle, 0 when none
+  HostInteger Lasterror;
+  HostInteger Handle;  // the whole spooler handle, 0 when none
 };
-static_assert(sizeof(void*) != 4 || sizeof(PrinterData) == 16);
+static_assert(sizeof(PrinterData) == 4 * kWord);
 
 inline constexpr char kPrinterClassName[] = "WindowsPrinterZRQ";
 
 PrinterData& Printer(HostObject self);
 
-inline HANDLE SpoolerHandle(const PrinterData& printer) {
-  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(static_cast<uint32_t>(printer.Handle)));
-}
-inline int32_t HandleValue(HANDLE handle) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle));
-}
+inline HANDLE SpoolerHandle(const PrinterData& printer) { return reinterpret_cast<HANDLE>(printer.Handle); }
+inline HostInteger HandleValue(HANDLE handle) { return reinterpret_cast<HostInteger>(handle); }
 
 // On entry of every instance method: Lasterror -1, no message.
 void BeginPrinterCall(PrinterData& printer);
@@ -53,7 +49,7 @@ HostBoolean PrinterResume(HostObject self);
 HostBoolean PrinterPurge(HostObject self);
 HostBoolean PrinterDelete(HostObject self);
 HostString PrinterGetDefault();
-int32_t PrinterSetDefault(HostString name);
+HostInteger PrinterSetDefault(HostString name);
 HostBoolean PrinterDeleteConnection(HostString name);
 HostString PrinterTechnology(HostObject self);
 HostBoolean PrinterPassesPostScript(HostObject self);

@@ -323,15 +323,15 @@ PropertyDefinition properties[] = {
 };
 
 MethodDefinition methods[] = {
-    MethodEntry(Routine(&Constructor), "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
+    MethodEntry(&Constructor, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
                 ConsoleSafe),
-    MethodEntry(Routine(&PaperList), "Papers() as WindowsPaperZRQ()", ConsoleSafe),
-    MethodEntry(Routine(&BinList), "Bins() as WindowsPaperBinZRQ()", ConsoleSafe),
-    MethodEntry(Routine(&ResolutionList), "Resolutions() as WindowsResolutionZRQ()", ConsoleSafe),
-    MethodEntry(Routine(&MediaTypeList), "MediaTypes() as WindowsMediaTypeZRQ()", ConsoleSafe),
-    MethodEntry(Routine(&FindPaper), "FindPaper(Name as String) as Integer", ConsoleSafe),
-    MethodEntry(Routine(&FindBin), "FindBin(Name as String) as Integer", ConsoleSafe),
-    MethodEntry(Routine(&Check), "Check(DevMode as WindowsDeviceModeZRQ) as String", ConsoleSafe),
+    MethodEntry(&PaperList, "Papers() as WindowsPaperZRQ()", ConsoleSafe),
+    MethodEntry(&BinList, "Bins() as WindowsPaperBinZRQ()", ConsoleSafe),
+    MethodEntry(&ResolutionList, "Resolutions() as WindowsResolutionZRQ()", ConsoleSafe),
+    MethodEntry(&MediaTypeList, "MediaTypes() as WindowsMediaTypeZRQ()", ConsoleSafe),
+    MethodEntry(&FindPaper, "FindPaper(Name as String) as Integer", ConsoleSafe),
+    MethodEntry(&FindBin, "FindBin(Name as String) as Integer", ConsoleSafe),
+    MethodEntry(&Check, "Check(DevMode as WindowsDeviceModeZRQ) as String", ConsoleSafe),
 };
 
 }  // namespace

@@ -50,7 +50,7 @@ HostBoolean StoreForm(HostObject self, HostObject form, FormCall kind, Call&& ca
     return false;
   }
   FormRecordFromObject record(form, kind);
-  if (record.Failed()) return false;
+  if (record.Failed() || !record.Fits()) return false;
   return ReportPrinterCall(printer, call(record.Level(), record.Record()));
 }
 

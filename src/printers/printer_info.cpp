@@ -37,7 +37,9 @@ HostArray ListPrinters(DWORD flags, const wchar_t* name) {
   return list;
 }
 
-HostArray Printers(int32_t flags, HostObject name) {
+// Flags are a DWORD: a value that is no 32-bit word lists nothing.
+HostArray Printers(HostInteger flags, HostObject name) {
+  if (!Fits32Bits(flags)) return NewObjectArray(-1);
   if (!name) return ListPrinters(flags, nullptr);
   OwnedString text(VariantToString(name));
   rbText wide(text.Get());
@@ -89,14 +91,14 @@ PropertyDefinition properties[] = {
 };
 
 MethodDefinition methods[] = {
-    MethodEntry(Routine(&InfoConstructor), "Constructor", 0x84),
-    MethodEntry(Routine(&OpenListedPrinter), "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
+    MethodEntry(&InfoConstructor, "Constructor", 0x84),
+    MethodEntry(&OpenListedPrinter, "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
 };
 
 MethodDefinition sharedMethods[] = {
-    MethodEntry(Routine(&Printers),
+    MethodEntry(&Printers,
            "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()"),
-    MethodEntry(Routine(&LocalPrinters), "LocalPrinters as WindowsPrinterInfoZRQ()"),
+    MethodEntry(&LocalPrinters, "LocalPrinters as WindowsPrinterInfoZRQ()"),
 };
 
 ConstantDefinition constants[] = {

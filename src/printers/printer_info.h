@@ -12,17 +12,17 @@ struct PrinterInfoData {
   // ServerName, PrinterName, ShareName, PortName, DriverName, Comment, Location,
   // SeparatorPageFile, PrintProcessor, Datatype, Parameters; each holds a reference or nil.
   HostString texts[11];
-  int32_t AttributeFlags;
-  int32_t Priority;
-  int32_t DefaultPriority;
-  int32_t StartTime;
-  int32_t UntilTime;
-  int32_t Status;
-  int32_t CountJobs;
-  int32_t AveragePPM;
+  HostInteger AttributeFlags;
+  HostInteger Priority;
+  HostInteger DefaultPriority;
+  HostInteger StartTime;
+  HostInteger UntilTime;
+  HostInteger Status;
+  HostInteger CountJobs;
+  HostInteger AveragePPM;
   HostObject DevMode;  // a copy of the record's device mode, or nil
 };
-static_assert(sizeof(void*) != 4 || sizeof(PrinterInfoData) == 80);
+static_assert(sizeof(PrinterInfoData) == 20 * kWord);
 
 extern ClassDefinition PrinterInfoClass;
 

@@ -55,7 +55,7 @@ constexpr JobText kJobTexts[] = {
 };
 
 struct JobNumber {
-  int32_t PrinterJobData::*field;
+  HostInteger PrinterJobData::*field;
   DWORD JOB_INFO_2W::*record;
 };
 constexpr JobNumber kJobNumbers[] = {
@@ -151,6 +151,12 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
   const SYSTEMTIME& t = r.Submitted;
   d.submitted = NewDate(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
   return job;
+}
+
+bool JobNumbersFit(HostObject job) {
+  for (const JobNumber& number : kJobNumbers)
+    if (!Fits32Bits(Data(job).*number.field)) return false;
+  return true;
 }
 
 bool JobRecordTexts::Failed() const {

@@ -25,18 +25,20 @@ struct PrinterJobData {
   HostString driverName;
   HostString statusString;
   HostObject devMode;
-  int32_t jobID;
-  int32_t status;
-  int32_t priority;
-  int32_t position;
-  int32_t startTime;
-  int32_t untilTime;
-  int32_t totalPages;
-  int32_t time;
-  int32_t pagesPrinted;
+  HostInteger jobID;
+  HostInteger status;
+  HostInteger priority;
+  HostInteger position;
+  HostInteger startTime;
+  HostInteger untilTime;
+  HostInteger totalPages;
+  HostInteger time;
+  HostInteger pagesPrinted;
 };
-static_assert(sizeof(void*) != 4 || (offsetof(PrinterJobData, pagesPrinted) == 22 * kWord &&
-                                     sizeof(PrinterJobData) == 24 * kWord));
+static_assert(offsetof(PrinterJobData, pagesPrinted) == ByArch(88, 168) && sizeof(PrinterJobData) == ByArch(96, 176));
+
+// Whether every number of the job is a DWORD the record can take; a job that is not is refused.
+bool JobNumbersFit(HostObject job);
 
 extern ClassDefinition PrinterJobClass;
 

@@ -15,10 +15,13 @@ namespace {
 
 static_assert(sizeof(void*) != 4 || sizeof(JOB_INFO_2W) == 104);
 
+// Job IDs are DWORDs: a member given one that is no 32-bit word refuses it, leaving Lasterror
+// at -1.
+
 // The job's level-2 record. A failed fetch is reported, except when memory ran out.
-SpoolerRecord FetchJob(PrinterData& printer, int32_t jobID) {
+SpoolerRecord FetchJob(PrinterData& printer, DWORD jobID) {
   SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
-    return GetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, buffer, size, needed);
+    return GetJobW(SpoolerHandle(printer), jobID, 2, buffer, size, needed);
   }, kLastErrorAsLeft);
   if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
     PrinterCallFailed(printer, fetched.error);
@@ -27,9 +30,10 @@ SpoolerRecord FetchJob(PrinterData& printer, int32_t jobID) {
 
 JOB_INFO_2W& JobRecord(SpoolerRecord& fetched) { return *static_cast<JOB_INFO_2W*>(fetched.block.Get()); }
 
-HostBoolean ControlJob(HostObject self, int32_t jobID, DWORD command) {
+HostBoolean ControlJob(HostObject self, HostInteger jobID, DWORD command) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
+  if (!Fits32Bits(jobID)) return false;
   return ReportPrinterCall(printer, SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 0, nullptr, command));
 }
 
@@ -57,22 +61,24 @@ HostArray PrinterAllJobs(HostObject self) {
   return jobs;
 }
 
-HostObject PrinterGetJob(HostObject self, int32_t jobID) {
+HostObject PrinterGetJob(HostObject self, HostInteger jobID) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  SpoolerRecord fetched = FetchJob(printer, jobID);
+  if (!Fits32Bits(jobID)) return nullptr;
+  SpoolerRecord fetched = FetchJob(printer, static_cast<DWORD>(jobID));
   if (!fetched) return nullptr;
   return PrinterCallResult(printer, JobFromRecord(JobRecord(fetched)));
 }
 
-HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job) {
+HostBoolean PrinterSetJob(HostObject self, HostInteger jobID, HostObject job) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   if (!job) {
     RaiseHostException("NilObjectException", "job is nil");
     return false;
   }
-  SpoolerRecord fetched = FetchJob(printer, jobID);
+  if (!Fits32Bits(jobID) || !JobNumbersFit(job)) return false;
+  SpoolerRecord fetched = FetchJob(printer, static_cast<DWORD>(jobID));
   if (!fetched) return false;
   JOB_INFO_2W& record = JobRecord(fetched);
   JobRecordTexts texts(job, record);
@@ -81,6 +87,6 @@ HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job) {
                            SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, reinterpret_cast<BYTE*>(&record), 0));
 }
 
-HostBoolean PrinterPauseJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_PAUSE); }
-HostBoolean PrinterResumeJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_RESUME); }
-HostBoolean PrinterDeleteJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_DELETE); }
+HostBoolean PrinterPauseJob(HostObject self, HostInteger jobID) { return ControlJob(self, jobID, JOB_CONTROL_PAUSE); }
+HostBoolean PrinterResumeJob(HostObject self, HostInteger jobID) { return ControlJob(self, jobID, JOB_CONTROL_RESUME); }
+HostBoolean PrinterDeleteJob(HostObject self, HostInteger jobID) { return ControlJob(self, jobID, JOB_CONTROL_DELETE); }

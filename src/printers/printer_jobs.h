@@ -6,8 +6,8 @@
 #include "runtime/host_types.h"
 
 HostArray PrinterAllJobs(HostObject self);
-HostObject PrinterGetJob(HostObject self, int32_t jobID);
-HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job);
-HostBoolean PrinterPauseJob(HostObject self, int32_t jobID);
-HostBoolean PrinterResumeJob(HostObject self, int32_t jobID);
-HostBoolean PrinterDeleteJob(HostObject self, int32_t jobID);
+HostObject PrinterGetJob(HostObject self, HostInteger jobID);
+HostBoolean PrinterSetJob(HostObject self, HostInteger jobID, HostObject job);
+HostBoolean PrinterPauseJob(HostObject self, HostInteger jobID);
+HostBoolean PrinterResumeJob(HostObject self, HostInteger jobID);
+HostBoolean PrinterDeleteJob(HostObject self, HostInteger jobID);

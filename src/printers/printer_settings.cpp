@@ -14,7 +14,8 @@
 
 namespace {
 
-bool IsSettingsLevel(int32_t mode) { return mode == 2 || mode == 8 || mode == 9; }
+// Any other Mode, whatever its width, is refused before it reaches a 32-bit level.
+bool IsSettingsLevel(HostInteger mode) { return mode == 2 || mode == 8 || mode == 9; }
 
 // Levels 8 and 9 hold nothing but the device mode pointer.
 DEVMODEW*& DevModeOf(void* record, int32_t mode) {
@@ -32,7 +33,7 @@ SpoolerRecord FetchPrinterRecord(HANDLE handle, int32_t mode, bool strictSizeQue
 
 }  // namespace
 
-HostObject PrinterGetSettings(HostObject self, int32_t mode) {
+HostObject PrinterGetSettings(HostObject self, HostInteger mode) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   if (!IsSettingsLevel(mode)) return nullptr;
@@ -51,7 +52,7 @@ HostObject PrinterGetSettings(HostObject self, int32_t mode) {
                                                            static_cast<int32_t>(record.size)));
 }
 
-HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode) {
+HostBoolean PrinterSetSettings(HostObject self, HostObject value, HostInteger mode) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   auto* given = static_cast<DEVMODEW*>(DeviceModePointer(value));
@@ -67,7 +68,7 @@ HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode) 
                                                 static_cast<BYTE*>(record.block.Get()), 0));
 }
 
-HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mode) {
+HostBoolean PrinterChangeSettings(HostObject self, HostObject value, HostInteger mode) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   auto* changes = static_cast<const DEVMODEW*>(DeviceModePointer(value));

@@ -3,6 +3,6 @@
 
 #include "runtime/host_types.h"
 
-HostObject PrinterGetSettings(HostObject self, int32_t mode);
-HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode);
-HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mode);
+HostObject PrinterGetSettings(HostObject self, HostInteger mode);
+HostBoolean PrinterSetSettings(HostObject self, HostObject value, HostInteger mode);
+HostBoolean PrinterChangeSettings(HostObject self, HostObject value, HostInteger mode);

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "runtime/definitions.h"
+#include "runtime/routine_check.h"
 
 template <typename F>
 void* Routine(F* function) {
@@ -38,8 +40,11 @@ inline PropertyDefinition OwnProperty(const char* name, const char* type, uint32
   return {.name = name, .type = type, .flags = flags, .getter = getter, .setter = setter};
 }
 
-inline MethodDefinition MethodEntry(void* function, const char* declaration, uint32_t flags = 0) {
-  return {.function = function, .declaration = declaration, .flags = flags};
+// The declaration is checked against the routine's C++ types when the table is compiled.
+template <typename F>
+MethodDefinition MethodEntry(F* function, std::type_identity_t<CheckedDeclaration<F*>> declaration,
+                             uint32_t flags = 0) {
+  return {.function = Routine(function), .declaration = declaration.text, .flags = flags};
 }
 
 inline ConstantDefinition ConstantEntry(const char* declaration, uint32_t flags = 0) {

@@ -18,15 +18,15 @@ constexpr uint32_t kPairLimit = 1000;
 constexpr uint32_t kClassConstantLimit = 4000;
 
 // Counts are printed as the host would read them back: signed.
-int32_t Signed(uint32_t n) { return static_cast<int32_t>(n); }
+int32_t Signed(RecordCount n) { return static_cast<int32_t>(n); }
 
-bool PairWrong(const void* array, uint32_t count, uint32_t limit) {
+bool PairWrong(const void* array, RecordCount count, uint32_t limit) {
   return count != 0 ? (!array || count > limit) : array != nullptr;
 }
 
 struct Pair {
   const void* array;
-  uint32_t count;
+  RecordCount count;
   const char* format;  // (owner name, count)
   uint32_t limit = kPairLimit;
 };
@@ -43,13 +43,13 @@ void CheckEmpty(const char* name, std::initializer_list<Pair> pairs) {
 }
 
 void CheckAttributes(const char* owner, const char* member, const AttributeDefinition* attributes,
-                     uint32_t count) {
+                     RecordCount count) {
   if (count > kMemberLimit) {
     DebugLog("Error: attribute count out of range for %s.%s: %d.", owner, member, Signed(count));
     count = 0;
   }
   if (!attributes) return;
-  for (uint32_t i = 0; i < count; ++i) {
+  for (RecordCount i = 0; i < count; ++i) {
     const AttributeDefinition& a = attributes[i];
     if (!a.name) DebugLog("Error: %s.%s has an attribute without name! Index: %d", owner, member, Signed(i));
     if (!a.value)
@@ -60,7 +60,7 @@ void CheckAttributes(const char* owner, const char* member, const AttributeDefin
 
 // Per-member attribute pair and list, under the member's own name (declaration or name).
 void CheckMemberAttributes(const char* owner, const char* member, const AttributeDefinition* attributes,
-                           uint32_t count, const char* pairFormat) {
+                           RecordCount count, const char* pairFormat) {
   if (PairWrong(attributes, count, kPairLimit)) DebugLog(pairFormat, owner, member, Signed(count));
   CheckAttributes(owner, member, attributes, count);
 }
@@ -71,7 +71,7 @@ struct TableTexts {
 };
 
 template <typename Member, typename CheckOne>
-void CheckTable(const char* owner, const Member* array, uint32_t count, TableTexts texts, CheckOne checkOne) {
+void CheckTable(const char* owner, const Member* array, RecordCount count, TableTexts texts, CheckOne checkOne) {
   if (count > kMemberLimit) {
     DebugLog(texts.outOfRange, owner, Signed(count));
     return;
@@ -81,10 +81,10 @@ void CheckTable(const char* owner, const Member* array, uint32_t count, TableTex
     if (texts.nullEntry) DebugLog(texts.nullEntry, owner, 0);
     return;
   }
-  for (uint32_t i = 0; i < count; ++i) checkOne(array[i], Signed(i));
+  for (RecordCount i = 0; i < count; ++i) checkOne(array[i], Signed(i));
 }
 
-void CheckMethods(const char* owner, const MethodDefinition* methods, uint32_t count) {
+void CheckMethods(const char* owner, const MethodDefinition* methods, RecordCount count) {
   CheckTable(owner, methods, count,
              {"Error: method count out of range for %s: %d.", "Error: method %s.%d is NULL."},
              [owner](const MethodDefinition& m, int32_t i) {
@@ -95,7 +95,7 @@ void CheckMethods(const char* owner, const MethodDefinition* methods, uint32_t c
              });
 }
 
-void CheckConstants(const char* owner, const ConstantDefinition* constants, uint32_t count) {
+void CheckConstants(const char* owner, const ConstantDefinition* constants, RecordCount count) {
   CheckTable(owner, constants, count,
              {"Error: constant count out of range for %s: %d.", "Error: Constant %s.%d is NULL."},
              [owner](const ConstantDefinition& c, int32_t i) {
@@ -105,7 +105,7 @@ void CheckConstants(const char* owner, const ConstantDefinition* constants, uint
              });
 }
 
-void CheckEvents(const char* owner, const EventDefinition* events, uint32_t count) {
+void CheckEvents(const char* owner, const EventDefinition* events, RecordCount count) {
   CheckTable(owner, events, count, {"Error: event count out of range for %s: %d.", nullptr},
              [owner](const EventDefinition& e, int32_t i) {
                if (!e.declaration) DebugLog("Error: The event %s.%d has nil declaration.", owner, i);
@@ -114,7 +114,7 @@ void CheckEvents(const char* owner, const EventDefinition* events, uint32_t coun
              });
 }
 
-void CheckDelegates(const char* owner, const DelegateDefinition* delegates, uint32_t count) {
+void CheckDelegates(const char* owner, const DelegateDefinition* delegates, RecordCount count) {
   CheckTable(owner, delegates, count, {"Error: delegate count out of range for %s: %d.", nullptr},
              [owner](const DelegateDefinition& d, int32_t i) {
                if (!d.declaration) DebugLog("Error: The delegate %s.%d has nil declaration.", owner, i);
@@ -148,7 +148,7 @@ void CheckProperty(const char* owner, const PropertyDefinition& p, int32_t i) {
   CheckAttributes(owner, p.name, p.attributes, p.attributeCount);
 }
 
-void CheckProperties(const char* owner, const PropertyDefinition* properties, uint32_t count) {
+void CheckProperties(const char* owner, const PropertyDefinition* properties, RecordCount count) {
   CheckTable(owner, properties, count, {"Error: property count out of range for %s: %d.", nullptr},
              [owner](const PropertyDefinition& p, int32_t i) { CheckProperty(owner, p, i); });
 }
@@ -157,20 +157,20 @@ bool ConsoleSafeMember(uint32_t flags) { return (flags & TargetMask) == ConsoleS
 
 // Calls each(member) for the members the per-record checks would visit.
 template <typename Member, typename Each>
-void ForEachMember(const Member* array, uint32_t count, Each each) {
+void ForEachMember(const Member* array, RecordCount count, Each each) {
   if (!array || count > kMemberLimit) return;
-  for (uint32_t i = 0; i < count; ++i) each(array[i]);
+  for (RecordCount i = 0; i < count; ++i) each(array[i]);
 }
 
 void CheckConsoleSafeMethods(const char* message, const char* owner, const MethodDefinition* methods,
-                             uint32_t count) {
+                             RecordCount count) {
   ForEachMember(methods, count, [&](const MethodDefinition& m) {
     if (ConsoleSafeMember(m.flags)) DebugLogTexts(message, owner, m.declaration);
   });
 }
 
 void CheckConsoleSafeProperties(const char* message, const char* owner, const PropertyDefinition* properties,
-                                uint32_t count, const char* exempt = nullptr) {
+                                RecordCount count, const char* exempt = nullptr) {
   ForEachMember(properties, count, [&](const PropertyDefinition& p) {
     if (exempt && p.name && std::strcmp(p.name, exempt) == 0) return;
     if (ConsoleSafeMember(p.flags)) DebugLogTexts(message, owner, p.name);
@@ -189,7 +189,7 @@ void CheckConsoleSafetyAndOffsets(const ClassDefinition& c) {
   }
   ForEachMember(c.properties, c.propertyCount, [&](const PropertyDefinition& p) {
     const bool standard = p.getter == StandardAccessor() || p.setter == StandardAccessor();
-    if (standard && int64_t{p.param} + 4 > int64_t{c.dataSize})
+    if (standard && int64_t{p.param} + 4 > static_cast<int64_t>(c.dataSize))
       DebugLog("Error: Offset for variable too big: %s.%s %d %d", c.name, p.name, p.param, Signed(c.dataSize));
   });
 }

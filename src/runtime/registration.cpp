@@ -41,7 +41,7 @@ class Sdk9MemberArrays {
  public:
   // Points array at a copy whose records lack their last two words; false when out of memory.
   template <typename Member>
-  bool Convert(const char* converter, Member*& array, uint32_t count) {
+  bool Convert(const char* converter, Member*& array, RecordCount count) {
     if ((array != nullptr) != (count != 0)) {
       DebugLog("Error: %s called with wrong parameters: %p %d", converter, static_cast<void*>(array),
                static_cast<int32_t>(count));
@@ -51,9 +51,9 @@ class Sdk9MemberArrays {
     if (!array) return true;
     constexpr size_t kept = kSdk9MemberWords<Member> * kWord;
     OwnedBlock& block = blocks_[used_++];
-    block.Reset(AllocBlock(int64_t{count} * int64_t{kept}));
+    block.Reset(AllocBlock(static_cast<int64_t>(count) * int64_t{kept}));
     if (!block.Get()) return false;
-    for (uint32_t i = 0; i < count; ++i) std::memcpy(block.Get<char>() + i * kept, &array[i], kept);
+    for (RecordCount i = 0; i < count; ++i) std::memcpy(block.Get<char>() + i * kept, &array[i], kept);
     array = block.Get<Member>();
     return true;
   }

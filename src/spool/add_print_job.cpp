@@ -28,7 +28,7 @@ void Reset(AddPrintJobData& d) {
 void Fail(AddPrintJobData& d) {
   DWORD code = GetLastError();
   ReleaseField(d.lastErrorMessage);
-  d.lastError = static_cast<int32_t>(code);
+  d.lastError = static_cast<HostInteger>(code);
   d.lastErrorMessage = ErrorMessageText(code);
 }
 
@@ -78,20 +78,25 @@ HostBoolean JobAdd(HostObject self) {
   return Outcome(d, true);
 }
 
-int32_t JobWrite(HostObject self, HostString data) {
+HostInteger JobWrite(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   if (!d.jobFileHandle) return 0;
   rbData bytes(data);
   DWORD written = 0;
   Outcome(d, WriteFile(d.jobFileHandle, bytes.Data(), static_cast<DWORD>(bytes.Size()), &written, nullptr));
-  return static_cast<int32_t>(written);
+  return static_cast<HostInteger>(written);
 }
 
 HostBoolean JobSchedule(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   CloseJobFile(d);  // the spooler reads the file only once it is closed
+  // The job ID is a DWORD: one the program set that is no 32-bit word is refused.
+  if (!Fits32Bits(d.jobID)) {
+    Reset(d);
+    return false;
+  }
   return Outcome(d, ScheduleJob(d.printerHandle, static_cast<DWORD>(d.jobID)));
 }
 
@@ -156,7 +161,7 @@ HostBoolean PrinterCall(HostObject self) {
 }
 
 // The declaration promises 1 or 0, unlike WriteJob, which gives the count.
-int32_t JobWritePrinter(HostObject self, HostString data) {
+HostInteger JobWritePrinter(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   rbData bytes(data);
@@ -187,22 +192,22 @@ PropertyDefinition properties[] = {
 };
 
 MethodDefinition methods[] = {
-    MethodEntry(Routine(&JobAdd), "AddJob as boolean", kMethodFlags),
-    MethodEntry(Routine(&JobWrite), "WriteJob(data as string) as integer", kMethodFlags),
-    MethodEntry(Routine(&JobSchedule), "ScheduleJob as boolean", kMethodFlags),
-    MethodEntry(Routine(&JobOpenPrinter), "OpenPrinter(PrinterName as string) as boolean", kMethodFlags),
-    MethodEntry(Routine(&JobClosePrinter), "ClosePrinter", kMethodFlags),
-    MethodEntry(Routine(&PrinterCall<StartPagePrinter>), "StartPagePrinter as boolean", kMethodFlags),
-    MethodEntry(Routine(&JobWritePrinter), "WritePrinter(data as string) as integer", kMethodFlags),
-    MethodEntry(Routine(&PrinterCall<EndDocPrinter>), "EndDocPrinter as boolean", kMethodFlags),
-    MethodEntry(Routine(&PrinterCall<EndPagePrinter>), "EndPagePrinter as boolean", kMethodFlags),
-    MethodEntry(Routine(&StartDocToPath),
+    MethodEntry(&JobAdd, "AddJob as boolean", kMethodFlags),
+    MethodEntry(&JobWrite, "WriteJob(data as string) as integer", kMethodFlags),
+    MethodEntry(&JobSchedule, "ScheduleJob as boolean", kMethodFlags),
+    MethodEntry(&JobOpenPrinter, "OpenPrinter(PrinterName as string) as boolean", kMethodFlags),
+    MethodEntry(&JobClosePrinter, "ClosePrinter", kMethodFlags),
+    MethodEntry(&PrinterCall<StartPagePrinter>, "StartPagePrinter as boolean", kMethodFlags),
+    MethodEntry(&JobWritePrinter, "WritePrinter(data as string) as integer", kMethodFlags),
+    MethodEntry(&PrinterCall<EndDocPrinter>, "EndDocPrinter as boolean", kMethodFlags),
+    MethodEntry(&PrinterCall<EndPagePrinter>, "EndPagePrinter as boolean", kMethodFlags),
+    MethodEntry(&StartDocToPath,
                 "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
                 kMethodFlags),
-    MethodEntry(Routine(&StartDocToFile),
+    MethodEntry(&StartDocToFile,
                 "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean",
                 kMethodFlags),
-    MethodEntry(Routine(&StartDocToPrinter), "StartDocPrinter(DocName as string, Datatype as string) as boolean",
+    MethodEntry(&StartDocToPrinter, "StartDocPrinter(DocName as string, Datatype as string) as boolean",
                 kMethodFlags),
 };
 

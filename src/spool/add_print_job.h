@@ -9,12 +9,12 @@
 // Instance data; the host reads and writes every field but the last as a property.
 struct AddPrintJobData {
   HostString jobPath;
-  int32_t jobID;
-  int32_t lastError;
+  HostInteger jobID;
+  HostInteger lastError;
   HostString lastErrorMessage;
   HANDLE printerHandle;
   HANDLE jobFileHandle;
 };
-static_assert(sizeof(void*) != 4 || sizeof(AddPrintJobData) == 6 * kWord);
+static_assert(sizeof(AddPrintJobData) == 6 * kWord);
 
 extern ClassDefinition AddPrintJobClass;

@@ -81,7 +81,7 @@ class DeviceModeProgram : public HostTest {
   }
   // The record as it stands in memory, read through the address that Data gives.
   std::string RecordAt(HostObject d, size_t length = 220) {
-    auto address = static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(d, "Data")));
+    auto address = static_cast<uintptr_t>(Host().Get<HostInteger>(d, "Data"));
     if (!address) return {};
     return {reinterpret_cast<const char*>(address), length};
   }

@@ -68,7 +68,7 @@ inline std::vector<std::string> SdkConstants(std::span<const SdkConstant> consta
 struct DeviceNamesRead {
   bool result = false;
   std::optional<std::string> driver, device, output;
-  int32_t flags = 0;
+  HostInteger flags = 0;
 };
 
 class DialogProgram : public DeviceModeProgram {
@@ -78,13 +78,12 @@ class DialogProgram : public DeviceModeProgram {
   // A host Window (or DesktopWindow) with a real top-level window behind it.
   HostObject NewWindow(HWND* handle, const char* className = "Window") {
     HostObject window = Host().Builtins().NewWindowObject(className);
-    *handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(
-        Host().Values().LiveObject(window, "test")->integers["Handle"])));
+    *handle = reinterpret_cast<HWND>(Host().Values().LiveObject(window, "test")->integers["Handle"]);
     return window;
   }
 
   bool SetDevNames(HostObject dialog, std::string_view driver, std::string_view device,
-                   std::string_view output, int32_t flags) {
+                   std::string_view output, HostInteger flags) {
     HostString d = Text(driver, kEncodingUTF8), v = Text(device, kEncodingUTF8),
                o = Text(output, kEncodingUTF8);
     bool result = Host().Call<HostBoolean>(dialog, kSetDevNames, d, v, o, flags);
@@ -110,8 +109,8 @@ class DialogProgram : public DeviceModeProgram {
     EXPECT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
     HostObject mode = NewDeviceMode();
     SetName(mode, "DeviceName", "RawCap");
-    Host().Set<int32_t>(mode, "Fields", DM_ORIENTATION);
-    Host().Set<int32_t>(mode, "Orientation", DMORIENT_LANDSCAPE);
+    Host().Set<HostInteger>(mode, "Fields", DM_ORIENTATION);
+    Host().Set<HostInteger>(mode, "Orientation", DMORIENT_LANDSCAPE);
     Host().Set<HostObject>(dialog, "DevMode", mode);
     return mode;
   }
