@@ -7,8 +7,7 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 unset ZRQDEBUG
 status=0
-# The x86-64 suite joins once it is green: ZRQ_TEST_ARCHS="x86 x86-64" runs it already.
-for arch in ${ZRQ_TEST_ARCHS:-x86}; do
+for arch in ${ZRQ_ARCHS:-x86 x86-64}; do
   echo "== $arch"
   (
     ZRQ_ARCH=$arch

@@ -133,7 +133,7 @@ TEST_F(PrintDialog, PageRangeSlotsZeroToNineteen) {
   Host().Call(dialog, kSetPageRange, int32_t{0}, int32_t{1}, int32_t{2});
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "PageRanges"), 0) << "the program sets the count itself";
-  int32_t from = 77, to = 77;
+  HostInteger from = 77, to = 77;
   Host().Call(dialog, kGetPageRange, int32_t{19}, &from, &to);
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(from, 4);
@@ -321,7 +321,7 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
     HostObject window = Host().Builtins().NewWindowObject("Window");
     Host().Set<HostObject>(dialog, "Parent", window);
     EXPECT_EQ(Host().Get<HostObject>(dialog, "Parent"), nullptr);
-    int32_t from = 5, to = 5;
+    HostInteger from = 5, to = 5;
     Host().Call(dialog, kGetPageRange, int32_t{3}, &from, &to);
     Host().Call(dialog, kSetPageRange, int32_t{3}, int32_t{1}, int32_t{1});
     EXPECT_EQ(from, 0);
@@ -345,7 +345,7 @@ TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "Copies"), 3);
 
   // The index is still checked; a valid one finds no slot to read or write.
-  int32_t from = 5, to = 5;
+  HostInteger from = 5, to = 5;
   Host().Call(dialog, kSetPageRange, int32_t{3}, int32_t{1}, int32_t{2});
   Host().Call(dialog, kGetPageRange, int32_t{3}, &from, &to);
   EXPECT_EQ(Raised(), "");

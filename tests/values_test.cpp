@@ -86,15 +86,17 @@ TEST_F(Values, REALBuildMemoryblockCopiesTheBytes) {
 }
 
 TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
-  // Two gigabytes do not fit into a 32-bit process: the host's allocation really fails.
-  const int64_t size = 0x7FFFFFF0;
+  // Two gigabytes do not fit into a 32-bit process: the host's allocation really fails. A
+  // 64-bit process has room for them, so there the size is one that the host's 32-bit size
+  // parameter cannot take, which is refused before the host is asked.
+  const int64_t size = sizeof(void*) == 8 ? 0x7FFFFFFF : 0x7FFFFFF0;
   const unsigned char bytes[1] = {0};  // never read: there is no block to copy into
   EXPECT_EQ(REALBuildMemoryblock(bytes, size), nullptr);
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");
-  EXPECT_EQ(raised[0].message, "Failed to allocate a memoryblock with 2147483632 bytes in size.");
-  EXPECT_THAT(Lines(), ElementsAre("Error: Failed to allocate memoryblock 2147483632"));
+  EXPECT_EQ(raised[0].message, "Failed to allocate a memoryblock with " + std::to_string(size) + " bytes in size.");
+  EXPECT_THAT(Lines(), ElementsAre("Error: Failed to allocate memoryblock " + std::to_string(size)));
 }
 
 TEST_F(Values, AMemoryBlockWithoutBytesIsDroppedAndRaisesOutOfMemory) {

@@ -109,7 +109,10 @@ class DialogProgram : public DeviceModeProgram {
     EXPECT_TRUE(SetDevNames(dialog, "winspool", "RawCap", "CUPS:RawCap", 0));
     HostObject mode = NewDeviceMode();
     SetName(mode, "DeviceName", "RawCap");
-    Host().Set<HostInteger>(mode, "Fields", DM_ORIENTATION);
+    // The paper too: 64-bit Wine's Page Setup preview divides by the paper width of a device
+    // mode that names none, and the process dies.
+    Host().Set<HostInteger>(mode, "Fields", DM_ORIENTATION | DM_PAPERSIZE);
+    Host().Set<HostInteger>(mode, "PaperSize", DMPAPER_LETTER);
     Host().Set<HostInteger>(mode, "Orientation", DMORIENT_LANDSCAPE);
     Host().Set<HostObject>(dialog, "DevMode", mode);
     return mode;
