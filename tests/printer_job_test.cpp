@@ -435,7 +435,7 @@ TEST_F(PrinterJobs, PropertiesAreRegisteredInOrderWithTheirFlags) {
   EXPECT_THAT(names, ElementsAre("PrinterName", "MachineName", "UserName", "Document", "NotifyName", "Datatype",
                                  "PrintProcessor", "Parameters", "DriverName", "StatusString", "DevMode",
                                  "Submitted", "JobID", "Status", "Priority", "Position", "StartTime", "UntilTime",
-                                 "TotalPages", "Size", "Time", "PagesPrinted"));
+                                 "TotalPages", "Size", "Time", "PagesPrinted", "StatusText"));
 }
 
 TEST_F(PrinterJobs, ConstantsAreTheSpoolersValues) {

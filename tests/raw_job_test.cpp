@@ -485,7 +485,7 @@ TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
   const HostClassImpl* cls = Host().Classes().Find(kClass);
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(cls->flags, 4u);
-  EXPECT_EQ(cls->members.methods.size(), 12u);
+  EXPECT_EQ(cls->members.methods.size(), 14u);
   for (const HostMethod& m : cls->members.methods) EXPECT_EQ(m.flags, 4u) << m.declaration;
   EXPECT_EQ(cls->members.properties.size(), 5u);
   for (const HostProperty& p : cls->members.properties) EXPECT_EQ(p.flags, 6u) << p.name;

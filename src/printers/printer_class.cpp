@@ -7,8 +7,10 @@
 #include "printers/printer.h"
 #include "printers/printer_class.h"
 #include "printers/printer_forms.h"
+#include "printers/job_wait.h"
 #include "printers/printer_jobs.h"
 #include "printers/printer_settings.h"
+#include "printers/printer_state.h"
 #include "runtime/instance_data.h"
 
 namespace {
@@ -60,6 +62,13 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterAddForm), "AddForm(form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
+    MethodEntry(Routine(&PrinterStatusText), "StatusText as String"),
+    MethodEntry(Routine(&PrinterIsOffline), "IsOffline as Boolean"),
+    MethodEntry(Routine(&PrinterIsPaused), "IsPaused as Boolean"),
+    MethodEntry(Routine(&PrinterNeedsAttention), "NeedsAttention as Boolean"),
+    MethodEntry(Routine(&PrinterDatatypesText), "Datatypes as String"),
+    MethodEntry(Routine(&PrinterWaitForJob), "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer"),
+    MethodEntry(Routine(&PrinterControlJob), "ControlJob(JobID as Integer, Command as Integer) as Boolean"),
     // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
     // have no DesktopWindow. Further methods go before them.
     MethodEntry(Routine(&PrinterConfigurePort),
@@ -87,6 +96,15 @@ MethodDefinition sharedMethods[] = {
     MethodEntry(Routine(&PrinterDeleteConnection), "DeletePrinterConnection(name as string) as boolean"),
 };
 
+// The SetJob commands of Windows, for ControlJob (spooler_constants.h has the two MinGW lacks).
+ConstantDefinition constants[] = {
+    ConstantEntry("kJobControlPause = 1"),          ConstantEntry("kJobControlResume = 2"),
+    ConstantEntry("kJobControlCancel = 3"),         ConstantEntry("kJobControlRestart = 4"),
+    ConstantEntry("kJobControlDelete = 5"),         ConstantEntry("kJobControlSentToPrinter = 6"),
+    ConstantEntry("kJobControlLastPageEjected = 7"), ConstantEntry("kJobControlRetain = 8"),
+    ConstantEntry("kJobControlRelease = 9"),
+};
+
 }  // namespace
 
 ClassDefinition PrinterClass = {
@@ -98,6 +116,8 @@ ClassDefinition PrinterClass = {
     .propertyCount = std::size(properties),
     .methods = methods,
     .methodCount = std::size(methods),
+    .constants = constants,
+    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
     .sharedMethods = sharedMethods,
     .sharedMethodCount = std::size(sharedMethods),
