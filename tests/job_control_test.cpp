@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <numeric>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,8 @@ TEST_F(JobControl, WineListsNoDatatypesAndSaysSo) {
 // EnumPrintProcessorDatatypesW lists these for the print processor it is asked about.
 struct DatatypeList {
   std::vector<const wchar_t*> names;
+  // Joins the list right after the first size query, before the fetch.
+  const wchar_t* arriving = nullptr;
   std::vector<std::wstring> processors;  // asked for
   std::vector<bool> serverGiven;
 };
@@ -195,6 +198,8 @@ BOOL WINAPI EnumDatatypesListed(LPWSTR server, LPWSTR processor, DWORD level, LP
     return FALSE;
   }
   if (!buffer || size < bytes) {
+    if (!buffer && datatypeList->arriving) datatypeList->names.push_back(std::exchange(datatypeList->arriving, nullptr));
+    *returned = 3;  // not to be read from a failed call
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
@@ -210,14 +215,15 @@ BOOL WINAPI EnumDatatypesListed(LPWSTR server, LPWSTR processor, DWORD level, LP
 }
 
 TEST_F(JobControl, PatchedDatatypesOfThePrintersOwnProcessor) {
-  DatatypeList list{{L"RAW", L"NT EMF 1.008", L"XPS_PASS"}, {}, {}};
+  // A datatype that a newly installed print processor component adds between the two calls.
+  DatatypeList list{{L"RAW", L"NT EMF 1.008"}, L"XPS_PASS", {}, {}};
   datatypeList = &list;
   Host().PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&EnumDatatypesListed));
   EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "Datatypes as String")), "RAW, NT EMF 1.008, XPS_PASS");
   EXPECT_EQ(LastError(), 0);
   // Wine's record names the print processor WinPrint, on the local server.
-  EXPECT_THAT(list.processors, ElementsAre(L"WinPrint", L"WinPrint"));
-  EXPECT_THAT(list.serverGiven, ElementsAre(false, false));
+  EXPECT_THAT(list.processors, ElementsAre(L"WinPrint", L"WinPrint", L"WinPrint"));
+  EXPECT_THAT(list.serverGiven, ElementsAre(false, false, false));
   datatypeList = nullptr;
   EXPECT_EQ(Host().LiveBlocks(), 0u);
 }
