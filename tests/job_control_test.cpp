@@ -119,15 +119,12 @@ struct PatchedState {
 PatchedState* patchedState = nullptr;
 
 BOOL WINAPI GetPrinterWithState(HANDLE, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
-  *needed = sizeof(PRINTER_INFO_2W);
   if (patchedState->fails || level != 2) {
+    *needed = 0;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (!buffer || size < *needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
+  if (!SpoolerBufferFits(buffer, size, needed, sizeof(PRINTER_INFO_2W))) return FALSE;
   PRINTER_INFO_2W info{};
   info.Status = patchedState->status;
   info.Attributes = patchedState->attributes;
@@ -189,29 +186,13 @@ BOOL WINAPI EnumDatatypesListed(LPWSTR server, LPWSTR processor, DWORD level, LP
                                 LPDWORD needed, LPDWORD returned) {
   datatypeList->processors.push_back(processor ? processor : L"(null)");
   datatypeList->serverGiven.push_back(server != nullptr);
-  *returned = 0;
-  DWORD bytes = static_cast<DWORD>(datatypeList->names.size() * sizeof(DATATYPES_INFO_1W));
-  for (const wchar_t* n : datatypeList->names) bytes += static_cast<DWORD>((wcslen(n) + 1) * 2);
-  *needed = bytes;
   if (level != 1) {
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
-  if (!buffer || size < bytes) {
-    if (!buffer && datatypeList->arriving) datatypeList->names.push_back(std::exchange(datatypeList->arriving, nullptr));
-    *returned = 3;  // not to be read from a failed call
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  auto* records = reinterpret_cast<DATATYPES_INFO_1W*>(buffer);
-  auto* text = reinterpret_cast<wchar_t*>(buffer + datatypeList->names.size() * sizeof(DATATYPES_INFO_1W));
-  for (size_t i = 0; i < datatypeList->names.size(); ++i) {
-    records[i].pName = text;
-    wcscpy(text, datatypeList->names[i]);
-    text += wcslen(text) + 1;
-  }
-  *returned = static_cast<DWORD>(datatypeList->names.size());
-  return TRUE;
+  const BOOL answer = AnswerDatatypes(datatypeList->names, buffer, size, needed, returned);
+  if (!buffer && datatypeList->arriving) datatypeList->names.push_back(std::exchange(datatypeList->arriving, nullptr));
+  return answer;
 }
 
 TEST_F(JobControl, PatchedDatatypesOfThePrintersOwnProcessor) {
@@ -316,16 +297,12 @@ DWORD WINAPI FakeWait(HANDLE handle, DWORD ms) {
 }
 BOOL WINAPI FakeGetJob(HANDLE, DWORD id, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
   ++world->looks;
-  *needed = sizeof(JOB_INFO_1W);
   if (id != kWaitedJob || level != 1 || world->now - world->start >= world->goneAt) {
     *needed = 0;
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (!buffer || size < *needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
+  if (!SpoolerBufferFits(buffer, size, needed, sizeof(JOB_INFO_1W))) return FALSE;
   JOB_INFO_1W job{};
   job.JobId = id;
   job.Status = world->Status();

@@ -216,6 +216,11 @@ class PrinterJobs : public PrinterTest {
   }
   int32_t Integer(HostObject o, const char* name) { return Host().Get<int32_t>(o, name); }
   int32_t LastError() { return Integer(printer_, "Lasterror"); }
+  std::vector<int32_t> JobIds(HostArray jobs) {
+    std::vector<int32_t> ids;
+    for (HostObject job : Host().Values().LiveArray(jobs, "test")->items) ids.push_back(Integer(job, "JobID"));
+    return ids;
+  }
   HostObject GetJob(int32_t id) { return Host().Call<HostObject>(printer_, kGetJob, id); }
   // The patched spooler's only job, as GetJob gives it.
   HostObject FetchPatchedJob(DWORD id) {
@@ -355,38 +360,33 @@ TEST_F(PrinterJobs, PatchedGetJobMapsEveryField) {
 
 TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
   JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(4);
-  patched.jobs.emplace_back(9);
-  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
-  EXPECT_EQ(LastError(), 0);
-  auto* live = Host().Values().LiveArray(jobs, "test");
-  ASSERT_EQ(live->items.size(), 2u);
-  EXPECT_EQ(Integer(live->items[0], "JobID"), 4);
-  EXPECT_EQ(Integer(live->items[1], "JobID"), 9);
-  EXPECT_EQ(StringProperty(live->items[1], "Document"), "Quarterly report");
-  Host().Drop(jobs);
+  const DWORD one = sizeof(JOB_INFO_2W) + JobRecord(4).TailSize();
+  // Job 9 queued from the start, or joining between the size query and the fetch: then the
+  // fetch is refused with the larger size and asks again.
+  for (bool arrives : {false, true}) {
+    patched.jobs.assign(1, JobRecord(4));
+    (arrives ? patched.arriving : patched.jobs).emplace_back(9);
+    patched.bufferSizes.clear();
+    HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+    EXPECT_EQ(LastError(), 0);
+    EXPECT_THAT(JobIds(jobs), ElementsAre(4, 9));
+    EXPECT_EQ(StringProperty(Host().Values().LiveArray(jobs, "test")->items[1], "Document"), "Quarterly report");
+    Host().Drop(jobs);
+    if (arrives)
+      EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, one, 2 * one));
+    else
+      EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, 2 * one));
+  }
 }
 
-TEST_F(PrinterJobs, PatchedQueueThatGrowsBetweenTheCallsIsAskedAgain) {
+TEST_F(PrinterJobs, PatchedJobRecordThatGrowsBetweenTheCallsIsAskedAgain) {
   JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(4);
-  patched.arriving.emplace_back(9);
-  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
-  EXPECT_EQ(LastError(), 0);
-  auto* live = Host().Values().LiveArray(jobs, "test");
-  ASSERT_EQ(live->items.size(), 2u);
-  EXPECT_EQ(Integer(live->items[0], "JobID"), 4);
-  EXPECT_EQ(Integer(live->items[1], "JobID"), 9);
-  Host().Drop(jobs);
-  const DWORD one = sizeof(JOB_INFO_2W) + JobRecord(4).TailSize();
-  EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, one, 2 * one));
-  // A job whose record grows: GetJob asks again with the larger size.
-  patched.bufferSizes.clear();
   patched.growsBy = 200;
-  HostObject job = GetJob(9);
+  HostObject job = FetchPatchedJob(9);
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(LastError(), 0);
   EXPECT_EQ(StringProperty(job, "Document"), "Quarterly report");
+  const DWORD one = sizeof(JOB_INFO_2W) + JobRecord(9).TailSize();
   EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, one, one + 200));
   Host().Drop(job);
 }

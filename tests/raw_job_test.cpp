@@ -744,21 +744,7 @@ DWORD WINAPI StartDocRefusingRaw(HANDLE, DWORD, LPBYTE) {
   return 0;
 }
 BOOL WINAPI EnumDatatypesOf(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
-  DWORD bytes = 0;
-  for (const wchar_t* n : *listedDatatypes) bytes += sizeof(DATATYPES_INFO_1W) + static_cast<DWORD>((wcslen(n) + 1) * 2);
-  *needed = bytes;
-  *returned = 0;
-  if (!buffer || size < bytes) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  auto* records = reinterpret_cast<DATATYPES_INFO_1W*>(buffer);
-  auto* text = reinterpret_cast<wchar_t*>(records + listedDatatypes->size());
-  for (const wchar_t* n : *listedDatatypes) {
-    records[(*returned)++].pName = wcscpy(text, n);
-    text += wcslen(n) + 1;
-  }
-  return TRUE;
+  return AnswerDatatypes(*listedDatatypes, buffer, size, needed, returned);
 }
 
 TEST_F(RawJob, PatchedDriverWithoutRawSaysSoAndNamesWhatItAccepts) {
