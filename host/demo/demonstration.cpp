@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo_program.h"
+#include "job_control_demo.h"
 #include "host_graphics.h"
 
 namespace {
@@ -52,6 +53,7 @@ class Demonstration {
       Print(name.get());
       Capabilities(name.get());
     }
+    failures_ += DemonstrateJobControl(p_);
     return failures_;
   }
 
