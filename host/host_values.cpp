@@ -18,10 +18,18 @@ const char* KindName(ValueKind kind) {
 
 HostValues& Values() { return SimHost::Current().Values(); }
 
+// The start of a string's text that names it in a report.
+constexpr size_t kDescribedBytes = 40;
+
 }  // namespace
 
 std::string HostStringImpl::Describe() const {
-  return "string #" + std::to_string(serial) + " \"" + bytes.substr(0, 40) + "\"";
+  return "string #" + std::to_string(serial) + " \"" + bytes.substr(0, kDescribedBytes) + "\"";
+}
+
+void HostStringImpl::FreeContents() {
+  if (bytes.size() > kDescribedBytes) bytes.resize(kDescribedBytes);
+  bytes.shrink_to_fit();
 }
 
 void* HostObjectImpl::operator new(size_t size, size_t dataSize) {
@@ -40,8 +48,22 @@ std::string HostObjectImpl::Describe() const {
   return "object #" + std::to_string(serial) + " of class " + cls->name;
 }
 
+void HostObjectImpl::FreeContents() {
+  integers.clear();
+  strings.clear();
+  std::vector<std::pair<std::string, int32_t>>().swap(integerSets);
+  onDeath = nullptr;
+  ownData.reset();
+}
+
 std::string HostArrayImpl::Describe() const {
-  return "array #" + std::to_string(serial) + " of " + std::to_string(items.size()) + " items";
+  const size_t count = items.empty() ? releasedCount : items.size();
+  return "array #" + std::to_string(serial) + " of " + std::to_string(count) + " items";
+}
+
+void HostArrayImpl::FreeContents() {
+  releasedCount = items.size();
+  std::vector<HostObject>().swap(items);
 }
 
 HostValues::~HostValues() = default;
@@ -50,9 +72,14 @@ template <typename T>
 T* HostValues::Adopt(std::unique_ptr<T> value) {
   value->serial = nextSerial_++;
   T* raw = value.get();
-  known_.insert(static_cast<ValueHeader*>(raw));
-  values_.push_back(std::move(value));
+  live_.emplace(raw->serial, raw);
+  values_.emplace(static_cast<ValueHeader*>(raw), std::move(value));
   return raw;
+}
+
+ValueHeader* HostValues::Known(const void* handle) const {
+  auto found = values_.find(handle);
+  return found == values_.end() ? nullptr : found->second.get();
 }
 
 HostString HostValues::NewString(std::string_view bytes, uint32_t encoding) {
@@ -64,10 +91,12 @@ HostString HostValues::NewString(std::string_view bytes, uint32_t encoding) {
 }
 
 HostObject HostValues::NewObject(HostClassImpl* cls, size_t dataSize) {
-  std::unique_ptr<HostObjectImpl> o(new (dataSize) HostObjectImpl);
+  const bool pluginClass = cls->record != nullptr;
+  std::unique_ptr<HostObjectImpl> o(new (pluginClass ? dataSize : 0) HostObjectImpl);
   o->kind = ValueKind::Object;
   o->cls = cls;
   o->dataSize = dataSize;
+  if (!pluginClass && dataSize > 0) o->ownData = std::make_unique<unsigned char[]>(dataSize);
   for (const HostClassImpl* c = cls; c; c = c->super) {
     o->integers.insert(c->integerProperties.begin(), c->integerProperties.end());
     for (const auto& name : c->stringProperties) o->strings.emplace(name, nullptr);
@@ -95,9 +124,9 @@ HostArray HostValues::NewArray(int32_t count) {
 }
 
 ValueHeader* HostValues::Live(const void* handle, ValueKind kind, const char* operation) {
-  // The handle is compared as an address first: a stray pointer is never dereferenced.
-  auto* value = static_cast<ValueHeader*>(const_cast<void*>(handle));
-  if (!known_.count(value)) {
+  // The handle is looked up as an address first: a stray pointer is never dereferenced.
+  ValueHeader* value = Known(handle);
+  if (!value) {
     report_(std::string(operation) + ": not a " + KindName(kind) + " of this host");
     return nullptr;
   }
@@ -125,8 +154,8 @@ HostArrayImpl* HostValues::LiveArray(HostArray a, const char* operation) {
 }
 
 void HostValues::Retain(const void* handle, const char* operation) {
-  auto* value = static_cast<ValueHeader*>(const_cast<void*>(handle));
-  if (!known_.count(value)) {
+  ValueHeader* value = Known(handle);
+  if (!value) {
     report_(std::string(operation) + ": not a value of this host");
     return;
   }
@@ -138,8 +167,8 @@ void HostValues::Retain(const void* handle, const char* operation) {
 }
 
 void HostValues::Release(const void* handle, const char* operation) {
-  auto* value = static_cast<ValueHeader*>(const_cast<void*>(handle));
-  if (!known_.count(value)) {
+  ValueHeader* value = Known(handle);
+  if (!value) {
     report_(std::string(operation) + ": not a value of this host");
     return;
   }
@@ -171,17 +200,19 @@ void HostValues::Died(ValueHeader* value) {
     for (auto& [name, s] : object->strings)
       if (s) Release(std::exchange(s, nullptr), "string property");
   }
+  live_.erase(value->serial);
+  value->FreeContents();
 }
 
 int32_t HostValues::RefCount(const void* handle) const {
-  auto* value = static_cast<const ValueHeader*>(handle);
-  return known_.count(value) ? value->refs : -1;
+  const ValueHeader* value = Known(handle);
+  return value ? value->refs : -1;
 }
 
 std::vector<std::string> HostValues::Leaks() const {
   std::vector<std::string> leaks;
-  for (const auto& value : values_)
-    if (value->refs > 0 && !value->permanent)
+  for (const auto& [serial, value] : live_)
+    if (!value->permanent)
       leaks.push_back("leak: " + value->Describe() + " still holds " + std::to_string(value->refs) +
                       " reference(s)");
   return leaks;

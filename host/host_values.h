@@ -1,6 +1,7 @@
 // The simulated host's values: strings, objects and arrays, with strict reference counting.
-// Records are never freed while the host lives, so a released handle stays recognisable
-// and any use of it is reported instead of corrupting memory.
+// A value's memory is given back when its last reference goes, all but a small record at its
+// address that the host keeps while it lives: the address is never handed out again, so a
+// released handle stays recognisable and any use of it is reported instead of corrupting memory.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "host_classes.h"
@@ -28,16 +29,20 @@ struct ValueHeader {
   bool finalizing = false;  // its last reference is gone and its destructor runs
   virtual ~ValueHeader() = default;
   virtual std::string Describe() const = 0;
+  // Gives back what the value holds once its last reference is gone; what Describe needs stays.
+  virtual void FreeContents() = 0;
 };
 
 struct HostStringImpl : ValueHeader {
   uint32_t encoding = kEncodingUnknown;
   std::string bytes;  // std::string keeps the zero byte behind the bytes that the host promises
   std::string Describe() const override;
+  void FreeContents() override;
 };
 
 // An object's instance data for a plug-in class starts at a fixed offset from its address;
-// the host writes that offset into the class record's forSystemUse word.
+// the host writes that offset into the class record's forSystemUse word. The bytes of the
+// host's own objects (a MemoryBlock's) are a block of their own, given back with the object.
 struct HostObjectImpl : ValueHeader {
   static constexpr size_t kDataOffset = 128;
   static void* operator new(size_t size, size_t dataSize);
@@ -51,13 +56,17 @@ struct HostObjectImpl : ValueHeader {
   std::map<std::string, HostString, std::less<>> strings;  // String properties; each non-nil holds a reference
   // Every REALSetPropValueInteger that set a property, in order.
   std::vector<std::pair<std::string, int32_t>> integerSets;
-  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + kDataOffset; }
+  std::unique_ptr<unsigned char[]> ownData;  // the bytes of a host object that has any
+  unsigned char* Data() { return ownData ? ownData.get() : reinterpret_cast<unsigned char*>(this) + kDataOffset; }
   std::string Describe() const override;
+  void FreeContents() override;
 };
 
 struct HostArrayImpl : ValueHeader {
   std::vector<HostObject> items;  // each non-nil item holds one reference
+  size_t releasedCount = 0;       // the item count when it was released
   std::string Describe() const override;
+  void FreeContents() override;
 };
 
 class HostValues {
@@ -92,13 +101,15 @@ class HostValues {
   void AddFunctions(HostFunctionTable& table);
 
  private:
+  ValueHeader* Known(const void* handle) const;
   ValueHeader* Live(const void* handle, ValueKind kind, const char* operation);
   template <typename T>
   T* Adopt(std::unique_ptr<T> value);
   void Died(ValueHeader* value);
 
   ProblemSink report_;
-  std::vector<std::unique_ptr<ValueHeader>> values_;
-  std::unordered_set<const void*> known_;
+  // Every value made, by handle: live ones whole, released ones as the record left of them.
+  std::unordered_map<const void*, std::unique_ptr<ValueHeader>> values_;
+  std::map<uint32_t, const ValueHeader*> live_;  // by serial: leaks are listed in the order made
   uint32_t nextSerial_ = 1;
 };

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "sim_host.h"
 
 using ::testing::ElementsAre;
@@ -93,6 +97,67 @@ TEST(HostSelfTest, AnArrayReleasesItsItemsWhenItDies) {
   EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr("leak: array #1"), HasSubstr("leak: object #2")));
   host.Values().Release(array, "test");
   EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+// Committed private memory of the process: what a value store that kept its values grows by.
+size_t CommittedPrivateBytes() {
+  size_t total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize)
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+  return total;
+}
+
+// Large strings, MemoryBlocks and arrays made and released in turn, far more of them than the
+// address space could hold at once: each one's memory is given back, its address is never
+// handed out again, and misuse of a released one is still reported by its name.
+TEST(HostSelfTest, AReleasedValueGivesItsMemoryBackAndStaysRecognisable) {
+  SimHost host;
+  auto build = Lookup<BuildString>("REALBuildString");
+  auto unlockString = Lookup<StringRef>("REALUnlockString");
+  auto newBlock = Lookup<HostObject (*)(HostInteger)>("newMemoryBlock");
+  auto newArray = Lookup<HostArray (*)(HostInteger, HostInteger)>("RuntimeArrayCreateSingleDimBoundedArray");
+  auto unlockObject = Lookup<ObjectRef>("REALUnlockObject");
+  constexpr size_t kBytes = size_t{1} << 20;
+  constexpr int kRounds = 600;  // 600 MB of text, as much of MemoryBlocks, 60 MB of arrays
+  const std::string text(kBytes, 'z');
+  std::set<const void*> handles;
+  HostString lastString = nullptr;
+  HostObject lastBlock = nullptr;
+  HostArray lastArray = nullptr;
+  const size_t before = CommittedPrivateBytes();
+  for (int round = 0; round < kRounds; ++round) {
+    lastString = build(text.data(), static_cast<int32_t>(text.size()));
+    lastBlock = newBlock(static_cast<HostInteger>(kBytes));
+    lastArray = newArray(4, static_cast<HostInteger>(kBytes / 10 / sizeof(HostObject)));
+    ASSERT_TRUE(lastString && lastBlock && lastArray) << "round " << round;
+    handles.insert({lastString, lastBlock, lastArray});
+    unlockString(lastString);
+    unlockObject(lastBlock);
+    unlockObject(reinterpret_cast<HostObject>(lastArray));
+  }
+  const size_t grown = CommittedPrivateBytes() - std::min(before, CommittedPrivateBytes());
+  EXPECT_LT(grown, size_t{32} << 20) << "bytes kept after " << kRounds << " rounds";
+  EXPECT_EQ(handles.size(), size_t{3} * kRounds) << "a released value's address was handed out again";
+  EXPECT_THAT(host.Problems(), IsEmpty());
+
+  unlockString(lastString);
+  unlockObject(lastBlock);
+  EXPECT_EQ(Lookup<const char* (*)(HostString)>("StringGetCString")(lastString), nullptr);
+  EXPECT_EQ(Lookup<void* (*)(HostObject)>("memoryBlockGetPtr")(lastBlock), nullptr);
+  unlockObject(reinterpret_cast<HostObject>(lastArray));
+  const std::string described(40, 'z');
+  EXPECT_THAT(host.Problems(),
+              ElementsAre(HasSubstr("REALUnlockString: over-release of string #" +
+                                    std::to_string(3 * kRounds - 2) + " \"" + described + "\""),
+                          HasSubstr("REALUnlockObject: over-release of object #" + std::to_string(3 * kRounds - 1) +
+                                    " of class MemoryBlock"),
+                          HasSubstr("StringGetCString: string #" + std::to_string(3 * kRounds - 2)),
+                          HasSubstr("memoryBlockGetPtr: object #" + std::to_string(3 * kRounds - 1) +
+                                    " of class MemoryBlock used after its last release"),
+                          HasSubstr("REALUnlockObject: over-release of array #" + std::to_string(3 * kRounds) +
+                                    " of " + std::to_string(kBytes / 10 / sizeof(HostObject) + 1) + " items")));
 }
 
 TEST(HostSelfTest, MissingFunctionsAreNotOffered) {
