@@ -90,6 +90,11 @@ check_run() {
     fail "printer and screen technology not 2 and 1 in words: $caps"
   grep -Eq '^ +LogPixelsX +300 +96 +pixels per inch$' <<<"$caps" || fail "printer and screen resolution not 300 and 96: $caps"
   grep -Eq '^ +SizeX +209 +[0-9]+ +mm$' <<<"$caps" || fail "the printer's width is not shown in mm: $caps"
+  grep -Eq "^ +$ZRQ_OFFICE_QUEUE: port CUPS:$ZRQ_OFFICE_QUEUE, duplex yes" <<<"$caps" ||
+    fail "the office printer is not shown with duplex: $caps"
+  grep -Eq '^ +PDF: port CUPS:PDF, duplex no' <<<"$caps" || fail "the PDF printer is not shown without duplex: $caps"
+  grep -Eq '^ +bins \(8\): Automatically Select \[15\], Cassette 1 \[256\]' <<<"$caps" ||
+    fail "the office printer's trays are not shown: $caps"
 
   # The printer state in words and the two raw jobs of the job control part (in section 4's lines).
   grep -Eq '^  RawCap: ready, offline no, paused no, needs attention no$' "$out" || fail "no state in words for RawCap"

@@ -28,6 +28,7 @@ class Demonstration {
       ShowSetupStringRoundTrip(demo_, name.get());
       Print(name.get());
       Capabilities(name.get());
+      ShowPrinterCapabilities(demo_, p_.Utf8(name.get()));
     }
     ShowJobControl(demo_);
     return demo_.Failures();

@@ -5,6 +5,7 @@
 #include "runtime/class_table.h"
 #include "printers/driver_dialogs.h"
 #include "printers/printer.h"
+#include "printers/printer_capabilities.h"
 #include "printers/printer_class.h"
 #include "printers/printer_forms.h"
 #include "printers/job_wait.h"
@@ -62,6 +63,8 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterAddForm), "AddForm(form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
+    MethodEntry(Routine(&PrinterCapabilities),
+                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ"),
     MethodEntry(Routine(&PrinterStatusText), "StatusText as String"),
     MethodEntry(Routine(&PrinterIsOffline), "IsOffline as Boolean"),
     MethodEntry(Routine(&PrinterIsPaused), "IsPaused as Boolean"),
