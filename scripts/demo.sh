@@ -49,7 +49,7 @@ for title in $titles; do
   turned=$(( (${rotation:-0} / 90) % 2 ))
   [ $((wide ^ turned)) -eq 1 ] && orientation=landscape
   first=$(pdftotext -l 1 "$pdf" - 2>/dev/null | sed -n '/[^[:space:]]/{p;q}')
-  echo "  $pdf"
+  echo "  $(realpath "$pdf")"
   echo "    $pages page(s), $orientation ($width x $height pt, rotation ${rotation:-0}), first line: \"$first\""
 done
 exit "$status"

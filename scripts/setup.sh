@@ -14,6 +14,7 @@ packages=(
   g++ clang libclang-rt-14-dev
   cups cups-bsd cups-client printer-driver-cups-pdf poppler-utils
   xvfb x11-apps x11-utils imagemagick
+  zip unzip cmark-gfm
 )
 
 install_packages() {

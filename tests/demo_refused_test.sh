@@ -28,7 +28,7 @@ grep -v '^  FAILED: ' "$out" | grep -q 'FAILED' && fail "a failure line of anoth
 read=$(sed -n 's/^ *read: *//p' "$out")
 restored=$(sed -n 's/^ *restored: *//p' "$out")
 [ -n "$read" ] && [ "$read" = "$restored" ] || fail "settings read \"$read\", restored \"$restored\""
-grep -Eq '^ +Technology +2 +1$' "$out" || fail "the run did not reach the device capabilities"
+grep -Eq '^ +Technology +2 +1 +RasterPrinter / RasterDisplay$' "$out" || fail "the run did not reach the device capabilities"
 grep -q '^Host problems' "$out" && fail "the host saw problems: $(sed -n '/^Host problems/,$p' "$out")"
 if [ $status -ne 0 ]; then cat "$out"; else grep '^  FAILED' "$out"; fi
 exit $status

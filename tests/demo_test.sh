@@ -37,10 +37,13 @@ check_run() {
   grep -q 'FAILED' "$out" && fail "a step failed: $(grep -m1 FAILED "$out")"
   grep -q 'skipped' "$out" && fail "a step was skipped: $(grep -m1 skipped "$out")"
   grep -q '^Host problems' "$out" && fail "the host saw problems: $(sed -n '/^Host problems/{n;p}' "$out")"
+  grep -q "^This run changes the default printer's settings (paper size and copies) and restores" "$out" ||
+    fail "the run does not say first that it changes and restores the default printer's settings"
 
   local printers
   printers=$(section "$out" 1)
-  grep -Eq '^ +PDF +CUPS:PDF +.* yes$' <<<"$printers" || fail "no row for the default printer PDF: $printers"
+  grep -Eq '^ +PDF +CUPS:PDF +PDF +RAW +ready +none +.* yes$' <<<"$printers" ||
+    fail "no row for the default printer PDF with its status and attributes in words: $printers"
   grep -Eq '^ +RawCap +CUPS:RawCap ' <<<"$printers" || fail "no row for RawCap: $printers"
 
   local settings read changed back restored
@@ -53,18 +56,47 @@ check_run() {
   [ "${back%, orientation *}" = "$changed" ] || fail "read back \"$back\" after changing to \"$changed\""
   [ "${read%, orientation *}" != "$changed" ] || fail "the change changed nothing: $read"
   [ "$restored" = "$read" ] || fail "restored \"$restored\", first read \"$read\""
+  [[ $read == *", orientation portrait" ]] || fail "the orientation is not shown in words: $read"
+
+  # The device mode through the setup string and back: every field compared, all the same.
+  local round
+  round=$(sed -n '/^  setup string and back:/,/fields the same$/p' <<<"$settings")
+  grep -Eq '^ +DeviceName +PDF +PDF +same$' <<<"$round" || fail "no device name compared: $round"
+  grep -Eq '^ +PaperSize +A4 \(9\) +A4 \(9\) +same$' <<<"$round" || fail "no paper compared: $round"
+  grep -q 'DIFFERENT' <<<"$round" && fail "fields differ after the setup string: $round"
+  grep -Eq '^ +[0-9]+ bytes of setup string, 1[0-9] fields the same$' <<<"$round" || fail "no round trip summary: $round"
+
+  # A portrait document with a landscape page in the middle, to the printer chosen by name.
+  local printing
+  printing=$(section "$out" 3)
+  grep -q '^  portrait, landscape, portrait to the printer named PDF$' <<<"$printing" || fail "no document to PDF by name"
+  grep -Eq '^ +page 1: portrait, ([0-9]+) x ([0-9]+) pixels$' <<<"$printing" || fail "page 1 not portrait: $printing"
+  local wide high
+  read -r wide high < <(sed -n 's/^ *page 2: landscape, \([0-9]*\) x \([0-9]*\) pixels$/\1 \2/p' <<<"$printing")
+  [ -n "$wide" ] && [ "$wide" -gt "$high" ] || fail "page 2 is not reported landscape: $printing"
+  grep -Eq '^ +page 3: portrait, ' <<<"$printing" || fail "page 3 not portrait again: $printing"
+
+  # The raw job's bytes against the capture that the queue made of them.
+  local received capture
+  received=$(sed -n 's/^ *RawCap received \([0-9,]*\) bytes, identical$/\1/p' <<<"$printing" | tr -d ,)
+  capture=$(sed -n 's/^ *capture: //p' <<<"$printing")
+  [ -n "$received" ] || fail "no identical capture shown: $printing"
+  [ -f "$capture" ] && [ "$(stat -c %s "$capture")" = "$received" ] ||
+    fail "the capture $capture does not hold the $received bytes shown"
 
   local caps
   caps=$(section "$out" 4)
-  grep -Eq '^ +Technology +2 +1$' <<<"$caps" || fail "printer and screen technology not 2 and 1: $caps"
-  grep -Eq '^ +LogPixelsX +300 +96$' <<<"$caps" || fail "printer and screen resolution not 300 and 96: $caps"
+  grep -Eq '^ +Technology +2 +1 +RasterPrinter / RasterDisplay$' <<<"$caps" ||
+    fail "printer and screen technology not 2 and 1 in words: $caps"
+  grep -Eq '^ +LogPixelsX +300 +96 +pixels per inch$' <<<"$caps" || fail "printer and screen resolution not 300 and 96: $caps"
+  grep -Eq '^ +SizeX +209 +[0-9]+ +mm$' <<<"$caps" || fail "the printer's width is not shown in mm: $caps"
 
   # Each document's PDF, found by the title the program printed.
   local kind title pdf
-  for kind in two-pages landscape postscript; do
+  for kind in two-pages landscape postscript mixed; do
     title=$(sed -n "s/^ *document: \(.*-$kind\)$/\1/p" "$out")
     [ -n "$title" ] || { fail "no $kind document printed"; continue; }
-    pdf=$(section "$out" 5 | sed -n "s|^ *\($ZRQ_PDF_DIR/$title.*\.pdf\)$|\1|p")
+    pdf=$(section "$out" 5 | sed -n "s|^ *\($(realpath "$ZRQ_PDF_DIR")/$title.*\.pdf\)$|\1|p")
     [ -n "$pdf" ] && [ -f "$pdf" ] || { fail "no PDF shown for $title"; continue; }
     pdfs+=("$pdf")
     case $kind in
@@ -78,6 +110,14 @@ check_run() {
         [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
         [ "$(pdf_orientation "$pdf" 1)" = landscape ] || fail "$pdf: not landscape"
         [[ $(pdf_text "$pdf" 1) == *"landscape"* ]] || fail "$pdf: reads \"$(pdf_text "$pdf" 1)\""
+        ;;
+      mixed)
+        # Wine's driver keeps the PDF page portrait and turns the drawing (see the testing notes):
+        # the landscape page shows in the page size the driver reports above, not here.
+        [ "$(pdf_pages "$pdf")" = 3 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 3"
+        for page in 1 2 3; do
+          [[ $(pdf_text "$pdf" $page) == *"page $page of 3"* ]] || fail "$pdf: page $page reads \"$(pdf_text "$pdf" $page)\""
+        done
         ;;
       postscript)
         [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
@@ -106,6 +146,7 @@ if [ $status -ne 0 ]; then
   echo "--- output of the first run"
   cat "$work/run1"
 else
-  echo "two runs: printers, settings changed and restored, three PDFs checked, capabilities"
+  echo "two runs: printers, settings changed and restored, setup string round trip, four PDFs checked," \
+    "raw capture identical, capabilities"
 fi
 exit $status

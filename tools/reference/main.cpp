@@ -5,6 +5,9 @@
 //                                          adds an empty entry to the prose for each undocumented member)
 //   winprintzrq-reference check DOCS      (fails when a page is missing, stale or incomplete, or a
 //                                          page or DOCS/*.md links to a file that is not there)
+//   winprintzrq-reference examples DOCS   (fails when an example of DOCS/*.md or DOCS/reference/*.md
+//                                          uses a member that is not registered with that number
+//                                          of arguments, or a name before declaring it)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "examples.h"
 #include "reference.h"
 #include "sim_host.h"
 
@@ -69,7 +73,7 @@ bool IsGenerated(const fs::path& page) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: winprintzrq-reference dump | generate DOCS | check DOCS\n");
+  std::fprintf(stderr, "usage: winprintzrq-reference dump | generate DOCS | check DOCS | examples DOCS\n");
   return 2;
 }
 
@@ -78,7 +82,7 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
-  if (mode != "dump" && !((mode == "generate" || mode == "check") && argc == 3)) return Usage();
+  if (mode != "dump" && !((mode == "generate" || mode == "check" || mode == "examples") && argc == 3)) return Usage();
 
   // What today's host sees, then what only a host from 3000.0 on sees (the methods added to
   // Graphics as a native class extension rather than as a module).
@@ -98,6 +102,20 @@ int main(int argc, char** argv) {
 
   if (mode == "dump") {
     std::fputs(reference::Dump(registrations).c_str(), stdout);
+  } else if (mode == "examples") {
+    const fs::path docs = NativePath(argv[2]);
+    const reference::Api api(registrations);
+    std::vector<fs::path> files;
+    for (const fs::path& dir : {docs, docs / "reference"})
+      if (fs::is_directory(dir))
+        for (const auto& entry : fs::directory_iterator(dir))
+          if (entry.path().extension() == ".md") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+      const std::string name = fs::relative(f, docs).generic_string();
+      for (std::string& p : reference::CheckExamples(name, ReadFile(f), api)) problems.push_back(std::move(p));
+    }
+    if (problems.empty()) std::printf("%zu files, every example uses registered members and declared names\n", files.size());
   } else {
     const fs::path docs = NativePath(argv[2]);
     std::vector<fs::path> files;

@@ -320,8 +320,15 @@ std::vector<Page> RenderPages(const std::vector<Registration>& registrations, co
 
   std::string index = "# WinPrintZRQ reference\n\n"
                       "<!-- Generated from the registered declarations; edit the prose files. -->\n\n"
-                      "One page per class, and one for the methods added to the host's `Graphics`. "
-                      "Recipes for common tasks are in the [how-to](../howto.md).\n\n";
+                      "New to the plug-in? Start with [getting started](../getting-started.md): how to "
+                      "install it and a first program. Then:\n\n"
+                      "- [How-to](../howto.md): recipes for common tasks.\n"
+                      "- [Errors](../errors.md): how failures are reported, and the common error numbers.\n"
+                      "- [Units](../units.md): the units of every size and margin, and how to convert.\n"
+                      "- [Moving from PrinterSetup](../printersetup.md): setup strings both ways.\n"
+                      "- [Threads and blocking](../threads.md): which calls may wait.\n\n"
+                      "## Classes\n\n"
+                      "One page per class, and one for the methods added to the host's `Graphics`.\n\n";
   std::set<const ProseFile*> rendered;
   for (const Registration& r : registrations) {
     auto found = byRegistration.find(r.name);
