@@ -1,5 +1,6 @@
 // Throughput of the plug-in's UTF8ToUTF16 side by side with MultiByteToWideChar(CP_UTF8) on
-// ASCII, German, French, Cyrillic, CJK and emoji-heavy texts of 1 KB, 64 KB and 4 MB. Run
+// ASCII, German, French, Cyrillic, CJK and emoji-heavy texts of 1 KB, 64 KB and 4 MB (the
+// German and French ones dense in accented letters, the hardest case of Latin text). Run
 // under Wine: the system converter is Wine's. The two converters take turns over short
 // rounds; each is given by its median and its best round, and the ratio (how many times
 // faster the plug-in's is) is the median of the rounds' own ratios.
@@ -25,10 +26,8 @@ struct Sample {
 
 const Sample kSamples[] = {
     {"ASCII", "The quick brown fox jumps over the lazy dog; printers queue 42 jobs. "},
-    {"German", "Der Drucker im Büro druckt die Übersicht für März; bitte prüfen Sie die Größe des "
-               "Papiers, bevor Sie den Auftrag schließen, und wählen Sie das Fach für Umschläge. "},
-    {"French", "L'imprimante du bureau a été déplacée près de la fenêtre ; vérifiez le bac à papier "
-               "avant d'éditer la première page, et réglez la qualité d'impression. "},
+    {"German", "Grüße für Jürgen Müller: Öl, Äpfel, Übergröße; Straße über Brücke, schön süß. "},
+    {"French", "Été à côté : élève, fenêtre, crème brûlée, déjà vu, où est-ce ? Noël, maïs, façade. "},
     {"Cyrillic", "Принтер в офисе печатает отчёт за март; проверьте размер бумаги и лоток для "
                  "конвертов перед тем, как отправить задание на печать. "},
     {"CJK", "\xE5\x8D\xB0\xE5\x88\xB7\xE6\xA9\x9F\xE3\x81\xAE\xE8\xA8\xAD\xE5\xAE\x9A\xE3\x82\x92\xE5\xA4\x89"
