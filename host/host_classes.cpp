@@ -86,6 +86,7 @@ void* LoadObjectMethod(HostObject object, const char* declaration) {
 HostObject NewInstance(const char* className) {
   SimHost& host = SimHost::Current();
   host.CountCall("PluginNewInstance");
+  if (host.Failures().Fails(FailureKind::Host, "PluginNewInstance")) return nullptr;
   HostClassImpl* cls = className ? host.Classes().Find(className) : nullptr;
   return cls ? host.Values().NewInstance(cls) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bridge/encodings.h"
+#include "host_encodings.h"
 #include "sim_host.h"
 
 namespace {
@@ -13,18 +14,18 @@ constexpr uint32_t kFilledRecord = 0x5A525144;  // "ZRQD": a record this host fi
 // The Windows code page of an 8-bit host encoding, 0 for the others.
 UINT CodePageOf(uint32_t encoding) {
   switch (encoding) {
-    case HostEncodingMacRoman: return 10000;
-    case HostEncodingISOLatin1: return 28591;
-    case HostEncodingWindowsLatin1: return 1252;
-    case HostEncodingASCII: return 20127;
-    case HostEncodingUTF8: return CP_UTF8;
+    case host_encoding::kMacRoman: return 10000;
+    case host_encoding::kISOLatin1: return 28591;
+    case host_encoding::kWindowsLatin1: return 1252;
+    case host_encoding::kASCII: return 20127;
+    case host_encoding::kUTF8: return CP_UTF8;
     default: return 0;
   }
 }
 
-bool IsUTF16(uint32_t e) { return e == HostEncodingUTF16 || e == HostEncodingUTF16LE || e == HostEncodingUTF16BE; }
-bool IsUTF32(uint32_t e) { return e == HostEncodingUTF32 || e == HostEncodingUTF32LE || e == HostEncodingUTF32BE; }
-bool IsBigEndian(uint32_t e) { return e == HostEncodingUTF16BE || e == HostEncodingUTF32BE; }
+bool IsUTF16(uint32_t e) { return e == host_encoding::kUTF16 || e == host_encoding::kUTF16LE || e == host_encoding::kUTF16BE; }
+bool IsUTF32(uint32_t e) { return e == host_encoding::kUTF32 || e == host_encoding::kUTF32LE || e == host_encoding::kUTF32BE; }
+bool IsBigEndian(uint32_t e) { return e == host_encoding::kUTF16BE || e == host_encoding::kUTF32BE; }
 
 bool Decode(std::string_view bytes, uint32_t encoding, std::wstring& text) {
   text.clear();
@@ -106,11 +107,13 @@ HostString NewFromBytes(const void* bytes, int32_t count) {
 
 HostString BuildString(const void* bytes, int32_t count) {
   SimHost::Current().CountCall("REALBuildString");
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALBuildString")) return nullptr;
   return NewFromBytes(bytes, count);
 }
 
 HostString BuildStringWithEncoding(const void* bytes, int32_t count, uint32_t encoding) {
   SimHost::Current().CountCall("REALBuildStringWithEncoding");
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALBuildStringWithEncoding")) return nullptr;
   HostString s = NewFromBytes(bytes, count);
   if (auto* live = s ? Values().LiveString(s, "REALBuildStringWithEncoding") : nullptr)
     live->encoding = encoding;
@@ -159,6 +162,7 @@ void* LoadGlobalMethod(const char* module, const char* declaration) {
 
 HostString ConvertString(HostString s, uint32_t encoding) {
   SimHost::Current().CountCall("REALConvertString");
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALConvertString")) return nullptr;
   if (!s) return nullptr;
   auto* live = Values().LiveString(s, "REALConvertString");
   std::string converted;
@@ -171,6 +175,7 @@ HostString ConvertString(HostString s, uint32_t encoding) {
 HostBoolean GetStringData(HostString s, uint32_t encoding, StringDataRecord* record) {
   SimHost& host = SimHost::Current();
   host.CountCall("PluginGetStringData");
+  if (host.Failures().Fails(FailureKind::Host, "PluginGetStringData")) return 0;
   if (!record) {
     host.AddProblem("PluginGetStringData: no record");
     return 0;

@@ -176,6 +176,10 @@ HGLOBAL WINAPI SimHost::CountingGlobalAlloc(UINT flags, SIZE_T bytes) {
   auto real = host.globalAlloc_->OriginalAs<HGLOBAL(WINAPI*)(UINT, SIZE_T)>();
   host.allocationSizes_.push_back(bytes);
   if (host.allocationsLeft_ && (*host.allocationsLeft_)-- <= 0) return nullptr;
+  if (host.failures_.Fails(FailureKind::Native, "GlobalAlloc")) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   HGLOBAL block = real(flags, bytes);
   if (block) host.blocks_.insert(block);
   return block;

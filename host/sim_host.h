@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_points.h"
 #include "host_graphics.h"
 #include "host_builtins.h"
 #include "host_exceptions.h"
@@ -70,6 +71,8 @@ class SimHost : public HostProgram {
   HostGraphics& Graphics() { return graphics_; }
   HostBuiltins& Builtins() { return builtins_; }
   HostExceptions& Exceptions() { return exceptions_; }
+  // The failure points the plug-in passes, and the plan that makes some of them fail.
+  FailurePoints& Failures() { return failures_; }
   // Hosts before 2012.0 read registration records in the layout of SDK level 9.
   bool ReadsSdk9Records() const { return config_.version.value_or(0.0) < 2012.0; }
 
@@ -127,6 +130,7 @@ class SimHost : public HostProgram {
   HostGraphics graphics_;
   HostBuiltins builtins_;
   HostExceptions exceptions_;
+  FailurePoints failures_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;
   bool ownsModule_ = false;

@@ -11,6 +11,7 @@
 
 #include "devmode/devmode_layout.h"
 #include "devmode/setup_text.h"
+#include "../tests/support/setup_lines.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(DevModeFuzz, SetupTextsAreReadWithinTheirBytes) {
       ASSERT_TRUE(Within(found->bytes, view));
       ASSERT_EQ(found->bytes.data() + found->bytes.size(), view.data() + view.size());
     }
-    if (auto replaced = ReplaceSetupRecord(view, record, "N")) {
+    if (auto replaced = ReplacedSetupText(view, record, "N")) {
       size_t sizeKey = view.substr(0, view.find('\0')).find("DevModeStructureSizePS=");
       ASSERT_NE(sizeKey, std::string_view::npos);
       ASSERT_EQ(replaced->substr(0, sizeKey), view.substr(0, sizeKey));

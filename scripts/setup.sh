@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 libcups2:i386
   g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest
   g++ clang libclang-rt-14-dev
-  cups cups-bsd cups-client printer-driver-cups-pdf poppler-utils
+  cups cups-bsd cups-client printer-driver-cups-pdf openprinting-ppds poppler-utils
   xvfb x11-apps x11-utils imagemagick
   zip unzip cmark-gfm
 )
@@ -49,8 +49,8 @@ install_capture_backend() {
     log "installing the raw capture backend"
     install -o root -g root -m 0700 "$here/rawcapture" "$target"
   fi
-  mkdir -p "$ZRQ_CAPTURE_DIR"
-  chmod 0777 "$ZRQ_CAPTURE_DIR"
+  mkdir -p "$ZRQ_CAPTURE_DIR" "$ZRQ_OFFICE_CAPTURE_DIR"
+  chmod 0777 "$ZRQ_CAPTURE_DIR" "$ZRQ_OFFICE_CAPTURE_DIR"
 }
 
 add_queues() {
@@ -64,6 +64,12 @@ add_queues() {
   if ! lpstat -p RawCap >/dev/null 2>&1; then
     log "adding the RawCap queue"
     lpadmin -p RawCap -E -v "rawcapture:$ZRQ_CAPTURE_DIR" 2>/dev/null
+  fi
+  # A real multi-tray duplex office printer's PostScript driver, its jobs captured as CUPS's
+  # filters hand them to the device.
+  if ! lpstat -p "$ZRQ_OFFICE_QUEUE" >/dev/null 2>&1; then
+    log "adding the $ZRQ_OFFICE_QUEUE queue"
+    lpadmin -p "$ZRQ_OFFICE_QUEUE" -E -v "rawcapture:$ZRQ_OFFICE_CAPTURE_DIR" -m "$ZRQ_OFFICE_PPD" 2>/dev/null
   fi
   if [ "$(lpstat -d 2>/dev/null | sed -n 's/.*: //p')" != PDF ]; then
     lpadmin -d PDF

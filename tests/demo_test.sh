@@ -69,17 +69,25 @@ check_run() {
   # A portrait document with a landscape page in the middle, to the printer chosen by name.
   local printing
   printing=$(section "$out" 3)
-  grep -q '^  portrait, landscape, portrait to the printer named PDF$' <<<"$printing" || fail "no document to PDF by name"
+  grep -q '^  portrait, landscape, portrait to the printer named RawCap$' <<<"$printing" || fail "no document to RawCap by name"
   grep -Eq '^ +page 1: portrait, ([0-9]+) x ([0-9]+) pixels$' <<<"$printing" || fail "page 1 not portrait: $printing"
   local wide high
   read -r wide high < <(sed -n 's/^ *page 2: landscape, \([0-9]*\) x \([0-9]*\) pixels$/\1 \2/p' <<<"$printing")
   [ -n "$wide" ] && [ "$wide" -gt "$high" ] || fail "page 2 is not reported landscape: $printing"
   grep -Eq '^ +page 3: portrait, ' <<<"$printing" || fail "page 3 not portrait again: $printing"
+  local document pages capture
+  document=$(sed -n 's/^ *RawCap received \([0-9,]*\) bytes of PostScript, pages \(.*\)$/\1 \2/p' <<<"$printing")
+  pages=${document#* }
+  [ "$pages" = "portrait, landscape (turned -90), portrait" ] ||
+    fail "RawCap did not receive a landscape page between portrait ones: \"$pages\""
+  capture=$(grep -A1 'bytes of PostScript' <<<"$printing" | sed -n 's/^ *capture: //p')
+  [ -f "$capture" ] && [ "$(stat -c %s "$capture")" = "$(tr -d , <<<"${document%% *}")" ] &&
+    grep -aq '^%%Pages: 3' "$capture" || fail "the capture $capture is not the three-page document shown"
 
   # The raw job's bytes against the capture that the queue made of them.
-  local received capture
+  local received
   received=$(sed -n 's/^ *RawCap received \([0-9,]*\) bytes, identical$/\1/p' <<<"$printing" | tr -d ,)
-  capture=$(sed -n 's/^ *capture: //p' <<<"$printing")
+  capture=$(grep -A1 'bytes, identical' <<<"$printing" | sed -n 's/^ *capture: //p')
   [ -n "$received" ] || fail "no identical capture shown: $printing"
   [ -f "$capture" ] && [ "$(stat -c %s "$capture")" = "$received" ] ||
     fail "the capture $capture does not hold the $received bytes shown"
@@ -90,10 +98,15 @@ check_run() {
     fail "printer and screen technology not 2 and 1 in words: $caps"
   grep -Eq '^ +LogPixelsX +300 +96 +pixels per inch$' <<<"$caps" || fail "printer and screen resolution not 300 and 96: $caps"
   grep -Eq '^ +SizeX +209 +[0-9]+ +mm$' <<<"$caps" || fail "the printer's width is not shown in mm: $caps"
+  grep -Eq "^ +$ZRQ_OFFICE_QUEUE: port CUPS:$ZRQ_OFFICE_QUEUE, duplex yes" <<<"$caps" ||
+    fail "the office printer is not shown with duplex: $caps"
+  grep -Eq '^ +PDF: port CUPS:PDF, duplex no' <<<"$caps" || fail "the PDF printer is not shown without duplex: $caps"
+  grep -Eq '^ +bins \(8\): Automatically Select \[15\], Cassette 1 \[256\]' <<<"$caps" ||
+    fail "the office printer's trays are not shown: $caps"
 
   # Each document's PDF, found by the title the program printed.
   local kind title pdf
-  for kind in two-pages landscape postscript mixed; do
+  for kind in two-pages landscape postscript; do
     title=$(sed -n "s/^ *document: \(.*-$kind\)$/\1/p" "$out")
     [ -n "$title" ] || { fail "no $kind document printed"; continue; }
     pdf=$(section "$out" 5 | sed -n "s|^ *\($(realpath "$ZRQ_PDF_DIR")/$title.*\.pdf\)$|\1|p")
@@ -110,14 +123,6 @@ check_run() {
         [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
         [ "$(pdf_orientation "$pdf" 1)" = landscape ] || fail "$pdf: not landscape"
         [[ $(pdf_text "$pdf" 1) == *"landscape"* ]] || fail "$pdf: reads \"$(pdf_text "$pdf" 1)\""
-        ;;
-      mixed)
-        # Wine's driver keeps the PDF page portrait and turns the drawing (see the testing notes):
-        # the landscape page shows in the page size the driver reports above, not here.
-        [ "$(pdf_pages "$pdf")" = 3 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 3"
-        for page in 1 2 3; do
-          [[ $(pdf_text "$pdf" $page) == *"page $page of 3"* ]] || fail "$pdf: page $page reads \"$(pdf_text "$pdf" $page)\""
-        done
         ;;
       postscript)
         [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
@@ -146,7 +151,7 @@ if [ $status -ne 0 ]; then
   echo "--- output of the first run"
   cat "$work/run1"
 else
-  echo "two runs: printers, settings changed and restored, setup string round trip, four PDFs checked," \
-    "raw capture identical, capabilities"
+  echo "two runs: printers, settings changed and restored, setup string round trip, three PDFs checked," \
+    "a landscape page amid portrait ones and a raw job identical in the captures, capabilities"
 fi
 exit $status

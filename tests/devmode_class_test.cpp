@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host_encodings.h"
 #include "support/device_mode_test.h"
 #include "support/devmode_sdk_fields.h"
 
@@ -85,6 +86,25 @@ TEST_F(DeviceMode, EveryIntegerPropertyIsItsOwnFieldOfTheRecord) {
     Host().Set<int32_t>(d, p.name, -2);
     EXPECT_EQ(Host().Get<int32_t>(d, p.name), p.bytes == 4 || p.isSigned ? -2 : 65534);
     EXPECT_EQ(Raised(), "");
+    Host().Drop(d);
+  }
+}
+
+// Windows Latin 1 has the euro sign at 0x80, where ISO Latin 1 has a control character. A name
+// tagged with the host's number for it (as the host defines it), or of unknown encoding (read
+// as Windows Latin 1), reaches the record as U+20AC and comes back as its UTF-8 bytes.
+TEST_F(DeviceMode, WindowsLatin1NamesRoundTripWithTheEuroSign) {
+  for (uint32_t encoding : {host_encoding::kWindowsLatin1, host_encoding::kUnknown}) {
+    SCOPED_TRACE(encoding);
+    HostObject d = NewDeviceMode();
+    HostString name = Text("Euro \x80 printer", encoding);
+    Host().Set<HostString>(d, "DeviceName", name);
+    Host().Drop(name);
+    EXPECT_EQ(Raised(), "");
+    const auto* record = reinterpret_cast<const DEVMODEW*>(
+        static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(d, "Data"))));
+    EXPECT_EQ(std::wstring(record->dmDeviceName), L"Euro \u20AC printer");
+    EXPECT_EQ(Name(d, "DeviceName"), "Euro \xE2\x82\xAC printer");
     Host().Drop(d);
   }
 }

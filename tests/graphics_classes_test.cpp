@@ -367,6 +367,30 @@ TEST_F(GraphicsClasses, PageMethodsMakePagesOfAPrintedDocument) {
   }
 }
 
+// StartPage and EndPage answer a positive number on success and SP_ERROR (-1) or 0 on failure.
+int pageAnswer = 0;
+int WINAPI AnswerPage(HDC) {
+  SetLastError(ERROR_PRINT_CANCELLED);
+  return pageAnswer;
+}
+
+TEST_F(GraphicsClasses, PatchedStartPageAndEndPageFailuresGiveFalse) {
+  ASSERT_TRUE(Host().PatchImport("gdi32.dll", "StartPage", reinterpret_cast<void*>(&AnswerPage)).Active());
+  ASSERT_TRUE(Host().PatchImport("gdi32.dll", "EndPage", reinterpret_cast<void*>(&AnswerPage)).Active());
+  HostObject picture = Graphics().NewPicture(40, 30);
+  HostObject graphics = GraphicsOf(picture);
+  ASSERT_NE(graphics, nullptr);
+  for (int answer : {SP_ERROR, 0, -2147483647 - 1, 1, 7}) {
+    SCOPED_TRACE(answer);
+    pageAnswer = answer;
+    EXPECT_EQ(Host().CallExtension<HostBoolean>(graphics, "WinStartPageZRQ") != 0, answer > 0);
+    EXPECT_EQ(Host().CallExtension<HostBoolean>(graphics, "WinEndPageZRQ") != 0, answer > 0);
+  }
+  EXPECT_EQ(Graphics().Lent(graphics), 0);
+  Host().Drop(graphics);
+  Host().Drop(picture);
+}
+
 int resetDCCalls = 0;
 HDC WINAPI CountResetDC(HDC dc, const DEVMODEW* devMode) {
   ++resetDCCalls;

@@ -156,7 +156,8 @@ const std::vector<std::string> kStartupOrder = {
     "WindowsPageFormatZRQ",     "WindowsAddPrintJobZRQ",      "WindowsPrinterZRQ",
     "WindowsPrinterInfoZRQ",    "WindowsPrinterJobZRQ",       "WindowsDeviceModeZRQ",
     "WindowsGraphicsInfoZRQ",   "WindowsPageSetupDialogZRQ",  "WindowsPrintDialogZRQ",
-    "WindowsGraphicsDeviceContextZRQ"};
+    "WindowsGraphicsDeviceContextZRQ", "WindowsPrinterCapabilitiesZRQ", "WindowsPaperZRQ",
+    "WindowsPaperBinZRQ",       "WindowsResolutionZRQ",       "WindowsMediaTypeZRQ"};
 
 class NormalStartup : public HostTest, public ::testing::WithParamInterface<std::optional<double>> {};
 
@@ -219,7 +220,8 @@ TEST_P(Registration, OfTheWholePlugin) {
               ElementsAre("WindowsPageFormatZRQ", "WindowsAddPrintJobZRQ", "WindowsPrinterZRQ", "WindowsPrinterInfoZRQ",
                           "WindowsPrinterJobZRQ", "WindowsDeviceModeZRQ", "WindowsGraphicsInfoZRQ",
                           "WindowsPageSetupDialogZRQ", "WindowsPrintDialogZRQ",
-                          "WindowsGraphicsDeviceContextZRQ"));
+                          "WindowsGraphicsDeviceContextZRQ", "WindowsPrinterCapabilitiesZRQ", "WindowsPaperZRQ",
+                          "WindowsPaperBinZRQ", "WindowsResolutionZRQ", "WindowsMediaTypeZRQ"));
 
   std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
                                  "Constructor(g as graphics)", "Close"};

@@ -180,6 +180,7 @@ TEST_F(PrintDialog, DeviceNamesLaidOutInOneBlockAndReadBack) {
   HostObject dialog = NewPrintDialog();
   HGLOBAL block = NewBlockDuring([&] { EXPECT_TRUE(SetDevNames(dialog, "winspool", "PDFWriter", "CUPS:", 1)); });
   ASSERT_NE(block, nullptr);
+  ExpectMovable(block);
   EXPECT_EQ(GlobalSize(block), 64u);
   EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "left locked";
   WithLocked(block, [](unsigned char* data) {
@@ -275,6 +276,7 @@ TEST_F(PrintDialog, ADeviceModeBlockThatAnnouncesMoreThanItHoldsIsReadWithinIt) 
   std::string original = *RawData(mode);
   HGLOBAL block = NewBlockDuring([&] { Host().Set<HostObject>(dialog, "DevMode", mode); });
   ASSERT_NE(block, nullptr);
+  ExpectMovable(block);
   ASSERT_EQ(GlobalSize(block), 220u);
   WithLocked(block, [](unsigned char* data) { reinterpret_cast<uint16_t*>(data + 70)[0] = 4000; });
   HostObject copy = Host().Get<HostObject>(dialog, "DevMode");

@@ -169,6 +169,17 @@ TEST_F(PatchedEnumPrinters, NameVariantGivesAnEmptyNameAndNilGivesNull) {
   for (size_t i = 0; i < enumCalls.size(); i += 2) EXPECT_EQ(enumCalls[i].name, enumCalls[i + 1].name);
 }
 
+// Printers the user connected to on a print server are listed with the local ones.
+TEST_F(PatchedEnumPrinters, LocalPrintersAsksForLocalPrintersAndConnections) {
+  Host().Drop(Host().CallShared<HostArray>(kInfo, kLocalPrinters));
+  ASSERT_EQ(enumCalls.size(), 2u);
+  for (const EnumCall& call : enumCalls) {
+    EXPECT_EQ(call.flags, DWORD{PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS});
+    EXPECT_EQ(call.name, std::nullopt);
+    EXPECT_EQ(call.level, 2u);
+  }
+}
+
 TEST_F(PatchedEnumPrinters, RecordsWithoutDeviceModeGiveNilDevMode) {
   hideDevModes = true;
   HostArray list = Host().CallShared<HostArray>(kInfo, kLocalPrinters);

@@ -200,6 +200,34 @@ TEST_F(PrinterSettings, ChangeAnnouncesThePrinterToTopLevelWindows) {
   Host().Drop(devMode);
 }
 
+// How the broadcast is sent: Wine has no hung window to skip, so the flags are what shows.
+struct Broadcast {
+  HWND to;
+  UINT message;
+  std::wstring device;
+  UINT flags, timeout;
+};
+std::vector<Broadcast> broadcasts;
+LRESULT WINAPI RecordBroadcast(HWND to, UINT message, WPARAM, LPARAM device, UINT flags, UINT timeout, PDWORD_PTR) {
+  broadcasts.push_back({to, message, reinterpret_cast<const wchar_t*>(device), flags, timeout});
+  return 1;
+}
+
+TEST_F(PrinterSettings, PatchedBroadcastSkipsHungWindowsWithinASecond) {
+  broadcasts.clear();
+  ASSERT_TRUE(Host().PatchImport("user32.dll", "SendMessageTimeoutW", reinterpret_cast<void*>(&RecordBroadcast)).Active());
+  HostObject devMode = Changes(DM_COPIES);
+  Host().Set<int32_t>(devMode, "Copies", 2);
+  EXPECT_TRUE(Change(devMode, 2));
+  Host().Drop(devMode);
+  ASSERT_EQ(broadcasts.size(), 1u);
+  EXPECT_EQ(broadcasts[0].to, HWND_BROADCAST);
+  EXPECT_EQ(broadcasts[0].message, UINT{WM_DEVMODECHANGE});
+  EXPECT_EQ(broadcasts[0].device, L"RawCap");
+  EXPECT_EQ(broadcasts[0].flags, UINT{SMTO_NORMAL | SMTO_ABORTIFHUNG});
+  EXPECT_EQ(broadcasts[0].timeout, 1000u);
+}
+
 // A spooler whose records lack what Wine's always have: GetPrinterW edited after the real
 // call, SetPrinterW recording the device mode it is given instead of storing it.
 std::function<void(DWORD level, BYTE* record)> editRecord;

@@ -445,6 +445,12 @@ TEST_F(Printer, DesktopWindowOverloadsOnlyFromHost2021Point03) {
       EXPECT_EQ(std::count(methods.begin(), methods.end(), "PrinterProperties(parent as window = nil) as boolean"), 1);
     }
     EXPECT_EQ(cls->members.sharedMethods.size(), 4u);
+    // The method added for every host comes before the DesktopWindow overloads.
+    const std::string capabilities =
+        "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ";
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), capabilities), 1);
+    if (c.registered) EXPECT_EQ(methods[methods.size() - 6], capabilities);
+    else EXPECT_EQ(methods.back(), capabilities);
   }
 }
 

@@ -419,6 +419,56 @@ TEST_F(RawJob, PatchedWritesSeeOneCallWithTheStringsOwnBytes) {
   DeleteFileW(Widen(path).c_str());
 }
 
+// What OpenPrinterW and StartDocPrinterW receive: null and "" are different arguments to the
+// spooler (no name: the local print server; no datatype: the driver's default).
+struct SeenText {
+  bool null;
+  std::wstring text;
+};
+SeenText Seen(const wchar_t* text) { return {text == nullptr, text ? text : L""}; }
+std::vector<SeenText> seenTexts;
+
+BOOL WINAPI OpenPrinterSeen(LPWSTR name, LPHANDLE printer, LPPRINTER_DEFAULTSW) {
+  seenTexts.push_back(Seen(name));
+  *printer = nullptr;
+  SetLastError(ERROR_INVALID_PRINTER_NAME);
+  return FALSE;
+}
+DWORD WINAPI StartDocSeen(HANDLE, DWORD, LPBYTE info) {
+  const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(info);
+  for (const wchar_t* text : {doc->pDocName, doc->pOutputFile, doc->pDatatype}) seenTexts.push_back(Seen(text));
+  SetLastError(ERROR_INVALID_HANDLE);
+  return 0;
+}
+
+TEST_F(RawJob, PatchedSpoolerGetsNullForNilTextsAndTheTextOtherwise) {
+  Host().PatchImport("winspool.drv", "OpenPrinterW", reinterpret_cast<void*>(&OpenPrinterSeen));
+  Host().PatchImport("winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&StartDocSeen));
+  HostObject job = NewJob();
+  HostString name = Text("RawCap"), doc = Text("Doc"), path = Text("C:\\out.prn"), type = Text("RAW");
+  seenTexts.clear();
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kOpen, HostString{}));
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kOpen, name));
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kStartDoc, HostString{}, HostString{}));
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kStartDocToPath, HostString{}, HostString{}, HostString{}));
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kStartDocToPath, doc, path, type));
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kStartDocToFile, HostString{}, HostObject{}, HostString{}));
+  const std::vector<std::pair<bool, std::wstring>> expected = {
+      {true, L""},  {false, L"RawCap"},                                      // OpenPrinter
+      {true, L""},  {true, L""}, {true, L""},                                // StartDocPrinter(nil, nil)
+      {true, L""},  {true, L""}, {true, L""},                                // to a path, all nil
+      {false, L"Doc"}, {false, L"C:\\out.prn"}, {false, L"RAW"},            // to a path
+      {true, L""},  {true, L""}, {true, L""},                                // to a FolderItem, all nil
+  };
+  ASSERT_EQ(seenTexts.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(seenTexts[i].null, expected[i].first) << i;
+    EXPECT_EQ(seenTexts[i].text, expected[i].second) << i;
+  }
+  for (HostString t : {name, doc, path, type}) Host().Drop(t);
+  Host().Drop(job);
+}
+
 // AddJobW answers from a table: a record with its path, or a failure with a size.
 struct AddJobAnswer {
   const wchar_t* path;  // null: fail with ERROR_INSUFFICIENT_BUFFER and ask for 2000 bytes

@@ -68,11 +68,17 @@ for platform in "${platforms[@]}"; do
     *) from=$build64 bits=64-bit objdump=x86_64-w64-mingw32-objdump prefix=${ZRQ_WINEPREFIX64:-/var/lib/winprintzrq/wine64} arch=win64 ;;
   esac
   cmp -s "$dll" "$from/bin/WinPrintZRQ.dll" || fail "$platform: not the DLL of $from"
+  # A link time in the header would make every build a different DLL.
+  header=$("$objdump" -p "$dll")
+  grep -Eq '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970' <<<"$header" ||
+    fail "$platform: the DLL's header carries a time stamp: $(grep -m1 'Time/Date' <<<"$header")"
   sections=$("$objdump" -h "$dll")
   grep -q ' \.debug_' <<<"$sections" && fail "$platform: the DLL keeps debug sections"
-  grep -q ' \.gnu_debuglink ' <<<"$sections" && strings -a "$dll" | grep -qx 'WinPrintZRQ\.dll\.debug' ||
+  texts=$(strings -a "$dll")
+  grep -q ' \.gnu_debuglink ' <<<"$sections" && grep -qx 'WinPrintZRQ\.dll\.debug' <<<"$texts" ||
     fail "$platform: no debug link to WinPrintZRQ.dll.debug"
-  "$objdump" -h "$from/bin/WinPrintZRQ.dll.debug" 2>/dev/null | grep -q ' \.debug_info' ||
+  debug_sections=$("$objdump" -h "$from/bin/WinPrintZRQ.dll.debug" 2>/dev/null)
+  grep -q ' \.debug_info' <<<"$debug_sections" ||
     fail "$platform: no debug information in $from/bin/WinPrintZRQ.dll.debug"
 
   # The host program loads the WinPrintZRQ.dll beside it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "support/device_mode_test.h"
 #include "support/setup_lines.h"
@@ -271,29 +272,47 @@ TEST_P(SetupString, WithoutARecordTheWritersGiveNil) {
   Host().Drop(d);
 }
 
-// The texts' buffers are the only allocations this large; the rest (the exception itself) works.
-void* (__cdecl* realMalloc)(size_t) = nullptr;
-void* __cdecl NoMemory(size_t size) { return size >= 2000 ? nullptr : realMalloc(size); }
+// The C runtime's heap refused for ever from the first call: a C++ exception could then not
+// even be thrown (its own allocation and the threading library's first mutex both need
+// malloc), so the writers must not need the heap at all.
+void* __cdecl NoMalloc(size_t) { return nullptr; }
+void* __cdecl NoCalloc(size_t, size_t) { return nullptr; }
+void* __cdecl NoRealloc(void*, size_t) { return nullptr; }
 
-// Wine finds memory for every text this small: the plug-in's own malloc is patched to fail
-// for the text's buffer.
-TEST_P(SetupString, WithoutMemoryForTheText_PatchedMalloc) {
+TEST_P(SetupString, WithMallocFailingForEverTheWritersStillWork_PatchedMalloc) {
   HostObject d = FilledDeviceMode();
-  HostString given = Text("A=" + std::string(3000, 'a') +
-                          "\r\nDevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n");
-  HostString written = nullptr, applied = nullptr;
-  std::string writing, applying;
+  const std::string given = "A=" + std::string(3000, 'a') +
+                            "\r\nDevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n";
+  const auto expected = std::make_tuple(Setup(d), Apply(d, given));
+  std::optional<std::string> written, applied;
   {
-    ImportPatch noMemory(Host().Module(), "msvcrt.dll", "malloc", reinterpret_cast<void*>(&NoMemory));
-    ASSERT_TRUE(noMemory.Active());
-    realMalloc = noMemory.OriginalAs<void* (__cdecl*)(size_t)>();
-    written = Host().Call<HostString>(d, kSetupString, int32_t{2500});
-    writing = Raised();
-    applied = Host().Call<HostString>(d, kApplyToSetupString, given);
-    applying = Raised();
+    ImportPatch malloc(Host().Module(), "msvcrt.dll", "malloc", reinterpret_cast<void*>(&NoMalloc));
+    ImportPatch calloc(Host().Module(), "msvcrt.dll", "calloc", reinterpret_cast<void*>(&NoCalloc));
+    ImportPatch realloc(Host().Module(), "msvcrt.dll", "realloc", reinterpret_cast<void*>(&NoRealloc));
+    ASSERT_TRUE(malloc.Active());
+    written = Setup(d);
+    applied = Apply(d, given);
   }
-  EXPECT_THAT(writing, StartsWith("OutOfMemoryException: "));
-  EXPECT_THAT(applying, StartsWith("OutOfMemoryException: "));
+  EXPECT_EQ(Raised(), "");
+  ASSERT_NE(written, std::nullopt);
+  EXPECT_EQ(std::make_tuple(written, applied), expected);
+  Host().Drop(d);
+}
+
+// The text's own block refused (the host's count of GlobalAlloc calls lets only the ANSI form's
+// through): out of memory raised, nil written, the given string back unchanged.
+TEST_P(SetupString, WithoutABlockForTheText_PatchedGlobalAlloc) {
+  HostObject d = FilledDeviceMode();
+  HostString given = Text("A=1\r\nDevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n");
+  Host().LimitAllocations(1);
+  HostString written = Host().Call<HostString>(d, kSetupString, int32_t{2500});
+  const std::string writing = Raised();
+  Host().LimitAllocations(1);
+  HostString applied = Host().Call<HostString>(d, kApplyToSetupString, given);
+  const std::string applying = Raised();
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(writing, "OutOfMemoryException: Failed to allocate memory.");
+  EXPECT_EQ(applying, "OutOfMemoryException: Failed to allocate memory.");
   EXPECT_EQ(written, nullptr);
   EXPECT_EQ(applied, given) << "the given string, unchanged";
   Host().Drop(written);

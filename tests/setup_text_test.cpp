@@ -20,9 +20,9 @@ TEST(SetupText, ShortFormByteForByteOnBothHosts) {
   EXPECT_FALSE(EmbedsWideDevMode(2016.99));
   EXPECT_FALSE(EmbedsWideDevMode(0.0));
 
-  EXPECT_EQ(WriteSetupText(DefaultSetupNumbers(2500, true), kRecord, ""),
+  EXPECT_EQ(WrittenSetupText(DefaultSetupNumbers(2500, true), kRecord, ""),
             SetupLines("96", 2500) + SetupRecordLines(kRecord, ""));
-  EXPECT_EQ(WriteSetupText(DefaultSetupNumbers(-7, false), kRecord, "PDF"),
+  EXPECT_EQ(WrittenSetupText(DefaultSetupNumbers(-7, false), kRecord, "PDF"),
             SetupLines("72", -7) + SetupRecordLines(kRecord, "PDF"));
 }
 
@@ -30,7 +30,7 @@ TEST(SetupText, LongFormWritesEveryNumberInItsLine) {
   SetupNumbers numbers{300, 301, 600, 601, -5, 2500, 2500, 2500};
   numbers.minMarginRight = -2147483647 - 1;
   numbers.pageSetupFlags = 2147483647;
-  EXPECT_EQ(WriteSetupText(numbers, kRecord, "A"),
+  EXPECT_EQ(WrittenSetupText(numbers, kRecord, "A"),
             "DoNotAlterThis=SetupString.2\r\n"
             "ActualHorizontalResolution=300\r\nActualVerticalResolution=301\r\n"
             "MaxHorizontalResolution=600\r\nMaxVerticalResolution=601\r\n"
@@ -41,7 +41,7 @@ TEST(SetupText, LongFormWritesEveryNumberInItsLine) {
 }
 
 TEST(SetupText, WrittenRecordIsFoundAgain) {
-  std::string text = WriteSetupText(DefaultSetupNumbers(2500, true), kRecord, "PDF");
+  std::string text = WrittenSetupText(DefaultSetupNumbers(2500, true), kRecord, "PDF");
   auto found = FindSetupRecord(text);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->size, 5);
@@ -92,32 +92,32 @@ TEST(SetupText, ReplacingKeepsWhatComesBeforeAndTheOutputLine) {
   const std::string old =
       prefix + SetupRecordLines(oldRecord, "Old") + "Junk=1\r\nOutputName=C:\\out\\a.pdf\r\n";
 
-  auto replaced = ReplaceSetupRecord(old, kRecord, "New");
+  auto replaced = ReplacedSetupText(old, kRecord, "New");
   ASSERT_TRUE(replaced);
   EXPECT_EQ(*replaced, prefix + SetupRecordLines(kRecord, "New") + "OutputName=C:\\out\\a.pdf\r\n");
 
   // Without an output line behind the old record nothing behind it remains.
   const std::string noOutput = prefix + SetupRecordLines(oldRecord, "Old") + "Other=1\r\n";
-  EXPECT_EQ(ReplaceSetupRecord(noOutput, kRecord, ""), prefix + SetupRecordLines(kRecord, ""));
+  EXPECT_EQ(ReplacedSetupText(noOutput, kRecord, ""), prefix + SetupRecordLines(kRecord, ""));
 
   // The output line is copied up to the text's next zero byte.
   const std::string zeroInOutput = prefix + SetupRecordLines("r", "") + "OutputName=x\0y"s;
-  EXPECT_EQ(ReplaceSetupRecord(zeroInOutput, "s", ""), prefix + SetupRecordLines("s", "") + "OutputName=x");
+  EXPECT_EQ(ReplacedSetupText(zeroInOutput, "s", ""), prefix + SetupRecordLines("s", "") + "OutputName=x");
 }
 
 TEST(SetupText, ReplacingNeedsARecordBehindTheSizeKey) {
-  EXPECT_FALSE(ReplaceSetupRecord("MarginLeft=1\r\n", kRecord, ""));
-  EXPECT_FALSE(ReplaceSetupRecord("DevModeStructureSizePS=0\r\nDevModeStructurePS=\r\n", kRecord, ""));
+  EXPECT_FALSE(ReplacedSetupText("MarginLeft=1\r\n", kRecord, ""));
+  EXPECT_FALSE(ReplacedSetupText("DevModeStructureSizePS=0\r\nDevModeStructurePS=\r\n", kRecord, ""));
   // Reading finds a record key before the size key; replacing does not.
   const std::string recordFirst = "DevModeStructurePS=abc\r\nDevModeStructureSizePS=3\r\n";
   EXPECT_TRUE(FindSetupRecord(recordFirst));
-  EXPECT_FALSE(ReplaceSetupRecord(recordFirst, kRecord, ""));
+  EXPECT_FALSE(ReplacedSetupText(recordFirst, kRecord, ""));
 }
 
 TEST(SetupText, ReplacingASizeThatPromisesMoreThanFollows) {
   const std::string text = "A=1\r\nDevModeStructureSizePS=500\r\nDevModeStructurePS=short\r\n"
                            "OutputName=file\r\n";
-  EXPECT_EQ(ReplaceSetupRecord(text, kRecord, "N"), "A=1\r\n" + SetupRecordLines(kRecord, "N"));
+  EXPECT_EQ(ReplacedSetupText(text, kRecord, "N"), "A=1\r\n" + SetupRecordLines(kRecord, "N"));
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ class DemoContext {
 void ShowSetupStringRoundTrip(DemoContext& demo, HostString printerName);
 void PrintMixedOrientation(DemoContext& demo, const std::string& printerName);
 void SendRawToCapture(DemoContext& demo, const std::string& printerName);
+// What the drivers of this printer and of the office printer's queue offer.
+void ShowPrinterCapabilities(DemoContext& demo, const std::string& printerName);
 // The printer's status and attribute bits in words ("ready" for no status bit).
 std::string PrinterStatusWords(HostInteger status);
 std::string PrinterAttributeWords(HostInteger attributes);

@@ -28,6 +28,7 @@ class Demonstration {
       ShowSetupStringRoundTrip(demo_, name.get());
       Print(name.get());
       Capabilities(name.get());
+      ShowPrinterCapabilities(demo_, p_.Utf8(name.get()));
     }
     return demo_.Failures();
   }
@@ -113,11 +114,11 @@ class Demonstration {
   }
 
   void Print(HostString name) {
-    std::printf("\n3. Printing to %s\n", p_.Utf8(name).c_str());
+    std::printf("\n3. Printing to the default printer %s, and to printers chosen by name\n", p_.Utf8(name).c_str());
     PrintTwoPages(name);
     PrintLandscape(name);
     PrintRawPostScript(name);
-    PrintMixedOrientation(demo_, "PDF");
+    PrintMixedOrientation(demo_, "RawCap");
     SendRawToCapture(demo_, "RawCap");
   }
 

@@ -19,6 +19,8 @@ void RaiseHostException(const char* className, const char* message, int32_t erro
   RuntimeRaiseException(exception.Get());
 }
 
+void RaiseOutOfMemory() { RaiseHostException("OutOfMemoryException", "Failed to allocate memory."); }
+
 void ParameterOutOfRange(int64_t value, int64_t lower, int64_t upperExclusive, const char* parameter,
                          const char* method) {
   // Sized for the names as the message shows them: a null parameter name reads as "?".

@@ -11,6 +11,10 @@
 // such class); the message is UTF-8. Nothing is raised when not even that can be created.
 void RaiseHostException(const char* className, const char* message, int32_t errorNumber = 0);
 
+// Raises OutOfMemoryException with the text an escaped bad_alloc gives: for a native block or
+// a text argument's copy that could not be made.
+void RaiseOutOfMemory();
+
 // Raises OutOfBoundsException for a value outside [lower, upperExclusive).
 void ParameterOutOfRange(int64_t value, int64_t lower, int64_t upperExclusive, const char* parameter,
                          const char* method);

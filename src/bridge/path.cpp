@@ -46,6 +46,7 @@ wchar_t* WideCopyOfString(HostString s) {
   if (!s) return nullptr;
   rbText text(s);
   const int32_t n = text.UTF16Length();
+  if (text.Failed()) return nullptr;
   auto* copy = static_cast<wchar_t*>(AllocBlock(int64_t{n} * 2 + 8));
   if (copy) std::memcpy(copy, text.UTF16(), static_cast<size_t>(n) * 2);
   return copy;

@@ -14,6 +14,9 @@ class Path {
 
   // Null when the source is nil or cannot be read; made on first success and kept.
   const wchar_t* UnixFilePathUTF16();
+  // True when a source was given but its path could not be made (no memory): null must then
+  // not be passed on as "no file".
+  bool Failed() { return (folderItem_ || path_) && !UnixFilePathUTF16(); }
 
  private:
   OwnedObject folderItem_;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "bridge/blocks.h"
+#include "bridge/exceptions.h"
 #include "bridge/string_builders.h"
 #include "bridge/text_convert.h"
 #include "runtime/debug_log.h"
@@ -124,6 +125,7 @@ void rbText::RebuildAsWindowsLatin1() {
   void* probe = AllocBlock(int64_t{raw.Size()} + 4);
   if (!probe) {
     Trace("Out of Memory.");
+    failed_ = true;
     return;
   }
   FreeBlock(probe);
@@ -139,6 +141,7 @@ void rbText::RebuildAsWindowsLatin1() {
   }
   REALUnlockString(string_);
   string_ = rebuilt;
+  if (!rebuilt) failed_ = true;
   if (rebuilt) {
     REALLockString(rebuilt);
     encoding_ = REALGetStringEncoding(rebuilt);
@@ -151,6 +154,7 @@ void rbText::RebuildAsWindowsLatin1() {
 bool rbText::FetchFromHost(Form& form, uint32_t encoding) {
   if (!PluginGetStringData(string_, encoding, &form.record)) {
     Trace("REALGetStringData failed.");
+    failed_ = true;
     return false;
   }
   form.recordFilled = true;
@@ -172,6 +176,7 @@ void rbText::Compute8Bit(Form& form, uint32_t encoding) {
     void* copy = AllocBlock(int64_t{form.length} + 4);
     if (!copy) {
       Trace("Out of memory");
+      failed_ = true;
       return SetEmpty(form, kEmpty8);
     }
     std::memcpy(copy, text, static_cast<size_t>(form.length));
@@ -188,7 +193,10 @@ void rbText::ComputeUTF16() {
     const int32_t n = latin1_.length;
     if (n <= 0) return;
     auto* wide = static_cast<char16_t*>(AllocBlock(int64_t{n} * 2 + 4));
-    if (!wide) return;
+    if (!wide) {
+      failed_ = true;
+      return;
+    }
     auto* bytes = static_cast<const uint8_t*>(latin1_.data);
     for (int32_t i = 0; i < n; ++i) wide[i] = bytes[i];
     TakeBuffer(form, wide, n);
@@ -198,7 +206,10 @@ void rbText::ComputeUTF16() {
     const int32_t n = utf8_.length;
     if (n <= 0) return;
     auto* wide = static_cast<char16_t*>(AllocBlock(int64_t{n} * 2 + 16));
-    if (!wide) return;
+    if (!wide) {
+      failed_ = true;
+      return;
+    }
     TakeBuffer(form, wide, UTF8ToUTF16(utf8, n, wide));
   } else {
     if (!FetchFromHost(form, HostEncodingUTF16)) return SetEmpty(form, kEmpty16);
@@ -211,6 +222,7 @@ void rbText::ComputeUTF16() {
     auto* copy = static_cast<char16_t*>(AllocBlock(int64_t{form.length} * 2 + 4));
     if (!copy) {
       Trace("Out of memory");
+      failed_ = true;
       return SetEmpty(form, kEmpty16);
     }
     std::memcpy(copy, units(), static_cast<size_t>(form.length) * 2);
@@ -221,6 +233,7 @@ void rbText::ComputeUTF16() {
     auto* swapped = static_cast<char16_t*>(AllocBlock(int64_t{form.length} * 2 + 4));
     if (!swapped) {
       Trace("Out of memory");
+      failed_ = true;
       return SetEmpty(form, kEmpty16);
     }
     for (int32_t i = 0; i < form.length; ++i)
@@ -264,6 +277,16 @@ const char* rbText::WindowsLatin1() { return Form8Bit(latin1_, HostEncodingWindo
 int32_t rbText::WindowsLatin1Length() {
   WindowsLatin1();
   return latin1_.length;
+}
+
+bool RaiseIfFailed(std::initializer_list<const rbText*> texts) {
+  for (const rbText* text : texts) {
+    if (text->Failed()) {
+      RaiseOutOfMemory();
+      return true;
+    }
+  }
+  return false;
 }
 
 rbData::rbData(HostString s) {

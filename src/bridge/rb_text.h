@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "bridge/encodings.h"
 #include "runtime/host_types.h"
@@ -25,6 +26,10 @@ class rbText {
   int32_t UTF8Length();
   const char* WindowsLatin1();
   int32_t WindowsLatin1Length();
+  // True once a form of a non-empty text could not be made (no memory, or the host could not
+  // hand out the text); that form then reads as the empty text, which must not be used as
+  // the argument: raise RaiseOutOfMemory's exception instead.
+  bool Failed() const { return failed_; }
 
  private:
   enum class State : uint32_t { PlainASCII, Unscanned8Bit, Converted };
@@ -51,8 +56,13 @@ class rbText {
   Form utf16_;
   uint32_t encoding_;
   State state_;
+  bool failed_ = false;
   uint32_t guard2_;
 };
+
+// Raises RaiseOutOfMemory's exception when one of texts has Failed; true then, and the member
+// stops before it changes anything.
+bool RaiseIfFailed(std::initializer_list<const rbText*> texts);
 
 class rbData {
  public:

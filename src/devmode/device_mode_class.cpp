@@ -51,8 +51,9 @@ void SetName(HostObject self, int32_t, HostString value) {
   uint8_t* record = RecordOrRaise(self);
   if (!record) return;
   rbText text(value);
-  SetDevModeName(reinterpret_cast<char16_t*>(record + At),
-                 reinterpret_cast<const char16_t*>(text.UTF16()),
+  const wchar_t* name = text.UTF16();
+  if (RaiseIfFailed({&text})) return;
+  SetDevModeName(reinterpret_cast<char16_t*>(record + At), reinterpret_cast<const char16_t*>(name),
                  static_cast<size_t>(text.UTF16Length()));
 }
 

@@ -1,7 +1,6 @@
 // The device mode inside the host's printer setup string.
 #include <algorithm>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "bridge/encodings.h"
@@ -46,15 +45,29 @@ class EmbeddedDeviceMode {
   OwnedBlock ansi_;
 };
 
-HostString ToHost(const std::string& text) {
-  return REALBuildUnicodeString(text.data(), static_cast<int64_t>(text.size()), HostEncodingUnknown);
+// The text write gives (it returns false when there is none), counted first and then written
+// into a native block: nothing on this path throws, so it also holds when the C runtime's heap
+// is exhausted.
+template <typename Write>
+HostString BuildSetupText(Write&& write) {
+  SetupTextSink count;
+  if (!write(count)) return nullptr;
+  OwnedBlock block(AllocBlock(static_cast<int64_t>(count.Length())));
+  if (!block) {
+    RaiseOutOfMemory();
+    return nullptr;
+  }
+  SetupTextSink fill(block.Get<char>());
+  write(fill);
+  return REALBuildUnicodeString(block.Get(), static_cast<int64_t>(fill.Length()), HostEncodingUnknown);
 }
 
 HostString WriteSetupString(HostObject self, const SetupNumbers& numbers) {
-  return NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
-    EmbeddedDeviceMode embedded(self);
-    if (!embedded) return nullptr;
-    return ToHost(WriteSetupText(numbers, embedded.Record(), embedded.DeviceName()));
+  EmbeddedDeviceMode embedded(self);
+  if (!embedded) return nullptr;
+  return BuildSetupText([&](SetupTextSink& out) {
+    WriteSetupText(out, numbers, embedded.Record(), embedded.DeviceName());
+    return true;
   });
 }
 
@@ -85,14 +98,14 @@ HostString DeviceModeSetupStringLong(HostObject self, int32_t actualHorizontalRe
 
 HostString DeviceModeApplyToSetupString(HostObject self, HostString setupString) {
   if (!setupString) return DeviceModeSetupString(self, 2500);
-  HostString result = NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
-    EmbeddedDeviceMode embedded(self);
-    if (!embedded) return nullptr;
+  EmbeddedDeviceMode embedded(self);
+  if (embedded) {
     rbData given(setupString);
-    auto replaced = ReplaceSetupRecord(BytesOf(given), embedded.Record(), embedded.DeviceName());
-    return replaced ? ToHost(*replaced) : nullptr;
-  });
-  if (result) return result;
+    HostString result = BuildSetupText([&](SetupTextSink& out) {
+      return ReplaceSetupRecord(out, BytesOf(given), embedded.Record(), embedded.DeviceName());
+    });
+    if (result) return result;
+  }
   // The given string comes back unchanged, with the reference a result carries.
   REALLockString(setupString);
   return setupString;

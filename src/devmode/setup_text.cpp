@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -17,26 +18,26 @@ constexpr std::string_view kOutputKey = "OutputName=";
 // The part of text that is searched: up to its first zero byte.
 std::string_view Searchable(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-void AppendNumber(std::string& out, int32_t value) {
+void AppendNumber(SetupTextSink& out, int32_t value) {
   char digits[12];
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  out.Append({digits, static_cast<size_t>(end - digits)});
 }
 
-void AppendLine(std::string& out, std::string_view key, int32_t value) {
-  out.append(key);
+void AppendLine(SetupTextSink& out, std::string_view key, int32_t value) {
+  out.Append(key);
   AppendNumber(out, value);
-  out.append(kLineEnd);
+  out.Append(kLineEnd);
 }
 
-void AppendLine(std::string& out, std::string_view key, std::string_view value = {}) {
-  out.append(key);
-  out.append(value);
-  out.append(kLineEnd);
+void AppendLine(SetupTextSink& out, std::string_view key, std::string_view value = {}) {
+  out.Append(key);
+  out.Append(value);
+  out.Append(kLineEnd);
 }
 
 // Lines 15 to 18.
-void AppendRecordLines(std::string& out, std::string_view record, std::string_view deviceName) {
+void AppendRecordLines(SetupTextSink& out, std::string_view record, std::string_view deviceName) {
   AppendLine(out, kSizeKey, static_cast<int32_t>(record.size()));
   AppendLine(out, kRecordKey, record);
   AppendLine(out, kDriverLine);
@@ -104,14 +105,16 @@ SetupNumbers DefaultSetupNumbers(int32_t margin, bool wideHost) {
   return {actual, actual, 72, 72, margin, margin, margin, margin};
 }
 
-std::string WriteSetupText(const SetupNumbers& numbers, std::string_view record,
-                           std::string_view deviceName) {
-  std::string out;
-  out.reserve(record.size() + 2000);
+void SetupTextSink::Append(std::string_view bytes) {
+  if (buffer_ && !bytes.empty()) std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
+  length_ += bytes.size();
+}
+
+void WriteSetupText(SetupTextSink& out, const SetupNumbers& numbers, std::string_view record,
+                    std::string_view deviceName) {
   AppendLine(out, "DoNotAlterThis=SetupString.2");
   for (const auto& [key, number] : kNumberLines) AppendLine(out, key, numbers.*number);
   AppendRecordLines(out, record, deviceName);
-  return out;
 }
 
 std::optional<SetupRecord> FindSetupRecord(std::string_view text) {
@@ -120,10 +123,10 @@ std::optional<SetupRecord> FindSetupRecord(std::string_view text) {
   return SetupRecord{located->size, text.substr(located->recordAt)};
 }
 
-std::optional<std::string> ReplaceSetupRecord(std::string_view text, std::string_view record,
-                                              std::string_view deviceName) {
+bool ReplaceSetupRecord(SetupTextSink& out, std::string_view text, std::string_view record,
+                        std::string_view deviceName) {
   auto located = Locate(text, true);
-  if (!located) return std::nullopt;
+  if (!located) return false;
   // A size line that promises more than follows leaves no room for an output line.
   std::string_view output;
   size_t oldRecordEnd = located->recordAt + static_cast<size_t>(located->size);
@@ -133,12 +136,8 @@ std::optional<std::string> ReplaceSetupRecord(std::string_view text, std::string
       output = behind.substr(at);
   }
   std::string_view before = text.substr(0, located->sizeKeyAt);
-  std::string out;
-  out.reserve(before.size() + kSizeKey.size() + 11 + kRecordKey.size() + record.size() +
-              kDriverLine.size() + kDeviceKey.size() + deviceName.size() + 4 * kLineEnd.size() +
-              output.size());
-  out.append(before);
+  out.Append(before);
   AppendRecordLines(out, record, deviceName);
-  out.append(output);
-  return out;
+  out.Append(output);
+  return true;
 }

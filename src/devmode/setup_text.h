@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // Hosts from 2017.0 on embed the DEVMODEW record; older ones the DEVMODEA form.
@@ -30,10 +29,24 @@ struct SetupNumbers {
 // The numbers of the short form: four equal margins and the host's usual resolutions.
 SetupNumbers DefaultSetupNumbers(int32_t margin, bool wideHost);
 
+// Where a setup text goes. Writing allocates nothing (under memory exhaustion a throw cannot be
+// relied on): a first pass with no buffer counts the bytes, a second one fills a buffer of that
+// many bytes.
+class SetupTextSink {
+ public:
+  SetupTextSink() = default;
+  explicit SetupTextSink(char* buffer) : buffer_(buffer) {}
+  void Append(std::string_view bytes);
+  size_t Length() const { return length_; }
+
+ private:
+  char* buffer_ = nullptr;
+  size_t length_ = 0;
+};
+
 // The whole text around record, the bytes to embed, and deviceName, the text of line 18.
-// Reserves record + 2000 bytes before the first append.
-std::string WriteSetupText(const SetupNumbers& numbers, std::string_view record,
-                           std::string_view deviceName);
+void WriteSetupText(SetupTextSink& out, const SetupNumbers& numbers, std::string_view record,
+                    std::string_view deviceName);
 
 // The device mode that a setup text carries.
 struct SetupRecord {
@@ -45,7 +58,7 @@ struct SetupRecord {
 std::optional<SetupRecord> FindSetupRecord(std::string_view text);
 
 // text with record and deviceName (as for WriteSetupText) in place of the size line, the record
-// and everything behind it, except an "OutputName=" line behind the old record. nullopt when
-// text carries no device mode.
-std::optional<std::string> ReplaceSetupRecord(std::string_view text, std::string_view record,
-                                              std::string_view deviceName);
+// and everything behind it, except an "OutputName=" line behind the old record. False (nothing
+// written) when text carries no device mode.
+bool ReplaceSetupRecord(SetupTextSink& out, std::string_view text, std::string_view record,
+                        std::string_view deviceName);

@@ -69,9 +69,12 @@ struct DialogMembers {
                                  HostString output, int32_t flags) {
     Record* record = RecordOf(self);
     if (!record) return false;
+    // The old names stay when the new ones cannot be made.
+    HGLOBAL names = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
+    if (!names) return false;
     FreeGlobal(record->hDevNames);
-    record->hDevNames = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
-    return record->hDevNames != nullptr;
+    record->hDevNames = names;
+    return true;
   }
   static MethodDefinition GetDevNamesMethod() {
     return MethodEntry(Routine(&GetDevNames),

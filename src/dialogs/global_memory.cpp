@@ -67,6 +67,7 @@ HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output
   std::wstring_view d(driverText.UTF16(), driverText.UTF16Length());
   std::wstring_view v(deviceText.UTF16(), deviceText.UTF16Length());
   std::wstring_view o(outputText.UTF16(), outputText.UTF16Length());
+  if (RaiseIfFailed({&driverText, &deviceText, &outputText})) return nullptr;
   size_t size = DeviceNamesSize(d.size(), v.size(), o.size());
   if (size == 0) return nullptr;
   HGLOBAL block = GlobalAlloc(kDialogBlock, size);

@@ -20,6 +20,7 @@ struct DocumentCall {
     if (*output) REALUnlockObject(*output);
     *output = nullptr;
     size = DocumentPropertiesW(nullptr, handle, Device(), nullptr, nullptr, 0);
+    if (size <= 0) sizeError = GetLastError();
     in = static_cast<DEVMODEW*>(DeviceModePointer(input));
     if (size > 0) out.Reset(AllocBlock(int64_t{size} + 10));
   }
@@ -27,9 +28,22 @@ struct DocumentCall {
   wchar_t* Device() { return const_cast<wchar_t*>(name.UTF16()); }
   DEVMODEW* Out() { return static_cast<DEVMODEW*>(out.Get()); }
 
-  // The driver's answer: 0 is its failure; the output goes to the caller whatever it was.
+  // False, with the error, when the size query failed or its block could not be had: the
+  // driver would then only answer a size, which is no device mode.
+  bool Ready(PrinterData& printer) {
+    if (RaiseIfFailed({&name})) return false;
+    if (size <= 0) {
+      PrinterCallFailed(printer, sizeError);
+    } else if (!out) {
+      PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return size > 0 && out;
+  }
+
+  // The driver's answer: 0 (and for DocumentPropertiesW a negative one) is its failure; the
+  // output goes to the caller whatever it was.
   int32_t Finish(PrinterData& printer, LONG result, HostObject* output) {
-    if (result == 0)
+    if (result <= 0)
       PrinterCallFailed(printer, GetLastError());
     else
       PrinterCallSucceeded(printer);
@@ -40,6 +54,7 @@ struct DocumentCall {
   rbText name;
   HANDLE handle;
   LONG size = 0;
+  DWORD sizeError = 0;
   DEVMODEW* in = nullptr;
   OwnedBlock out;
 };
@@ -50,8 +65,9 @@ int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject*
                                   HostBoolean prompt, HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
-  DWORD mode = (call.in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0) |
-               (call.out ? DM_OUT_BUFFER : 0);
+  // The size query's own failure as the driver gave it; -1 when only the block was missing.
+  if (!call.Ready(printer)) return call.size <= 0 ? call.size : -1;
+  DWORD mode = DM_OUT_BUFFER | (call.in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0);
   LONG result = DocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(), call.Out(),
                                     call.in, mode);
   return call.Finish(printer, result, output);
@@ -61,6 +77,7 @@ int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, Hos
                                           HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
+  if (!call.Ready(printer)) return 0;
   LONG result = AdvancedDocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(),
                                             call.Out(), call.in);
   return call.Finish(printer, result, output);
@@ -80,6 +97,7 @@ HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject 
   rbText portText(port);
   auto* serverName = serverText.UTF16Length() > 0 ? const_cast<wchar_t*>(serverText.UTF16()) : nullptr;
   auto* portName = portText.UTF16Length() > 0 ? const_cast<wchar_t*>(portText.UTF16()) : nullptr;
+  if (RaiseIfFailed({&serverText, &portText})) return false;
   return ReportPrinterCall(printer, ConfigurePortW(serverName, ParentWindow(parent), portName));
 }
 

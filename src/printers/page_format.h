@@ -44,6 +44,8 @@ class FormRecordFromObject {
 
   DWORD Level() const { return level_; }
   BYTE* Record() { return reinterpret_cast<BYTE*>(&record_); }
+  // True, after raising, when a text of the form could not be copied.
+  bool Failed() const { return RaiseIfFailed({&name_, &keyword_, &muiDll_, &displayName_}); }
 
  private:
   const PageFormatData& data_;

@@ -47,6 +47,17 @@ void PrinterCallFailed(PrinterData& printer, DWORD code) {
   printer.LasterrorMessage = ErrorMessageText(code);
 }
 
+HostObject PrinterCallResult(PrinterData& printer, HostObject result) {
+  if (PrinterListElement(printer, result)) PrinterCallSucceeded(printer);
+  return result;
+}
+
+bool PrinterListElement(PrinterData& printer, const void* element) {
+  if (element) return true;
+  PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+  return false;
+}
+
 HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded) {
   if (!succeeded) {
     PrinterCallFailed(printer, GetLastError());
@@ -65,7 +76,9 @@ void PrinterConstructor(HostObject self, HostString name, HostBoolean admin) {
   BeginPrinterCall(printer);
   if (name) {
     rbText text(name);
-    PrinterHandle handle = PrinterHandle::Open(text.UTF16(), admin);
+    const wchar_t* wide = text.UTF16();
+    if (RaiseIfFailed({&text})) return;
+    PrinterHandle handle = PrinterHandle::Open(wide, admin);
     if (handle) {
       printer.Handle = HandleValue(handle.Release());
       KeepName(printer, name);
@@ -78,7 +91,9 @@ void PrinterConstructor(HostObject self, HostString name, HostBoolean admin) {
 HostObject PrinterOpen(HostString name, HostBoolean admin) {
   if (!name) return nullptr;
   rbText text(name);
-  PrinterHandle handle = PrinterHandle::Open(text.UTF16(), admin);
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return nullptr;
+  PrinterHandle handle = PrinterHandle::Open(wide, admin);
   if (!handle) return nullptr;
   // Without an object nobody would close the handle: the holder does.
   HostObject object = PluginNewInstance(kPrinterClassName);
@@ -118,20 +133,26 @@ HostString PrinterGetDefault() {
 
 int32_t PrinterSetDefault(HostString name) {
   rbText text(name);
-  if (SetDefaultPrinterW(text.UTF16())) return 0;
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return ERROR_NOT_ENOUGH_MEMORY;
+  if (SetDefaultPrinterW(wide)) return 0;
   return static_cast<int32_t>(GetLastError());
 }
 
 HostBoolean PrinterDeleteConnection(HostString name) {
   rbText text(name);
-  return DeletePrinterConnectionW(const_cast<wchar_t*>(text.UTF16())) != FALSE;
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return false;
+  return DeletePrinterConnectionW(const_cast<wchar_t*>(wide)) != FALSE;
 }
 
 HostString PrinterTechnology(HostObject self) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   rbText name(printer.PrinterName);
-  CreatedDC dc(CreateDCW(nullptr, name.UTF16(), nullptr, nullptr));
+  const wchar_t* device = name.UTF16();
+  if (RaiseIfFailed({&name})) return nullptr;
+  CreatedDC dc(CreateDCW(nullptr, device, nullptr, nullptr));
   if (!dc.DC()) {
     PrinterCallFailed(printer, GetLastError());
     return nullptr;
@@ -151,7 +172,9 @@ HostBoolean PrinterPassesPostScript(HostObject self) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   rbText name(printer.PrinterName);
-  CreatedDC dc(CreateDCW(nullptr, name.UTF16(), nullptr, nullptr));
+  const wchar_t* device = name.UTF16();
+  if (RaiseIfFailed({&name})) return false;
+  CreatedDC dc(CreateDCW(nullptr, device, nullptr, nullptr));
   if (!dc.DC()) return false;
   if (!DriverSupports(printer, dc.DC(), POSTSCRIPT_PASSTHROUGH)) return false;
   PrinterCallSucceeded(printer);

@@ -33,6 +33,11 @@ void BeginPrinterCall(PrinterData& printer);
 // After a Windows call the method relies on failed: its code and the system's text for it.
 void PrinterCallFailed(PrinterData& printer, DWORD code);
 inline void PrinterCallSucceeded(PrinterData& printer) { printer.Lasterror = 0; }
+// The result object of a call whose Windows part succeeded; without one (the host could not
+// make it) the call failed for want of memory.
+HostObject PrinterCallResult(PrinterData& printer, HostObject result);
+// The same for a result list or one of its elements: false (and the call failed) without it.
+bool PrinterListElement(PrinterData& printer, const void* element);
 // Records the outcome of a Windows call that returns a BOOL; call it right after that call.
 HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded);
 

@@ -5,6 +5,7 @@
 #include "runtime/class_table.h"
 #include "printers/driver_dialogs.h"
 #include "printers/printer.h"
+#include "printers/printer_capabilities.h"
 #include "printers/printer_class.h"
 #include "printers/printer_forms.h"
 #include "printers/printer_jobs.h"
@@ -60,6 +61,8 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterAddForm), "AddForm(form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
+    MethodEntry(Routine(&PrinterCapabilities),
+                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
     // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
     // have no DesktopWindow. Further methods go before them.
     MethodEntry(Routine(&PrinterConfigurePort),

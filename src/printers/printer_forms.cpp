@@ -50,6 +50,7 @@ HostBoolean StoreForm(HostObject self, HostObject form, FormCall kind, Call&& ca
     return false;
   }
   FormRecordFromObject record(form, kind);
+  if (record.Failed()) return false;
   return ReportPrinterCall(printer, call(record.Level(), record.Record()));
 }
 
@@ -71,9 +72,11 @@ HostArray PrinterGetForms(HostObject self) {
   if (fetched.failed == FetchStep::Record) PrinterCallFailed(printer, fetched.error);
   if (!fetched) return forms;
   PrinterCallSucceeded(printer);
+  if (!PrinterListElement(printer, forms)) return nullptr;
   const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());
   for (DWORD i = 0; i < returned; ++i) {
     OwnedObject form(level->make(records + i * level->recordSize));
+    if (!PrinterListElement(printer, form.Get())) break;
     ObjectArrayInsert(forms, static_cast<int32_t>(i), form.Get());
   }
   return forms;
@@ -84,18 +87,19 @@ HostObject PrinterGetForm(HostObject self, HostString name) {
   BeginPrinterCall(printer);
   if (!name) return nullptr;
   rbText text(name);
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return nullptr;
   const FormLevel* level = &kLevel2;
-  SpoolerRecord fetched = FetchForm(printer, text.UTF16(), *level);
+  SpoolerRecord fetched = FetchForm(printer, wide, *level);
   if (fetched.failed == FetchStep::Size) {
     level = &kLevel1;
-    fetched = FetchForm(printer, text.UTF16(), *level);
+    fetched = FetchForm(printer, wide, *level);
   }
   if (fetched.failed != FetchStep::Done) {
     if (fetched.failed != FetchStep::Memory) PrinterCallFailed(printer, fetched.error);
     return nullptr;
   }
-  PrinterCallSucceeded(printer);
-  return level->make(static_cast<const BYTE*>(fetched.block.Get()));
+  return PrinterCallResult(printer, level->make(static_cast<const BYTE*>(fetched.block.Get())));
 }
 
 HostBoolean PrinterAddForm(HostObject self, HostObject form) {
@@ -106,8 +110,10 @@ HostBoolean PrinterAddForm(HostObject self, HostObject form) {
 
 HostBoolean PrinterSetForm(HostObject self, HostString name, HostObject form) {
   rbText text(name);
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return false;
   return StoreForm(self, form, FormCall::Set, [&](DWORD level, BYTE* record) {
-    return SetFormW(SpoolerHandle(Printer(self)), const_cast<wchar_t*>(text.UTF16()), level, record);
+    return SetFormW(SpoolerHandle(Printer(self)), const_cast<wchar_t*>(wide), level, record);
   });
 }
 
@@ -116,5 +122,7 @@ HostBoolean PrinterDeleteForm(HostObject self, HostString name) {
   BeginPrinterCall(printer);
   if (!name) return false;
   rbText text(name);
-  return ReportPrinterCall(printer, DeleteFormW(SpoolerHandle(printer), const_cast<wchar_t*>(text.UTF16())));
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return false;
+  return ReportPrinterCall(printer, DeleteFormW(SpoolerHandle(printer), const_cast<wchar_t*>(wide)));
 }

@@ -41,7 +41,9 @@ HostArray Printers(int32_t flags, HostObject name) {
   if (!name) return ListPrinters(flags, nullptr);
   OwnedString text(VariantToString(name));
   rbText wide(text.Get());
-  return ListPrinters(flags, wide.UTF16());
+  const wchar_t* server = wide.UTF16();
+  if (RaiseIfFailed({&wide})) return nullptr;
+  return ListPrinters(flags, server);
 }
 
 HostArray LocalPrinters() { return ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr); }

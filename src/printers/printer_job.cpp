@@ -153,6 +153,13 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
   return job;
 }
 
+bool JobRecordTexts::Failed() const {
+  for (const rbText& text : texts_) {
+    if (RaiseIfFailed({&text})) return true;
+  }
+  return false;
+}
+
 JobRecordTexts::JobRecordTexts(HostObject object, JOB_INFO_2W& r)
     : JobRecordTexts(Data(object), r, std::make_index_sequence<kTexts>()) {}
 

@@ -50,6 +50,8 @@ class JobRecordTexts {
   JobRecordTexts(HostObject job, JOB_INFO_2W& record);
   JobRecordTexts(const JobRecordTexts&) = delete;
   JobRecordTexts& operator=(const JobRecordTexts&) = delete;
+  // True, after raising, when a text of the job could not be copied.
+  bool Failed() const;
 
  private:
   template <size_t... I>

@@ -47,9 +47,11 @@ HostArray PrinterAllJobs(HostObject self) {
     PrinterCallFailed(printer, fetched.error);
   if (!fetched) return jobs;
   PrinterCallSucceeded(printer);
+  if (!PrinterListElement(printer, jobs)) return nullptr;
   const auto* records = static_cast<const JOB_INFO_2W*>(fetched.block.Get());
   for (DWORD i = 0; i < returned; ++i) {
     OwnedObject job(JobFromRecord(records[i]));
+    if (!PrinterListElement(printer, job.Get())) break;
     ObjectArrayInsert(jobs, static_cast<int32_t>(i), job.Get());
   }
   return jobs;
@@ -60,8 +62,7 @@ HostObject PrinterGetJob(HostObject self, int32_t jobID) {
   BeginPrinterCall(printer);
   SpoolerRecord fetched = FetchJob(printer, jobID);
   if (!fetched) return nullptr;
-  PrinterCallSucceeded(printer);
-  return JobFromRecord(JobRecord(fetched));
+  return PrinterCallResult(printer, JobFromRecord(JobRecord(fetched)));
 }
 
 HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job) {
@@ -75,6 +76,7 @@ HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job) {
   if (!fetched) return false;
   JOB_INFO_2W& record = JobRecord(fetched);
   JobRecordTexts texts(job, record);
+  if (texts.Failed()) return false;
   return ReportPrinterCall(printer,
                            SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, reinterpret_cast<BYTE*>(&record), 0));
 }

@@ -41,10 +41,14 @@ HostObject PrinterGetSettings(HostObject self, int32_t mode) {
     if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
     return nullptr;
   }
-  PrinterCallSucceeded(printer);
   DEVMODEW* devMode = DevModeOf(record.block.Get(), mode);
+  if (!devMode) {  // a printer without settings of its own
+    PrinterCallSucceeded(printer);
+    return nullptr;
+  }
   // The device mode object keeps the whole spooler block alive.
-  return DeviceModeAdoptInBlock(devMode, record.block.Release(), static_cast<int32_t>(record.size));
+  return PrinterCallResult(printer, DeviceModeAdoptInBlock(devMode, record.block.Release(),
+                                                           static_cast<int32_t>(record.size)));
 }
 
 HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode) {
@@ -76,6 +80,7 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
   }
   rbText name(printer.PrinterName);
   auto* device = const_cast<wchar_t*>(name.UTF16());
+  if (RaiseIfFailed({&name})) return false;
   DEVMODEW*& target = DevModeOf(record.block.Get(), mode);
   OwnedBlock ownTarget;  // a target of this call's own
   if (!target) {
@@ -119,7 +124,8 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
     PrinterCallFailed(printer, GetLastError());
     return false;
   }
+  // A window that is already hung would hold the caller for the whole time-out: skip it.
   SendMessageTimeoutW(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(device),
-                      SMTO_NORMAL, 1000, nullptr);
+                      SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, nullptr);
   return true;
 }

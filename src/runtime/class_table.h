@@ -18,6 +18,13 @@ inline PropertyDefinition FieldProperty(const char* name, const char* type, size
           .setter = StandardAccessor(), .param = static_cast<int32_t>(offset)};
 }
 
+// A plain field that the host reads itself and programs cannot write.
+inline PropertyDefinition ReadOnlyField(const char* name, const char* type, size_t offset, uint32_t flags) {
+  PropertyDefinition p = FieldProperty(name, type, offset, flags);
+  p.setter = nullptr;
+  return p;
+}
+
 // A field that the host reads itself but that is written through a routine of the class.
 inline PropertyDefinition FieldWithSetter(const char* name, const char* type, size_t offset, uint32_t flags,
                                           void* setter) {

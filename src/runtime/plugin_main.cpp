@@ -11,7 +11,9 @@
 #include "graphics/graphics_device_context.h"
 #include "graphics/graphics_extension.h"
 #include "graphics/graphics_info.h"
+#include "printers/capability_items.h"
 #include "printers/page_format.h"
+#include "printers/printer_capabilities.h"
 #include "printers/printer_class.h"
 #include "printers/printer_info.h"
 #include "printers/printer_job.h"
@@ -42,7 +44,9 @@ bool DebugSwitchFromEnvironment() {
 const std::array classTables = {
     &PageFormatClass,  &AddPrintJobClass,     &PrinterClass,      &PrinterInfoClass,
     &PrinterJobClass,  &DeviceModeClass,      &GraphicsInfoClass, &PageSetupDialogClass,
-    &PrintDialogClass, &GraphicsDeviceContextClass};
+    &PrintDialogClass, &GraphicsDeviceContextClass,
+    &CapabilitiesClass, &PaperClass,          &PaperBinClass,     &ResolutionClass,
+    &MediaTypeClass};
 
 // Method tables that end with overloads taking DesktopWindow or DesktopControl, and how many.
 struct DesktopOverloads {

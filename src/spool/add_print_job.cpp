@@ -98,12 +98,13 @@ HostBoolean JobSchedule(HostObject self) {
 HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
   AddPrintJobData& d = Data(self);
   Reset(d);
+  rbText name(printerName);
+  const wchar_t* wide = TextOrNull(printerName, name);
+  if (RaiseIfFailed({&name})) return false;
   CloseJobFile(d);
   ClosePrinterHandle(d);
-  rbText name(printerName);
   HANDLE printer = nullptr;
-  if (!OpenPrinterW(const_cast<wchar_t*>(TextOrNull(printerName, name)), &printer, nullptr))
-    return Outcome(d, false);
+  if (!OpenPrinterW(const_cast<wchar_t*>(wide), &printer, nullptr)) return Outcome(d, false);
   d.printerHandle = printer;
   return Outcome(d, true);
 }
@@ -111,11 +112,12 @@ HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
 void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
 
 HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outputFile, HostString datatype) {
-  ReleaseField(d.jobPath);
-  d.jobID = 0;
   rbText name(docName), type(datatype);
   DOC_INFO_1W info{const_cast<wchar_t*>(TextOrNull(docName, name)), const_cast<wchar_t*>(outputFile),
                    const_cast<wchar_t*>(TextOrNull(datatype, type))};
+  if (RaiseIfFailed({&name, &type})) return false;
+  ReleaseField(d.jobPath);
+  d.jobID = 0;
   DWORD job = StartDocPrinterW(d.printerHandle, 1, reinterpret_cast<BYTE*>(&info));
   if (job) d.jobID = static_cast<int32_t>(job);
   return Outcome(d, job != 0);
@@ -125,7 +127,9 @@ HostBoolean StartDocToPath(HostObject self, HostString docName, HostString outpu
   AddPrintJobData& d = Data(self);
   Reset(d);
   rbText path(outputFilePath);
-  return StartDoc(d, docName, TextOrNull(outputFilePath, path), datatype);
+  const wchar_t* outputFile = TextOrNull(outputFilePath, path);
+  if (RaiseIfFailed({&path})) return false;
+  return StartDoc(d, docName, outputFile, datatype);
 }
 
 // The FolderItem forms reset the status as well, so a success never keeps an old message.
@@ -133,6 +137,10 @@ HostBoolean StartDocToFile(HostObject self, HostString docName, HostObject outpu
   AddPrintJobData& d = Data(self);
   Reset(d);
   Path path(outputFile);
+  if (path.Failed()) {
+    RaiseOutOfMemory();
+    return false;
+  }
   return StartDoc(d, docName, path.UnixFilePathUTF16(), datatype);
 }
 

@@ -141,6 +141,15 @@ class DialogProgram : public DeviceModeProgram {
   }
 };
 
+// Windows requires hDevMode and hDevNames to be movable handles (Wine takes fixed ones too):
+// locking gives a pointer other than the handle, and that pointer leads back to the handle.
+inline void ExpectMovable(HGLOBAL block) {
+  void* data = GlobalLock(block);
+  EXPECT_NE(data, static_cast<void*>(block)) << "a fixed block";
+  EXPECT_EQ(GlobalHandle(data), block);
+  GlobalUnlock(block);
+}
+
 // Reads or changes a movable block while it is locked.
 template <typename Body>
 void WithLocked(HGLOBAL block, Body body) {

@@ -53,6 +53,7 @@ std::wstring FromUnix(const std::string& unixPath) {
 
 std::string CaptureFolder() { return Env("ZRQ_CAPTURE_DIR", "/var/spool/rawcapture"); }
 std::string PdfFolder() { return Env("ZRQ_PDF_DIR", "/root/PDF"); }
+std::string OfficeCaptureFolder() { return Env("ZRQ_OFFICE_CAPTURE_DIR", "/var/spool/rawcapture-office"); }
 
 std::set<std::wstring> Names(const std::string& unixFolder) {
   std::set<std::wstring> names;
@@ -94,6 +95,24 @@ bool WaitForCapture(const std::set<std::wstring>& before, const std::string& byt
       }
     }
   }
+  return false;
+}
+
+bool WaitForCaptureWith(const std::string& folder, const std::set<std::wstring>& before, const std::string& text,
+                        std::string& bytes, DWORD timeoutMs) {
+  std::set<std::wstring> looked;  // captures of other jobs, already read
+  for (DWORD start = GetTickCount(); TimeLeft(start, timeoutMs); Sleep(100)) {
+    for (const auto& name : Names(folder)) {
+      if (before.count(name) || looked.count(name)) continue;
+      looked.insert(name);
+      const std::wstring path = FromUnix(folder + "/") + name;
+      if (ReadFile(path, bytes) && bytes.find(text) != std::string::npos) {
+        DeleteFileW(path.c_str());
+        return true;
+      }
+    }
+  }
+  bytes.clear();
   return false;
 }
 

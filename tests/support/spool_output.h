@@ -15,6 +15,8 @@ std::wstring FromUnix(const std::string& unixPath);
 // The folders, from the environment that scripts/env.sh sets.
 std::string CaptureFolder();
 std::string PdfFolder();
+// The capture folder of the office printer's queue.
+std::string OfficeCaptureFolder();
 
 // The file names in a folder now (hidden files left out).
 std::set<std::wstring> Names(const std::string& unixFolder);
@@ -24,6 +26,10 @@ bool ReadFile(const std::wstring& path, std::string& bytes);
 // Waits until a capture that was not there before holds exactly these bytes; the capture,
 // the test's own, is deleted then. So is the PDF that the next one finds.
 bool WaitForCapture(const std::set<std::wstring>& before, const std::string& bytes, DWORD timeoutMs = 20000);
+// Waits until a capture in folder that was not there before holds the text; gives its bytes and
+// deletes it.
+bool WaitForCaptureWith(const std::string& folder, const std::set<std::wstring>& before, const std::string& text,
+                        std::string& bytes, DWORD timeoutMs = 30000);
 // Waits until a PDF that was not there before holds the text (as pdftotext reads it).
 bool WaitForPdfText(const std::set<std::wstring>& before, const std::string& text, DWORD timeoutMs = 30000);
 

@@ -1,0 +1,362 @@
+#include "printers/printer_capabilities.h"
+
+#include <winspool.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cwchar>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bridge/encodings.h"
+#include "bridge/exceptions.h"
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "bridge/values.h"
+#include "devmode/device_mode.h"
+#include "printers/capability_check.h"
+#include "printers/capability_items.h"
+#include "printers/driver_capabilities.h"
+#include "printers/printer.h"
+#include "printers/printer_handle.h"
+#include "printers/spooler_fetch.h"
+#include "runtime/class_table.h"
+#include "runtime/debug_log.h"
+#include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+CapabilitiesData& Data(HostObject self) { return *InstanceData<CapabilitiesData>(self, CapabilitiesClass); }
+
+const DEVMODEW* RecordOf(HostObject devMode) { return static_cast<const DEVMODEW*>(DeviceModePointer(devMode)); }
+
+// A copy bounded by the block the object's record lies in, so that a record that announces
+// more than its block holds is not read past it.
+HostObject CopyOfDevMode(HostObject devMode) {
+  if (!devMode) return nullptr;
+  DeviceModeBytes bytes = DeviceModeRecordBytes(devMode);
+  if (!bytes.record) return nullptr;
+  return DeviceModeFromBytes(bytes.record, static_cast<int32_t>(bytes.length), bytes.available);
+}
+
+// The first port of a pooled printer's list ("LPT1:,LPT2:"); nil for none.
+HostString FirstPort(const wchar_t* ports) {
+  if (!ports) return nullptr;
+  return REALBuildUnicodeStringUTF16(ports, static_cast<int64_t>(std::wcscspn(ports, L",")) * 2);
+}
+
+// The printer's own port, from level 5 or, where the spooler serves no level 5, level 2: a
+// driver asked with another port answers slowly or for the wrong device. 0 or the error.
+DWORD ReadPort(HANDLE handle, HostString& port) {
+  DWORD error = 0;
+  for (DWORD level : {DWORD{5}, DWORD{2}}) {
+    SpoolerRecord record = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+      return GetPrinterW(handle, level, buffer, size, needed);
+    });
+    if (!record) {
+      if (!error) error = record.failed == FetchStep::Memory ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : record.error;
+      continue;
+    }
+    const void* info = record.block.Get();
+    port = FirstPort(level == 5 ? static_cast<const PRINTER_INFO_5W*>(info)->pPortName
+                                : static_cast<const PRINTER_INFO_2W*>(info)->pPortName);
+    return port ? 0 : ERROR_UNKNOWN_PORT;
+  }
+  return error ? error : ERROR_UNKNOWN_PORT;
+}
+
+// The driver's yes-or-no; -1 (not supported) is no.
+HostBoolean Yes(DriverCapabilities& driver, WORD capability) { return driver.Number(capability) > 0; }
+// The driver's number; -1 (not supported) is 0.
+HostInteger NumberOrZero(DriverCapabilities& driver, WORD capability) {
+  const LONG n = driver.Number(capability);
+  return n == -1 ? 0 : n;
+}
+// DC_MINEXTENT and DC_MAXEXTENT: the width in the low word, the height in the high word.
+void Extent(DriverCapabilities& driver, WORD capability, HostInteger& width, HostInteger& height) {
+  const LONG extent = driver.Number(capability);
+  if (extent == -1) return;
+  width = LOWORD(static_cast<DWORD>(extent));
+  height = HIWORD(static_cast<DWORD>(extent));
+}
+
+void AskDriverNumbers(CapabilitiesData& d, DriverCapabilities& driver) {
+  d.CanDuplex = Yes(driver, DC_DUPLEX);
+  d.CanColor = Yes(driver, DC_COLORDEVICE);
+  d.CanCollate = Yes(driver, DC_COLLATE);
+  d.CanStaple = Yes(driver, DC_STAPLE);
+  d.MaxCopies = NumberOrZero(driver, DC_COPIES);
+  d.LandscapeAngle = NumberOrZero(driver, DC_ORIENTATION);
+  Extent(driver, DC_MINEXTENT, d.MinWidth, d.MinHeight);
+  Extent(driver, DC_MAXEXTENT, d.MaxWidth, d.MaxHeight);
+  d.FieldsSupported = static_cast<HostInteger>(static_cast<DWORD>(NumberOrZero(driver, DC_FIELDS)));
+  d.DriverVersion = NumberOrZero(driver, DC_DRIVER);
+}
+
+// Asks the object's driver; Lasterror is then 0 or the first error Windows gave. An object
+// whose printer has no port asks nothing and keeps the error it was made with.
+template <typename Ask>
+void AskDriver(HostObject self, Ask&& ask) {
+  CapabilitiesData& d = Data(self);
+  if (!d.Port) return;
+  rbText device(d.PrinterName), port(d.Port);
+  DriverCapabilities driver(device.UTF16(), port.UTF16(), RecordOf(d.DevMode));
+  ask(d, driver);
+  d.Lasterror = driver.Error();
+}
+
+// An ID list and the name list beside it, as long as the shorter of the two.
+class NamedList {
+ public:
+  NamedList(DriverCapabilities& driver, WORD idList, size_t idSize, WORD nameList, size_t slotUnits,
+            const char* what)
+      : ids_(driver.List(idList, idSize)),
+        names_(driver.List(nameList, slotUnits * sizeof(char16_t))),
+        idSize_(idSize),
+        slotUnits_(slotUnits),
+        count_(std::min(ids_.count, names_.count)) {
+    if (ids_.count != names_.count)
+      DebugLog("%s: the driver lists %lu IDs and %lu names; %lu kept", what, static_cast<unsigned long>(ids_.count),
+               static_cast<unsigned long>(names_.count), static_cast<unsigned long>(count_));
+  }
+  size_t Count() const { return count_; }
+  HostInteger Id(size_t i) const {
+    return idSize_ == sizeof(WORD) ? HostInteger{ids_.As<WORD>()[i]} : static_cast<HostInteger>(ids_.As<DWORD>()[i]);
+  }
+  std::u16string_view Name(size_t i) const {
+    return SlotName(names_.As<char16_t>(), names_.count * slotUnits_, slotUnits_, i);
+  }
+  // Cuts the list to count entries.
+  void Keep(size_t count) { count_ = std::min(count_, count); }
+
+ private:
+  DriverList ids_, names_;
+  size_t idSize_, slotUnits_, count_;
+};
+
+NamedList Papers(DriverCapabilities& driver) {
+  return NamedList(driver, DC_PAPERS, sizeof(WORD), DC_PAPERNAMES, kPaperNameUnits, "Papers");
+}
+NamedList Bins(DriverCapabilities& driver) {
+  return NamedList(driver, DC_BINS, sizeof(WORD), DC_BINNAMES, kBinNameUnits, "Bins");
+}
+NamedList MediaTypes(DriverCapabilities& driver) {
+  return NamedList(driver, DC_MEDIATYPES, sizeof(DWORD), DC_MEDIATYPENAMES, kPaperNameUnits, "MediaTypes");
+}
+
+template <typename Make>
+HostArray ItemArray(size_t count, Make&& make) {
+  HostArray items = NewObjectArray(-1);
+  for (size_t i = 0; i < count; ++i) {
+    OwnedObject item(make(i));
+    ObjectArrayInsert(items, static_cast<int32_t>(i), item.Get());
+  }
+  return items;
+}
+HostArray NamedItems(const ClassDefinition& item, const NamedList& list) {
+  return ItemArray(list.Count(), [&](size_t i) { return NewNamedId(item, list.Id(i), list.Name(i)); });
+}
+// The array the driver's answer makes; an empty one when the driver is not asked.
+template <typename Make>
+HostArray ListOf(HostObject self, Make&& make) {
+  HostArray items = nullptr;
+  AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver); });
+  return items ? items : NewObjectArray(-1);
+}
+
+HostArray PaperList(HostObject self) {
+  return ListOf(self, [](DriverCapabilities& driver) {
+    NamedList papers = Papers(driver);
+    DriverList sizes = driver.List(DC_PAPERSIZE, sizeof(POINT));
+    if (sizes.count != papers.Count())
+      DebugLog("Papers: the driver lists %lu sizes for %lu papers", static_cast<unsigned long>(sizes.count),
+               static_cast<unsigned long>(papers.Count()));
+    papers.Keep(sizes.count);
+    return ItemArray(papers.Count(), [&](size_t i) {
+      const POINT& size = sizes.As<POINT>()[i];
+      return NewPaper(papers.Id(i), papers.Name(i), size.x, size.y);
+    });
+  });
+}
+
+HostArray BinList(HostObject self) {
+  return ListOf(self, [](DriverCapabilities& driver) { return NamedItems(PaperBinClass, Bins(driver)); });
+}
+
+HostArray MediaTypeList(HostObject self) {
+  return ListOf(self, [](DriverCapabilities& driver) { return NamedItems(MediaTypeClass, MediaTypes(driver)); });
+}
+
+HostArray ResolutionList(HostObject self) {
+  return ListOf(self, [](DriverCapabilities& driver) {
+    DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
+    return ItemArray(resolutions.count, [&](size_t i) {
+      const LONG* xy = resolutions.As<LONG>() + 2 * i;
+      return NewResolution(xy[0], xy[1]);
+    });
+  });
+}
+
+// The ID of the first entry whose name equals the text, ignoring case; -1 for none.
+HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCapabilities&)) {
+  rbText wanted(name);
+  HostInteger found = -1;
+  AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) {
+    NamedList entries = list(driver);
+    for (size_t i = 0; i < entries.Count() && found == -1; ++i) {
+      std::u16string_view entry = entries.Name(i);
+      if (CompareStringOrdinal(wanted.UTF16(), wanted.UTF16Length(), reinterpret_cast<const wchar_t*>(entry.data()),
+                               static_cast<int>(entry.size()), TRUE) == CSTR_EQUAL)
+        found = entries.Id(i);
+    }
+  });
+  return found;
+}
+HostInteger FindPaper(HostObject self, HostString name) { return FindIn(self, name, &Papers); }
+HostInteger FindBin(HostObject self, HostString name) { return FindIn(self, name, &Bins); }
+
+template <typename T>
+std::vector<T> Ids(const NamedList& list) {
+  std::vector<T> ids;
+  for (size_t i = 0; i < list.Count(); ++i) ids.push_back(static_cast<T>(list.Id(i)));
+  return ids;
+}
+
+// The printer's default settings as its driver gives them; none, and the error, when it gives none.
+MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
+  PrinterHandle printer = PrinterHandle::Open(name, false);
+  if (!printer) {
+    error = GetLastError();
+    return {};
+  }
+  auto* device = const_cast<wchar_t*>(name);
+  const LONG size = DocumentPropertiesW(nullptr, printer.Get(), device, nullptr, nullptr, 0);
+  if (size <= 0) {
+    error = GetLastError();
+    return {};
+  }
+  OwnedBlock block(AllocBlock(int64_t{size} + 10));
+  if (!block) return {};
+  if (DocumentPropertiesW(nullptr, printer.Get(), device, block.Get<DEVMODEW>(), nullptr, DM_OUT_BUFFER) != IDOK) {
+    error = GetLastError();
+    return {};
+  }
+  return ReadMarkedSettings(block.Get<uint8_t>(), static_cast<size_t>(size));
+}
+
+HostString Check(HostObject self, HostObject devMode) {
+  if (!devMode) {
+    RaiseHostException("NilObjectException", "DevMode is nil");
+    return nullptr;
+  }
+  DeviceModeBytes bytes = DeviceModeRecordBytes(devMode);
+  const MarkedSettings given = ReadMarkedSettings(bytes.record, bytes.available);
+  // A printer that was not found offers nothing: every marked setting is reported.
+  OfferedSettings offered;
+  MarkedSettings defaults;
+  AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
+    offered.papers = Ids<int32_t>(Papers(driver));
+    offered.bins = Ids<int32_t>(Bins(driver));
+    offered.mediaTypes = Ids<uint32_t>(MediaTypes(driver));
+    DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
+    for (size_t i = 0; i < resolutions.count; ++i)
+      offered.resolutions.push_back({resolutions.As<LONG>()[2 * i], resolutions.As<LONG>()[2 * i + 1]});
+    offered.duplex = d.CanDuplex;
+    offered.color = d.CanColor;
+    offered.maxCopies = d.MaxCopies;
+    rbText name(d.PrinterName);
+    DWORD error = 0;
+    defaults = PrinterDefaults(name.UTF16(), error);
+    if (error) DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(error));
+  });
+  const std::string report = UnofferedSettings(given, defaults, offered);
+  return REALBuildUnicodeString(report.data(), static_cast<int64_t>(report.size()), HostEncodingUTF8);
+}
+
+// Fills a new object: its name, its own copy of the device mode, the port through the open
+// printer, and the driver's numbers. error is the failure that left no printer to ask (0 when
+// none); the port's error follows it. Gives the object's Lasterror.
+DWORD Fill(HostObject self, HostString name, HostObject devMode, HANDLE printer, DWORD error) {
+  CapabilitiesData& d = Data(self);
+  if (name) REALLockString(name);
+  d.PrinterName = name;
+  d.DevMode = CopyOfDevMode(devMode);
+  if (!error) error = ReadPort(printer, d.Port);
+  d.Lasterror = error;
+  AskDriver(self, &AskDriverNumbers);
+  return static_cast<DWORD>(d.Lasterror);
+}
+
+void Constructor(HostObject self, HostString name, HostObject devMode) {
+  rbText text(name);
+  PrinterHandle printer = PrinterHandle::Open(text.UTF16(), false);
+  // An unknown printer raises nothing: the object says why it knows nothing.
+  Fill(self, name, devMode, printer.Get(), printer ? 0 : GetLastError());
+}
+
+void Destructor(HostObject self) {
+  CapabilitiesData& d = Data(self);
+  ReleaseField(d.PrinterName);
+  ReleaseField(d.Port);
+  ReleaseField(d.DevMode);
+}
+
+PropertyDefinition properties[] = {
+    ReadOnlyField("Lasterror", "Integer", offsetof(CapabilitiesData, Lasterror), ConsoleSafe),
+    ReadOnlyField("PrinterName", "String", offsetof(CapabilitiesData, PrinterName), ConsoleSafe),
+    ReadOnlyField("Port", "String", offsetof(CapabilitiesData, Port), ConsoleSafe),
+    ReadOnlyField("CanDuplex", "Boolean", offsetof(CapabilitiesData, CanDuplex), ConsoleSafe),
+    ReadOnlyField("CanColor", "Boolean", offsetof(CapabilitiesData, CanColor), ConsoleSafe),
+    ReadOnlyField("CanCollate", "Boolean", offsetof(CapabilitiesData, CanCollate), ConsoleSafe),
+    ReadOnlyField("CanStaple", "Boolean", offsetof(CapabilitiesData, CanStaple), ConsoleSafe),
+    ReadOnlyField("MaxCopies", "Integer", offsetof(CapabilitiesData, MaxCopies), ConsoleSafe),
+    ReadOnlyField("LandscapeAngle", "Integer", offsetof(CapabilitiesData, LandscapeAngle), ConsoleSafe),
+    ReadOnlyField("MinWidth", "Integer", offsetof(CapabilitiesData, MinWidth), ConsoleSafe),
+    ReadOnlyField("MinHeight", "Integer", offsetof(CapabilitiesData, MinHeight), ConsoleSafe),
+    ReadOnlyField("MaxWidth", "Integer", offsetof(CapabilitiesData, MaxWidth), ConsoleSafe),
+    ReadOnlyField("MaxHeight", "Integer", offsetof(CapabilitiesData, MaxHeight), ConsoleSafe),
+    ReadOnlyField("FieldsSupported", "Integer", offsetof(CapabilitiesData, FieldsSupported), ConsoleSafe),
+    ReadOnlyField("DriverVersion", "Integer", offsetof(CapabilitiesData, DriverVersion), ConsoleSafe),
+};
+
+MethodDefinition methods[] = {
+    MethodEntry(Routine(&Constructor), "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
+                ConsoleSafe),
+    MethodEntry(Routine(&PaperList), "Papers() as WindowsPaperZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&BinList), "Bins() as WindowsPaperBinZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&ResolutionList), "Resolutions() as WindowsResolutionZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&MediaTypeList), "MediaTypes() as WindowsMediaTypeZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&FindPaper), "FindPaper(Name as String) as Integer", ConsoleSafe),
+    MethodEntry(Routine(&FindBin), "FindBin(Name as String) as Integer", ConsoleSafe),
+    MethodEntry(Routine(&Check), "Check(DevMode as WindowsDeviceModeZRQ) as String", ConsoleSafe),
+};
+
+}  // namespace
+
+ClassDefinition CapabilitiesClass = {
+    .version = kCurrentREALControlVersion,
+    .name = kCapabilitiesClassName,
+    .dataSize = sizeof(CapabilitiesData),
+    .destructor = Routine(&Destructor),
+    .properties = properties,
+    .propertyCount = std::size(properties),
+    .methods = methods,
+    .methodCount = std::size(methods),
+    .flags = ConsoleSafe,
+};
+
+HostObject PrinterCapabilities(HostObject self, HostObject devMode) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  HostObject object = PluginNewInstance(kCapabilitiesClassName);
+  if (!object) return nullptr;
+  // The printer's status is the port's: what the driver answers is the new object's to say.
+  CapabilitiesData& d = Data(object);
+  const DWORD error = Fill(object, printer.PrinterName, devMode, SpoolerHandle(printer), 0);
+  if (!d.Port) PrinterCallFailed(printer, error);
+  else PrinterCallSucceeded(printer);
+  return object;
+}

@@ -1,0 +1,31 @@
+// WindowsPrinterCapabilitiesZRQ: what a printer's driver can do for one device mode (papers,
+// bins, resolutions, media types, duplex, colour, copies), asked through DeviceCapabilitiesW
+// with the printer's own port.
+#pragma once
+
+#include <windows.h>
+
+#include "runtime/definitions.h"
+#include "runtime/host_types.h"
+
+struct CapabilitiesData {
+  HostString PrinterName;  // the object holds a reference
+  HostString Port;         // the object holds a reference; nil when the printer has none
+  HostObject DevMode;      // the object's own copy of the device mode it was made for, or nil
+  HostInteger Lasterror;
+  HostInteger MaxCopies, LandscapeAngle, MinWidth, MinHeight, MaxWidth, MaxHeight, FieldsSupported,
+      DriverVersion;
+  // The host reads each field at an offset that is a multiple of 4.
+  alignas(4) HostBoolean CanDuplex;
+  alignas(4) HostBoolean CanColor;
+  alignas(4) HostBoolean CanCollate;
+  alignas(4) HostBoolean CanStaple;
+};
+static_assert(sizeof(CapabilitiesData) == 12 * kWord + 16);
+
+inline constexpr char kCapabilitiesClassName[] = "WindowsPrinterCapabilitiesZRQ";
+extern ClassDefinition CapabilitiesClass;
+
+// WindowsPrinterZRQ.Capabilities: a new object for the open printer, its port read through the
+// printer's handle; nil only when the host makes no object.
+HostObject PrinterCapabilities(HostObject self, HostObject devMode);
