@@ -31,7 +31,7 @@ void Destroy(HostObject self) {
 
 // The low 16 bits of one of the Date's integer properties; 0 when it cannot be read.
 WORD DatePart(HostObject date, const char* name) {
-  int32_t value = 0;
+  HostInteger value = 0;
   REALGetPropValueInteger(date, name, &value);
   return static_cast<WORD>(value);
 }
