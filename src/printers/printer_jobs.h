@@ -11,3 +11,4 @@ HostBoolean PrinterSetJob(HostObject self, HostInteger jobID, HostObject job);
 HostBoolean PrinterPauseJob(HostObject self, HostInteger jobID);
 HostBoolean PrinterResumeJob(HostObject self, HostInteger jobID);
 HostBoolean PrinterDeleteJob(HostObject self, HostInteger jobID);
+HostBoolean PrinterControlJob(HostObject self, HostInteger jobID, HostInteger command);
