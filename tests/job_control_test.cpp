@@ -54,8 +54,8 @@ int32_t PrintRawJob(SimHost& host, const std::string& title) {
   int32_t id = 0;
   if (host.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name) &&
       host.Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type)) {
-    id = host.Get<int32_t>(job, "JobID");
-    host.Call<int32_t>(job, "WritePrinter(data as string) as integer", data);
+    id = host.Get<HostInteger>(job, "JobID");
+    host.Call<HostInteger>(job, "WritePrinter(data as string) as integer", data);
     if (!host.Call<HostBoolean>(job, "EndDocPrinter as boolean")) id = 0;
   }
   for (HostString s : {name, doc, type, data}) host.Drop(s);
@@ -90,8 +90,8 @@ TEST_F(JobControl, ListedStateFollowsEveryStatusAndAttributeBit) {
                              PRINTER_STATUS_USER_INTERVENTION, PRINTER_STATUS_ERROR};
   for (int shift = 0; shift < 32; ++shift) {
     const DWORD bit = DWORD{1} << shift;
-    Host().Set<int32_t>(info, "Status", static_cast<int32_t>(bit));
-    Host().Set<int32_t>(info, "AttributeFlags", 0);
+    Host().Set<HostInteger>(info, "Status", static_cast<int32_t>(bit));
+    Host().Set<HostInteger>(info, "AttributeFlags", 0);
     EXPECT_EQ(Host().Get<HostBoolean>(info, "IsOffline") != 0, bit == PRINTER_STATUS_OFFLINE) << bit;
     EXPECT_EQ(Host().Get<HostBoolean>(info, "IsPaused") != 0, bit == PRINTER_STATUS_PAUSED) << bit;
     EXPECT_EQ(Host().Get<HostBoolean>(info, "NeedsAttention") != 0,
@@ -101,12 +101,12 @@ TEST_F(JobControl, ListedStateFollowsEveryStatusAndAttributeBit) {
     EXPECT_NE(*words, "ready");
     EXPECT_EQ(words->find(','), std::string::npos) << *words;
     // Windows marks a queue set to work offline by its attribute, not by a status bit.
-    Host().Set<int32_t>(info, "Status", 0);
-    Host().Set<int32_t>(info, "AttributeFlags", static_cast<int32_t>(bit));
+    Host().Set<HostInteger>(info, "Status", 0);
+    Host().Set<HostInteger>(info, "AttributeFlags", static_cast<int32_t>(bit));
     EXPECT_EQ(Host().Get<HostBoolean>(info, "IsOffline") != 0, bit == PRINTER_ATTRIBUTE_WORK_OFFLINE) << bit;
     EXPECT_EQ(StringProperty(info, "StatusText"), "ready");
   }
-  Host().Set<int32_t>(info, "Status", PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_OFFLINE | 0x80000000);
+  Host().Set<HostInteger>(info, "Status", PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_OFFLINE | 0x80000000);
   EXPECT_EQ(StringProperty(info, "StatusText"), "paper out, offline, 0x80000000");
   Host().Drop(list);
 }
