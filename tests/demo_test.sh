@@ -104,6 +104,11 @@ check_run() {
   grep -Eq '^ +bins \(8\): Automatically Select \[15\], Cassette 1 \[256\]' <<<"$caps" ||
     fail "the office printer's trays are not shown: $caps"
 
+  # The printer state in words and the two raw jobs of the job control part (in section 4's lines).
+  grep -Eq '^  RawCap: ready, offline no, paused no, needs attention no$' "$out" || fail "no state in words for RawCap"
+  grep -Eq 'waited for with WaitForJob: done, status [0-9]+' "$out" || fail "no job waited for with WaitForJob"
+  grep -Eq 'cancelled with AbortJob: deleted, JobID now 0, spool file gone$' "$out" || fail "no job cancelled with AbortJob"
+
   # Each document's PDF, found by the title the program printed.
   local kind title pdf
   for kind in two-pages landscape postscript; do
