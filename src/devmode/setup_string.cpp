@@ -23,7 +23,9 @@ namespace {
 class EmbeddedDeviceMode {
  public:
   explicit EmbeddedDeviceMode(HostObject self) : bytes_(DeviceModeRecordBytes(self)) {
-    if (bytes_.record) ansi_.Reset(DeviceModeToAnsi(bytes_.record, bytes_.available));
+    if (!bytes_.record) return;
+    ansi_.Reset(DeviceModeToAnsi(bytes_.record, bytes_.available));
+    if (!ansi_) RaiseOutOfMemory();
   }
   // False without a record or without its ANSI form.
   explicit operator bool() const { return static_cast<bool>(ansi_); }
@@ -59,7 +61,9 @@ HostString BuildSetupText(Write&& write) {
   }
   SetupTextSink fill(block.Get<char>());
   write(fill);
-  return REALBuildUnicodeString(block.Get(), static_cast<int64_t>(fill.Length()), HostEncodingUnknown);
+  HostString text = REALBuildUnicodeString(block.Get(), static_cast<int64_t>(fill.Length()), HostEncodingUnknown);
+  if (!text) RaiseOutOfMemory();  // the host could not make it
+  return text;
 }
 
 HostString WriteSetupString(HostObject self, const SetupNumbers& numbers) {

@@ -25,6 +25,20 @@ HostString NameString(const std::optional<std::u16string_view>& name) {
   return REALBuildUnicodeString(name->data(), int64_t{2} * name->size(), HostEncodingUTF16);
 }
 
+// A new movable block of size bytes filled by fill(data); null when it cannot be had or locked:
+// a block that could not be filled must not go to the dialog holding zeros.
+template <typename Fill>
+HGLOBAL FilledBlock(size_t size, Fill&& fill) {
+  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
+  if (!block) return nullptr;
+  if (LockedGlobal locked(block); locked) {
+    fill(locked.Data());
+    return block;
+  }
+  GlobalFree(block);
+  return nullptr;
+}
+
 }  // namespace
 
 HGLOBAL DevModeToGlobal(HostObject deviceMode) {
@@ -33,12 +47,8 @@ HGLOBAL DevModeToGlobal(HostObject deviceMode) {
   if (!bytes.record || bytes.available < kWideLengthEnd) return nullptr;
   size_t size = WideDevModeLength(bytes.record, bytes.available);
   if (size == 0) return nullptr;
-  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
-  if (!block) return nullptr;
   // A program may have announced more than the object holds: the rest of the block stays zero.
-  if (LockedGlobal locked(block); locked)
-    std::memcpy(locked.Data(), bytes.record, std::min(size, bytes.available));
-  return block;
+  return FilledBlock(size, [&](void* data) { std::memcpy(data, bytes.record, std::min(size, bytes.available)); });
 }
 
 HostObject DevModeFromGlobal(HGLOBAL block) {
@@ -63,10 +73,7 @@ HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output
   if (RaiseIfFailed({&driverText, &deviceText, &outputText})) return nullptr;
   size_t size = DeviceNamesSize(d.size(), v.size(), o.size());
   if (size == 0) return nullptr;
-  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
-  if (!block) return nullptr;
-  if (LockedGlobal locked(block); locked) WriteDeviceNames(locked.Data(), d, v, o, flags);
-  return block;
+  return FilledBlock(size, [&](void* data) { WriteDeviceNames(data, d, v, o, flags); });
 }
 
 bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,

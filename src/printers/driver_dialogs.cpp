@@ -41,14 +41,17 @@ struct DocumentCall {
   }
 
   // The driver's answer: 0 (and for DocumentPropertiesW a negative one) is its failure; the
-  // output goes to the caller whatever it was.
-  int32_t Finish(PrinterData& printer, LONG result, HostObject* output) {
+  // output goes to the caller whatever it was. Without an object for the output the call
+  // failed: failure is what it then gives.
+  int32_t Finish(PrinterData& printer, LONG result, HostObject* output, int32_t failure) {
     if (result <= 0)
       PrinterCallFailed(printer, GetLastError());
     else
       PrinterCallSucceeded(printer);
-    if (out) *output = DeviceModeAdoptBlock(out.Release(), size);
-    return result;
+    *output = DeviceModeAdoptBlock(out.Release(), size);
+    if (*output) return result;
+    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+    return failure;
   }
 
   rbText name;
@@ -70,7 +73,7 @@ int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject*
   DWORD mode = DM_OUT_BUFFER | (call.in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0);
   LONG result = DocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(), call.Out(),
                                     call.in, mode);
-  return call.Finish(printer, result, output);
+  return call.Finish(printer, result, output, -1);
 }
 
 int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
@@ -80,7 +83,7 @@ int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, Hos
   if (!call.Ready(printer)) return 0;
   LONG result = AdvancedDocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(),
                                             call.Out(), call.in);
-  return call.Finish(printer, result, output);
+  return call.Finish(printer, result, output, 0);
 }
 
 HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent) {

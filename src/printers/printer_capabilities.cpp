@@ -150,13 +150,12 @@ NamedList MediaTypes(DriverCapabilities& driver) {
   return NamedList(driver, DC_MEDIATYPES, sizeof(DWORD), DC_MEDIATYPENAMES, kPaperNameUnits, "MediaTypes");
 }
 
+// A list property has no status of its own: memory that ran out is said by the exception.
 template <typename Make>
 HostArray ItemArray(size_t count, Make&& make) {
-  HostArray items = NewObjectArray(-1);
-  for (size_t i = 0; i < count; ++i) {
-    OwnedObject item(make(i));
-    ObjectArrayInsert(items, static_cast<int32_t>(i), item.Get());
-  }
+  bool whole = false;
+  HostArray items = WholeObjectArray(count, make, whole);
+  if (!whole) RaiseOutOfMemory();
   return items;
 }
 HostArray NamedItems(const ClassDefinition& item, const NamedList& list) {

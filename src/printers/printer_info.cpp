@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -23,17 +24,16 @@ constexpr char kClassName[] = "WindowsPrinterInfoZRQ";
 PrinterInfoData& Info(HostObject self);
 
 HostArray ListPrinters(DWORD flags, const wchar_t* name) {
-  HostArray list = NewObjectArray(-1);
   DWORD returned = 0;
   SpoolerRecord records = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return EnumPrintersW(flags, const_cast<wchar_t*>(name), 2, buffer, size, needed, &returned);
   });
-  if (!records) return list;
+  if (!records) return NewObjectArray(-1);
   auto* record = static_cast<const PRINTER_INFO_2W*>(records.block.Get());
-  for (DWORD i = 0; i < returned; ++i) {
-    OwnedObject info(PrinterInfoFromRecord(record[i]));
-    ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get());
-  }
+  bool whole = false;
+  HostArray list = WholeObjectArray(returned, [&](size_t i) { return PrinterInfoFromRecord(record[i]); }, whole);
+  // The listing has no status of its own: memory that ran out is said by the exception.
+  if (!whole) RaiseOutOfMemory();
   return list;
 }
 
@@ -137,7 +137,8 @@ HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record) {
                             record.pLocation,   record.pSepFile,     record.pPrintProcessor,
                             record.pDatatype,   record.pParameters};
   static_assert(std::size(texts) == std::size(PrinterInfoData{}.texts));
-  for (size_t i = 0; i < std::size(texts); ++i) info.texts[i] = WString2RB(texts[i]);
+  RecordTexts copies;
+  for (size_t i = 0; i < std::size(texts); ++i) info.texts[i] = copies.Wide(texts[i]);
   info.AttributeFlags = static_cast<int32_t>(record.Attributes);
   info.Priority = static_cast<int32_t>(record.Priority);
   info.DefaultPriority = static_cast<int32_t>(record.DefaultPriority);
@@ -147,5 +148,8 @@ HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record) {
   info.CountJobs = static_cast<int32_t>(record.cJobs);
   info.AveragePPM = static_cast<int32_t>(record.AveragePPM);
   info.DevMode = DeviceModeFromRecord(record.pDevMode);
-  return object;
+  copies.Note(info.DevMode || !record.pDevMode);
+  if (copies.Complete()) return object;
+  REALUnlockObject(object);
+  return nullptr;
 }
