@@ -346,7 +346,8 @@ const std::vector<Scenario>& Scenarios() {
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run&) { return std::string(); },
-       {"nil"}},
+       {"nil"},
+       true},
       {"ApplyToSetupString",
        [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
        [](Run& r) {
@@ -356,7 +357,8 @@ const std::vector<Scenario>& Scenarios() {
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run&) { return std::string(); },
-       {std::string("s:") + kGiven}},
+       {std::string("s:") + kGiven},
+       true},
       {"FromSetupString",
        [](Run& r) {
          HostObject d = NewDeviceMode(r, "RawCap");
@@ -374,12 +376,15 @@ const std::vector<Scenario>& Scenarios() {
       {"LocalPrinters",
        [](Run&) {},
        [](Run& r) {
-         std::string value =
-             r.Take(r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()"));
+         // A printer whose object cannot be made is a nil element: the slots are what counts.
+         HostArray list = r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+         auto* live = list ? r.Host().Values().LiveArray(list, "sweep") : nullptr;
+         std::string value = live ? "slots:" + Number(static_cast<int64_t>(live->items.size())) : "nil";
+         r.Host().Drop(list);
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run&) { return std::string(); },
-       {"nil", "items:0"},
+       {"nil", "slots:0"},
        true},
       {"WindowsPrinterZRQ constructor",
        [](Run&) {},

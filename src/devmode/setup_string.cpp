@@ -23,9 +23,7 @@ namespace {
 class EmbeddedDeviceMode {
  public:
   explicit EmbeddedDeviceMode(HostObject self) : bytes_(DeviceModeRecordBytes(self)) {
-    if (!bytes_.record) return;
-    ansi_.Reset(DeviceModeToAnsi(bytes_.record, bytes_.available));
-    if (!ansi_) RaiseOutOfMemory();
+    if (bytes_.record) ansi_.Reset(DeviceModeToAnsi(bytes_.record, bytes_.available));
   }
   // False without a record or without its ANSI form.
   explicit operator bool() const { return static_cast<bool>(ansi_); }

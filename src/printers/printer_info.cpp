@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <iterator>
 
-#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -28,12 +27,14 @@ HostArray ListPrinters(DWORD flags, const wchar_t* name) {
   SpoolerRecord records = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return EnumPrintersW(flags, const_cast<wchar_t*>(name), 2, buffer, size, needed, &returned);
   });
-  if (!records) return NewObjectArray(-1);
+  HostArray list = NewObjectArray(-1);
+  if (!records) return list;
   auto* record = static_cast<const PRINTER_INFO_2W*>(records.block.Get());
-  bool whole = false;
-  HostArray list = WholeObjectArray(returned, [&](size_t i) { return PrinterInfoFromRecord(record[i]); }, whole);
-  // The listing has no status of its own: memory that ran out is said by the exception.
-  if (!whole) RaiseOutOfMemory();
+  // The listing raises nothing: a printer whose object cannot be made is a nil element.
+  for (DWORD i = 0; i < returned; ++i) {
+    OwnedObject info(PrinterInfoFromRecord(record[i]));
+    ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get());
+  }
   return list;
 }
 
