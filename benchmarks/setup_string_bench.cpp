@@ -2,23 +2,25 @@
 // modes with little and with much driver data, side by side with the host making one string
 // of the text's bytes (the least that any member handing back the text can cost), and the
 // plug-in's heap allocations of at least the record's size per call (its malloc import is
-// counted). The routines are called through the addresses the host registered.
+// counted). The routines are called through the addresses the host registered; each member
+// takes turns with its own run of the host's copy.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "bench_clock.h"
+#include "bench_rounds.h"
 #include "sim_host.h"
 
 namespace {
 
 constexpr char kClass[] = "WindowsDeviceModeZRQ";
-constexpr int kCalls = 2000;
-constexpr int kRuns = 5;
+constexpr int kCalls = 1000;
+constexpr int kRounds = 11;
 
 using SetupRoutine = HostString (*)(HostObject, int32_t);
 using ApplyRoutine = HostString (*)(HostObject, HostString);
@@ -32,23 +34,20 @@ void* __cdecl CountingMalloc(size_t size) {
   return realMalloc(size);
 }
 
-struct Figure {
-  double microseconds = 1e30;  // the best run
-  double allocations = 0;      // large ones per call
+struct Row {
+  const char* call;
+  Rounds rounds;
+  double allocations;  // large ones per call of the member
 };
 
-// The best of several runs of kCalls calls: the least disturbed by other programs.
-template <typename Call>
-Figure Measure(Call&& call) {
-  Figure f;
-  for (int run = 0; run < kRuns; ++run) {
-    largeAllocations = 0;
-    const double start = Now();
-    for (int i = 0; i < kCalls; ++i) call();
-    f.microseconds = std::min(f.microseconds, (Now() - start) * 1e6 / kCalls);
-    f.allocations = static_cast<double>(largeAllocations) / kCalls;
-  }
-  return f;
+// kCalls calls of the member in each round, in turn with as many host copies.
+template <typename Call, typename Copy>
+Row Measure(const char* name, Call&& call, Copy&& copy) {
+  largeAllocations = 0;
+  Rounds rounds = Alternate(
+      kRounds, [&] { for (int i = 0; i < kCalls; ++i) call(); },
+      [&] { for (int i = 0; i < kCalls; ++i) copy(); });
+  return {name, std::move(rounds), static_cast<double>(largeAllocations) / (kRounds * kCalls)};
 }
 
 }  // namespace
@@ -70,8 +69,9 @@ int main() {
                                                 reinterpret_cast<void*>(&CountingMalloc));
   realMalloc = counting->OriginalAs<void* (__cdecl*)(size_t)>();
 
-  std::printf("%-12s %-20s %12s %13s %8s %13s\n", "driver data", "call", "plug-in us", "host copy us",
-              "ratio", "large allocs");
+  std::printf("microseconds per call, %d rounds of %d calls\n", kRounds, kCalls);
+  std::printf("%-12s %-20s %15s %15s %17s %17s %7s %13s\n", "driver data", "call", "plug-in median",
+              "plug-in best", "host copy median", "host copy best", "ratio", "large allocs");
   for (uint16_t extra : {uint16_t{8}, uint16_t{4096}, uint16_t{60000}}) {
     std::string record(220 + size_t{extra}, '\0');
     for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i * 131 + 7);
@@ -85,24 +85,24 @@ int main() {
     const std::string bytes = host.Values().LiveString(text, "bench")->bytes;
     largeFrom = record.size();
 
-    struct Row {
-      const char* call;
-      Figure plugin;
-    } rows[] = {
-        {"SetupString", Measure([&] { host.Drop(setup(d, 2500)); })},
-        {"ApplyToSetupString", Measure([&] { host.Drop(apply(d, text)); })},
-        {"FromSetupString", Measure([&] { host.Drop(from(text)); })},
+    auto copy = [&] { host.Drop(host.Values().NewString(bytes, kEncodingUnknown)); };
+    const Row rows[] = {
+        Measure("SetupString", [&] { host.Drop(setup(d, 2500)); }, copy),
+        Measure("ApplyToSetupString", [&] { host.Drop(apply(d, text)); }, copy),
+        Measure("FromSetupString", [&] { host.Drop(from(text)); }, copy),
     };
-    Figure copy = Measure([&] { host.Drop(host.Values().NewString(bytes, kEncodingUnknown)); });
+    constexpr double kPerCall = 1e6 / kCalls;
     for (const Row& row : rows)
-      std::printf("%-12s %-20s %12.2f %13.2f %8.1f %13.2f\n", (std::to_string(extra) + " B").c_str(), row.call,
-                  row.plugin.microseconds, copy.microseconds, row.plugin.microseconds / copy.microseconds,
-                  row.plugin.allocations);
+      std::printf("%-12s %-20s %15.2f %15.2f %17.2f %17.2f %7.1f %13.2f\n", (std::to_string(extra) + " B").c_str(),
+                  row.call, row.rounds.Plugin().median * kPerCall, row.rounds.Plugin().best * kPerCall,
+                  row.rounds.Anchor().median * kPerCall, row.rounds.Anchor().best * kPerCall,
+                  row.rounds.TimeRatio(), row.allocations);
     host.Drop(text);
     host.Drop(d);
   }
   counting.reset();
-  for (const auto& problem : host.Problems()) std::printf("host: %s\n", problem.c_str());
+  const std::vector<std::string> problems = host.Problems();
+  for (const auto& problem : problems) std::printf("host: %s\n", problem.c_str());
   host.Unload();
-  return 0;
+  return problems.empty() ? 0 : 1;
 }

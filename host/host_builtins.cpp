@@ -56,9 +56,9 @@ void* BlockPointer(HostObject block) {
   return live && SimHost::Current().Config().memoryBlockPointers ? live->Data() : nullptr;
 }
 
-int32_t BlockSize(HostObject block) {
+HostInteger BlockSize(HostObject block) {
   auto* live = block ? LiveBlock(block, "memoryBlockGetSize") : nullptr;
-  return live ? static_cast<int32_t>(live->dataSize) : 0;
+  return live ? static_cast<HostInteger>(live->dataSize) : 0;
 }
 
 void SetString(HostObject o, const char* name, std::string_view utf8) {
@@ -138,7 +138,7 @@ HostObject HostBuiltins::NewWindowObject(const char* className) {
   HWND window = NewWindow(control ? NewWindow(nullptr) : nullptr);
   HostObject object = Values().NewObject(name);
   Values().LiveObject(object, "host")->integers["Handle"] =
-      static_cast<int32_t>(reinterpret_cast<uintptr_t>(window));
+      static_cast<HostInteger>(reinterpret_cast<intptr_t>(window));
   return object;
 }
 
@@ -150,12 +150,12 @@ void HostBuiltins::SetDate(HostObject self, const DateConstruction& construction
   for (size_t i = 0; i < construction.fields.size(); ++i) live->integers[kDateFields[i]] = construction.fields[i];
 }
 
-void HostBuiltins::DateWithOffset(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
-                                  int32_t minute, int32_t second, double gmtOffset) {
+void HostBuiltins::DateWithOffset(HostObject self, HostInteger year, HostInteger month, HostInteger day,
+                                  HostInteger hour, HostInteger minute, HostInteger second, double gmtOffset) {
   SetDate(self, {{year, month, day, hour, minute, second}, gmtOffset});
 }
 
-void HostBuiltins::DateSixFields(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
-                                 int32_t minute, int32_t second) {
+void HostBuiltins::DateSixFields(HostObject self, HostInteger year, HostInteger month, HostInteger day,
+                                 HostInteger hour, HostInteger minute, HostInteger second) {
   SetDate(self, {{year, month, day, hour, minute, second}, std::nullopt});
 }

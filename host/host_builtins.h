@@ -17,7 +17,7 @@ enum class DateConstructors { WithGMTOffset, SixFields, None };
 
 // One call of a Date constructor: the six fields and, for the longer one, the GMT offset.
 struct DateConstruction {
-  std::vector<int32_t> fields;
+  std::vector<HostInteger> fields;
   std::optional<double> gmtOffset;
 };
 
@@ -41,10 +41,10 @@ class HostBuiltins {
   const std::vector<DateConstruction>& DateConstructions() const { return dates_; }
 
  private:
-  static void DateWithOffset(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
-                             int32_t minute, int32_t second, double gmtOffset);
-  static void DateSixFields(HostObject self, int32_t year, int32_t month, int32_t day, int32_t hour,
-                            int32_t minute, int32_t second);
+  static void DateWithOffset(HostObject self, HostInteger year, HostInteger month, HostInteger day,
+                             HostInteger hour, HostInteger minute, HostInteger second, double gmtOffset);
+  static void DateSixFields(HostObject self, HostInteger year, HostInteger month, HostInteger day,
+                            HostInteger hour, HostInteger minute, HostInteger second);
   static void SetDate(HostObject self, const DateConstruction& construction);
   HWND NewWindow(HWND parent);
 

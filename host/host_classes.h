@@ -14,6 +14,8 @@
 #include "runtime/host_types.h"
 
 using HostFunctionTable = std::map<std::string, void*, std::less<>>;
+// A word of a registration record as the host reads it: as wide as a pointer.
+using RecordWord = uintptr_t;
 
 // Members as the host read them from the plug-in's registration records.
 struct HostProperty {
@@ -51,14 +53,14 @@ struct HostClassImpl {
   std::map<std::string, void*, std::less<>> methods;
   // Properties that every new instance has, inherited by subclasses: Integer ones with
   // their starting values, String ones starting as nil.
-  std::map<std::string, int32_t, std::less<>> integerProperties;
+  std::map<std::string, HostInteger, std::less<>> integerProperties;
   std::set<std::string, std::less<>> stringProperties;
 
   // For a class the plug-in registered: its record (which the host keeps and writes
   // forSystemUse into) and what the host read from it.
-  uint32_t* record = nullptr;
+  RecordWord* record = nullptr;
   uint32_t flags = 0;
-  uint32_t dataSize = 0;
+  RecordWord dataSize = 0;
   void* constructor = nullptr;
   void* destructor = nullptr;
   // Registered members, and the members of class extensions of this class after them.
@@ -72,7 +74,7 @@ struct HostClassImpl {
 
 struct HostModule {
   std::string name;
-  uint32_t* record = nullptr;
+  RecordWord* record = nullptr;
   uint32_t flags = 0;
   HostMembers members;
 };

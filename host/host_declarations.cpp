@@ -1,5 +1,7 @@
 #include "host_declarations.h"
 
+#include "runtime/host_types.h"
+
 #include <cctype>
 
 namespace {
@@ -79,7 +81,9 @@ const char* ShapeName(ValueShape shape) {
 ValueShape ShapeOfType(std::string_view type) {
   const std::string t = Lower(type);
   if (t.empty()) return ValueShape::None;
-  if (t == "integer" || t == "int32" || t == "uint32" || t == "color") return ValueShape::Int32;
+  // The host's Integer is as wide as a pointer.
+  if (t == "integer" || t == "uinteger") return sizeof(HostInteger) == 8 ? ValueShape::Int64 : ValueShape::Int32;
+  if (t == "int32" || t == "uint32" || t == "color") return ValueShape::Int32;
   if (t == "int64" || t == "uint64") return ValueShape::Int64;
   if (t == "boolean" || t == "int8" || t == "uint8" || t == "byte") return ValueShape::Int8;
   if (t == "int16" || t == "uint16") return ValueShape::Int16;

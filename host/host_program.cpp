@@ -1,5 +1,7 @@
 #include "host_program.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "sim_host.h"
@@ -18,8 +20,17 @@ std::string NameOf(std::string_view declaration) {
   return parsed ? parsed->name : std::string();
 }
 
+bool IsInteger(const std::string& type) {
+  return type.size() == 7 && std::equal(type.begin(), type.end(), "integer",
+                                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// An Int32 value for a 64-bit Integer parameter is widened, as the host language does; its
+// slot already holds the value sign-extended.
 bool Compatible(const DeclaredParameter& p, const ArgumentType& given) {
-  if (!p.byref) return given.shape == p.Shape();
+  if (!p.byref)
+    return given.shape == p.Shape() ||
+           (p.Shape() == ValueShape::Int64 && given.shape == ValueShape::Int32 && IsInteger(p.type));
   const ValueShape variable = p.array ? ValueShape::Array : ShapeOfType(p.type);
   return given.shape == ValueShape::Pointer && given.pointee == variable;
 }

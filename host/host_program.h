@@ -1,7 +1,8 @@
 // What a host program does with the plug-in's classes: makes objects, calls methods, reads and
 // sets properties, reads constants, sees what a call raised and drops its objects.
 //
-// Values go as the declaration asks: Integer int32_t, Int64 int64_t, Boolean HostBoolean,
+// Values go as the declaration asks: Integer HostInteger (an int32_t literal is widened to
+// it, as the host language does), Int32 int32_t, Int64 int64_t, Boolean HostBoolean,
 // Double double, String HostString (null is ""), objects HostObject, arrays HostArray, byref a
 // pointer to the program's variable. Arguments left out get the declaration's defaults. A
 // returned string or object, and a string or object read from a property, is the caller's
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host_classes.h"
@@ -126,10 +128,16 @@ class HostProgram {
 
  private:
   static constexpr unsigned kMaxWords = 32;
-  // The arguments as the stack holds them. A cdecl routine reads its own parameters from
-  // the front and leaves the rest; the caller clears the stack.
+  // The arguments as the callee finds them. On x86 (cdecl) they are the stack's 4-byte words,
+  // 64-bit values taking two; the routine reads its own parameters from the front and leaves
+  // the rest. On x86-64 each argument takes one 8-byte slot; the first four travel in
+  // registers, integer or floating-point by their kind, the rest on the stack.
+  using Word = uintptr_t;
+  static constexpr bool kSlots = sizeof(Word) == 8;
+  enum class SlotKind : uint8_t { Integer, Double, Single };
   struct CallWords {
-    uint32_t word[kMaxWords];
+    Word word[kMaxWords];
+    SlotKind kind[kMaxWords];
   };
 
   struct Target {
@@ -161,18 +169,68 @@ class HostProgram {
 
   template <typename A>
   static void Push(CallWords& words, unsigned& count, A value) {
-    constexpr unsigned n = sizeof(A) > 4 ? 2 : 1;
+    constexpr unsigned n = !kSlots && sizeof(A) > 4 ? 2 : 1;
     if (count + n > kMaxWords) {
       count = kMaxWords + 1;
       return;
     }
+    words.kind[count] = std::is_same_v<A, double>  ? SlotKind::Double
+                        : std::is_same_v<A, float> ? SlotKind::Single
+                                                   : SlotKind::Integer;
     if constexpr (n == 2 || std::is_floating_point_v<A>)
       std::memcpy(&words.word[count], &value, sizeof value);
     else if constexpr (std::is_pointer_v<A>)
-      words.word[count] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
+      words.word[count] = reinterpret_cast<Word>(value);
+    else if constexpr (std::is_signed_v<A>)
+      words.word[count] = static_cast<Word>(static_cast<intptr_t>(value));
     else
-      words.word[count] = static_cast<uint32_t>(value);
+      words.word[count] = static_cast<Word>(value);
     count += n;
+  }
+
+  // x86-64: the slot as the parameter type its register holds.
+  template <typename P>
+  static P Slot(const CallWords& words, size_t i) {
+    if constexpr (std::is_same_v<P, Word>) {
+      return words.word[i];
+    } else {
+      P value;
+      std::memcpy(&value, &words.word[i], sizeof value);
+      return value;
+    }
+  }
+  template <size_t>
+  using StackWord = Word;
+  template <typename R, typename R0, typename R1, typename R2, typename R3, size_t... Rest>
+  static R CallSlots(void* function, const CallWords& words, std::index_sequence<Rest...>) {
+    using Entry = R (*)(R0, R1, R2, R3, StackWord<Rest>...);
+    return reinterpret_cast<Entry>(function)(Slot<R0>(words, 0), Slot<R1>(words, 1), Slot<R2>(words, 2),
+                                             Slot<R3>(words, 3), words.word[4 + Rest]...);
+  }
+  // Picks each of the four register parameters' kinds, then calls.
+  template <typename R, typename... Registers>
+  static R CallWithKinds(void* function, const CallWords& words) {
+    if constexpr (sizeof...(Registers) == 4) {
+      return CallSlots<R, Registers...>(function, words, std::make_index_sequence<kMaxWords - 4>{});
+    } else {
+      switch (words.kind[sizeof...(Registers)]) {
+        case SlotKind::Double: return CallWithKinds<R, Registers..., double>(function, words);
+        case SlotKind::Single: return CallWithKinds<R, Registers..., float>(function, words);
+        default: return CallWithKinds<R, Registers..., Word>(function, words);
+      }
+    }
+  }
+  template <typename R>
+  static R Enter(void* function, const CallWords& words) {
+    if constexpr (kSlots) {
+      return CallWithKinds<R>(function, words);
+    } else {
+      struct Stack {
+        uint32_t word[kMaxWords];
+      } stack;
+      for (unsigned i = 0; i < kMaxWords; ++i) stack.word[i] = static_cast<uint32_t>(words.word[i]);
+      return reinterpret_cast<R(__cdecl*)(Stack)>(function)(stack);
+    }
   }
 
   template <typename R, typename... A>
@@ -185,13 +243,11 @@ class HostProgram {
       if constexpr (!std::is_void_v<R>) return R{};
       else return;
     }
-    using Entry = R(__cdecl*)(CallWords);
-    auto entry = reinterpret_cast<Entry>(target.function);
     if constexpr (std::is_void_v<R>) {
-      entry(words);
+      Enter<R>(target.function, words);
       Finish(temporaries);
     } else {
-      R result = entry(words);
+      R result = Enter<R>(target.function, words);
       Finish(temporaries);
       return result;
     }

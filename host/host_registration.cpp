@@ -1,5 +1,7 @@
 #include "host_registration.h"
 
+#include <cstring>
+
 #include "sim_host.h"
 
 namespace {
@@ -12,23 +14,31 @@ constexpr Layout kCurrentLayout{29, 27, 12, 6, 5};
 constexpr Layout kSdk9Layout{25, 12, 10, 4, 3};
 
 // Counts above this are taken for garbage rather than read.
-constexpr uint32_t kMaxMembers = 100000;
+constexpr RecordWord kMaxMembers = 100000;
 
-// One record, read word by word. Pointers that are native blocks of the plug-in pass into
-// the host's keeping: the plug-in must not free them any more.
+// One record, read word by word: a word is as wide as a pointer. Version, flags and param
+// words are 32 bits at the start of their word; on x86-64 the rest of it is padding that the
+// host never reads. Pointers that are native blocks of the plug-in pass into the host's
+// keeping: the plug-in must not free them any more.
 class Words {
  public:
-  Words(std::string owner, const uint32_t* words, unsigned count)
+  Words(std::string owner, const RecordWord* words, unsigned count)
       : owner_(std::move(owner)), words_(words), count_(count) {}
 
   const std::string& Owner() const { return owner_; }
-  uint32_t operator[](unsigned i) const {
+  RecordWord operator[](unsigned i) const {
     if (i >= count_) SimHost::Current().AddProblem(owner_ + ": host read word " + std::to_string(i));
     return i < count_ ? words_[i] : 0;
   }
-  void* Routine(unsigned i) const { return reinterpret_cast<void*>(static_cast<uintptr_t>((*this)[i])); }
-  const uint32_t* Pointer(unsigned i) const {
-    auto* p = static_cast<const uint32_t*>(Routine(i));
+  uint32_t Low32(unsigned i) const {
+    uint32_t value = 0;
+    if (i >= count_) SimHost::Current().AddProblem(owner_ + ": host read word " + std::to_string(i));
+    else std::memcpy(&value, &words_[i], sizeof value);
+    return value;
+  }
+  void* Routine(unsigned i) const { return reinterpret_cast<void*>((*this)[i]); }
+  const RecordWord* Pointer(unsigned i) const {
+    auto* p = static_cast<const RecordWord*>(Routine(i));
     SimHost::Current().KeepBlock(p);
     return p;
   }
@@ -39,31 +49,31 @@ class Words {
 
  private:
   std::string owner_;
-  const uint32_t* words_;
+  const RecordWord* words_;
   unsigned count_;
 };
 
 // The array at word arrayWord with its count in the next word, each record stride words.
 template <typename Read>
 void ReadArray(const Words& r, unsigned arrayWord, unsigned stride, const char* what, Read read) {
-  const uint32_t* array = r.Pointer(arrayWord);
-  const uint32_t count = r[arrayWord + 1];
+  const RecordWord* array = r.Pointer(arrayWord);
+  const RecordWord count = r[arrayWord + 1];
   if (count == 0) return;
   if (!array || count > kMaxMembers) {
     SimHost::Current().AddProblem(r.Owner() + ": " + what + " array " + (array ? "" : "nil ") + "with count " +
                                   std::to_string(count));
     return;
   }
-  for (uint32_t i = 0; i < count; ++i) read(Words(r.Owner(), array + i * stride, stride));
+  for (RecordWord i = 0; i < count; ++i) read(Words(r.Owner(), array + i * stride, stride));
 }
 
 HostProperty ReadProperty(const Words& w) {
-  return {.name = w.Text(1), .type = w.Text(2), .flags = w[3], .getter = w.Routine(4), .setter = w.Routine(5),
-          .param = static_cast<int32_t>(w[6])};
+  return {.name = w.Text(1), .type = w.Text(2), .flags = w.Low32(3), .getter = w.Routine(4),
+          .setter = w.Routine(5), .param = static_cast<int32_t>(w.Low32(6))};
 }
 
 HostMethod ReadMethod(const Words& w) {
-  return {.declaration = w.Text(2), .function = w.Routine(0), .setter = w.Routine(1), .flags = w[3]};
+  return {.declaration = w.Text(2), .function = w.Routine(0), .setter = w.Routine(1), .flags = w.Low32(3)};
 }
 
 HostConstant ReadConstant(const Words& w) {
@@ -71,9 +81,9 @@ HostConstant ReadConstant(const Words& w) {
   size_t equals = declaration.find(" = ");
   if (equals == std::string::npos) {
     SimHost::Current().AddProblem(w.Owner() + ": constant \"" + declaration + "\" has no \" = \"");
-    return {.name = declaration, .value = "", .flags = w[2]};
+    return {.name = declaration, .value = "", .flags = w.Low32(2)};
   }
-  return {.name = declaration.substr(0, equals), .value = declaration.substr(equals + 3), .flags = w[2]};
+  return {.name = declaration.substr(0, equals), .value = declaration.substr(equals + 3), .flags = w.Low32(2)};
 }
 
 void ReadClassMembers(const Words& r, const Layout& layout, HostMembers& m) {
@@ -95,7 +105,7 @@ void ReadClassMembers(const Words& r, const Layout& layout, HostMembers& m) {
 const Layout* LayoutOf(const Words& r) {
   SimHost& host = SimHost::Current();
   const bool sdk9 = host.ReadsSdk9Records();
-  const uint32_t version = r[0];
+  const uint32_t version = r.Low32(0);
   if (sdk9 ? version != 9 : version < 10 || version > 13)
     host.AddProblem(r.Owner() + ": version word " + std::to_string(version) + " for a host that reads the " +
                     (sdk9 ? "SDK 9" : "current") + " layout");
@@ -105,13 +115,13 @@ const Layout* LayoutOf(const Words& r) {
   return sdk9 ? &kSdk9Layout : &kCurrentLayout;
 }
 
-std::string NameOf(const uint32_t* record) {
-  const char* name = reinterpret_cast<const char*>(static_cast<uintptr_t>(record[1]));
+std::string NameOf(const RecordWord* record) {
+  const char* name = reinterpret_cast<const char*>(record[1]);
   SimHost::Current().KeepBlock(name);
   return name ? name : "(null)";
 }
 
-void OnRegisterClass(uint32_t* record) {
+void OnRegisterClass(RecordWord* record) {
   SimHost& host = SimHost::Current();
   if (!record) return host.AddProblem("PluginRegisterClass: nil record");
   host.KeepBlock(record);
@@ -127,13 +137,13 @@ void OnRegisterClass(uint32_t* record) {
   c.dataSize = r[3];
   c.constructor = r.Routine(5);
   c.destructor = r.Routine(6);
-  c.flags = r[20];
+  c.flags = r.Low32(20);
   ReadClassMembers(r, layout, c.members);
   record[4] = HostObjectImpl::kDataOffset;
   host.AddRegistration({Registration::Kind::Class, name, record});
 }
 
-void OnRegisterClassExtension(uint32_t* record) {
+void OnRegisterClassExtension(RecordWord* record) {
   SimHost& host = SimHost::Current();
   if (!record) return host.AddProblem("PluginRegisterClassExtension: nil record");
   host.KeepBlock(record);
@@ -153,7 +163,7 @@ void OnRegisterClassExtension(uint32_t* record) {
   host.AddRegistration({Registration::Kind::Extension, name, record});
 }
 
-void OnRegisterModule(uint32_t* record) {
+void OnRegisterModule(RecordWord* record) {
   SimHost& host = SimHost::Current();
   if (!record) return host.AddProblem("PluginRegisterModule: nil record");
   host.KeepBlock(record);
@@ -173,7 +183,7 @@ void OnRegisterModule(uint32_t* record) {
   if (layout.moduleWords > 12) {
     r.Pointer(12);  // attributes and delegates
     r.Pointer(14);
-    m.flags = r[24];
+    m.flags = r.Low32(24);
   }
   host.AddRegistration({Registration::Kind::Module, name, record});
 }

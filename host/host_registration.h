@@ -12,7 +12,7 @@ struct Registration {
   enum class Kind { Class, Extension, Module };
   Kind kind;
   std::string name;
-  uint32_t* record;
+  RecordWord* record;
 };
 
 void AddRegistrationFunctions(HostFunctionTable& table);

@@ -146,10 +146,10 @@ const char* GetCString(HostString s) {
   return live ? live->bytes.c_str() : nullptr;
 }
 
-int32_t LenB(HostString s) {
+HostInteger LenB(HostString s) {
   if (!s) return 0;
   auto* live = Values().LiveString(s, "LenB");
-  return live ? static_cast<int32_t>(live->bytes.size()) : 0;
+  return live ? static_cast<HostInteger>(live->bytes.size()) : 0;
 }
 
 void* LoadGlobalMethod(const char* module, const char* declaration) {
@@ -188,10 +188,10 @@ HostBoolean GetStringData(HostString s, uint32_t encoding, StringDataRecord* rec
   converted.append(4, host.Config().stringDataTerminated ? '\0' : '\xCC');
   HostString data = Values().NewString(converted, encoding);
   record->data = Values().LiveString(data, "PluginGetStringData")->bytes.data();
-  record->length = static_cast<int32_t>(length);
-  record->hostWords[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
+  record->length = static_cast<HostInteger>(length);
+  record->encoding = encoding;
+  record->hostWords[0] = reinterpret_cast<uintptr_t>(data);
   record->hostWords[1] = kFilledRecord;
-  record->hostWords[2] = 0;
   return 1;
 }
 
@@ -201,7 +201,7 @@ void DisposeStringData(StringDataRecord* record) {
     host.AddProblem("PluginDisposeStringData: a record that is not filled (or disposed of twice)");
     return;
   }
-  auto data = reinterpret_cast<HostString>(static_cast<uintptr_t>(record->hostWords[0]));
+  auto data = reinterpret_cast<HostString>(record->hostWords[0]);
   std::memset(record, 0, sizeof *record);
   Values().Release(data, "PluginDisposeStringData");
 }

@@ -51,7 +51,7 @@ std::string HostObjectImpl::Describe() const {
 void HostObjectImpl::FreeContents() {
   integers.clear();
   strings.clear();
-  std::vector<std::pair<std::string, int32_t>>().swap(integerSets);
+  decltype(integerSets)().swap(integerSets);
   onDeath = nullptr;
   ownData.reset();
 }
@@ -116,7 +116,7 @@ HostObject HostValues::NewObject(std::string_view className) {
   return NewObject(cls ? cls : &classes.Add(std::string(className)));
 }
 
-HostArray HostValues::NewArray(int32_t count) {
+HostArray HostValues::NewArray(HostInteger count) {
   auto a = std::make_unique<HostArrayImpl>();
   a->kind = ValueKind::Array;
   a->items.assign(count > 0 ? static_cast<size_t>(count) : 0, nullptr);
@@ -229,7 +229,7 @@ void UnlockObject(HostObject o) {
   if (o) Values().Release(o, "REALUnlockObject");
 }
 
-HostArray CreateArray(int32_t type, int32_t upperBound) {
+HostArray CreateArray(int32_t type, HostInteger upperBound) {
   if (type != 4) {
     SimHost::Current().AddProblem("RuntimeArrayCreateSingleDimBoundedArray: element type " +
                                   std::to_string(type) + " is not an object array");
@@ -238,7 +238,7 @@ HostArray CreateArray(int32_t type, int32_t upperBound) {
   return Values().NewArray(upperBound + 1);
 }
 
-int32_t InsertIntoArray(HostArray array, int32_t index, HostObject object) {
+int32_t InsertIntoArray(HostArray array, HostInteger index, HostObject object) {
   auto* live = Values().LiveArray(array, "array insertion");
   if (!live) return 0;
   if (index < 0 || static_cast<size_t>(index) > live->items.size()) {
@@ -252,13 +252,13 @@ int32_t InsertIntoArray(HostArray array, int32_t index, HostObject object) {
   return 1;
 }
 
-using InsertRoutine = int32_t (*)(HostArray, int32_t, HostObject);
+using InsertRoutine = int32_t (*)(HostArray, HostInteger, HostObject);
 
 InsertRoutine InsertRoutineFor(HostArray array) {
   return Values().LiveArray(array, "PluginObjectArrayInsertProc") ? &InsertIntoArray : nullptr;
 }
 
-HostBoolean GetIntegerProperty(HostObject o, const char* name, int32_t* value) {
+HostBoolean GetIntegerProperty(HostObject o, const char* name, HostInteger* value) {
   auto* live = Values().LiveObject(o, "REALGetPropValueInteger");
   if (!live || !name || !value) return 0;
   auto found = live->integers.find(name);
@@ -267,7 +267,7 @@ HostBoolean GetIntegerProperty(HostObject o, const char* name, int32_t* value) {
   return 1;
 }
 
-HostBoolean SetIntegerProperty(HostObject o, const char* name, int32_t value) {
+HostBoolean SetIntegerProperty(HostObject o, const char* name, HostInteger value) {
   auto* live = Values().LiveObject(o, "REALSetPropValueInteger");
   if (!live || !name) return 0;
   auto found = live->integers.find(name);

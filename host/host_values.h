@@ -44,18 +44,18 @@ struct HostStringImpl : ValueHeader {
 // the host writes that offset into the class record's forSystemUse word. The bytes of the
 // host's own objects (a MemoryBlock's) are a block of their own, given back with the object.
 struct HostObjectImpl : ValueHeader {
-  static constexpr size_t kDataOffset = 128;
+  static constexpr size_t kDataOffset = 256;
   static void* operator new(size_t size, size_t dataSize);
   static void operator delete(void* p, size_t dataSize);
   static void operator delete(void* p);
 
   HostClassImpl* cls = nullptr;
   size_t dataSize = 0;
-  std::map<std::string, int32_t, std::less<>> integers;  // Integer properties by name
+  std::map<std::string, HostInteger, std::less<>> integers;  // Integer properties by name
   std::function<void()> onDeath;  // the host's own clean-up when the last reference goes
   std::map<std::string, HostString, std::less<>> strings;  // String properties; each non-nil holds a reference
   // Every REALSetPropValueInteger that set a property, in order.
-  std::vector<std::pair<std::string, int32_t>> integerSets;
+  std::vector<std::pair<std::string, HostInteger>> integerSets;
   std::unique_ptr<unsigned char[]> ownData;  // the bytes of a host object that has any
   unsigned char* Data() { return ownData ? ownData.get() : reinterpret_cast<unsigned char*>(this) + kDataOffset; }
   std::string Describe() const override;
@@ -84,7 +84,7 @@ class HostValues {
   // An object as the host program makes it: for a class of the plug-in, zero-filled
   // instance data of the registered size and the class constructor called with it.
   HostObject NewInstance(HostClassImpl* cls);
-  HostArray NewArray(int32_t count);
+  HostArray NewArray(HostInteger count);
 
   // A live value of that kind, or null after reporting what is wrong with the handle.
   HostStringImpl* LiveString(HostString s, const char* operation);

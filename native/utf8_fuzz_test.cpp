@@ -70,6 +70,31 @@ std::string RandomText(std::mt19937& rng) {
   return s;
 }
 
+// Latin and Cyrillic text: plain runs of random length up to past the decoder's 32-byte
+// windows between two-byte letters alone or in words, now and then a longer sequence, a fault
+// (a byte changed), and often cut short, within a letter as well.
+std::string RandomLatinText(std::mt19937& rng) {
+  std::uniform_int_distribution<int> run(0, 40), letters(1, 8), kind(0, 19), length(40, 400);
+  std::string s;
+  const size_t size = static_cast<size_t>(length(rng));
+  while (s.size() < size) {
+    s.append(static_cast<size_t>(run(rng) * (kind(rng) < 10)), 'e');
+    for (int i = letters(rng); i > 0; --i) {
+      const int k = kind(rng);
+      if (k == 0) AppendUTF8(s, std::uniform_int_distribution<uint32_t>(0x800, 0xD7FF)(rng));
+      else if (k == 1) AppendUTF8(s, std::uniform_int_distribution<uint32_t>(0x10000, 0x10FFFF)(rng));
+      else if (k == 2) s += ' ';
+      else AppendUTF8(s, std::uniform_int_distribution<uint32_t>(0x80, 0x7FF)(rng));
+    }
+  }
+  std::uniform_int_distribution<int> faults(0, 4);
+  for (int i = faults(rng) - 2; i > 0; --i)
+    s[std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng)] =
+        static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+  if (faults(rng) < 2) s.resize(std::uniform_int_distribution<size_t>(0, s.size())(rng));
+  return s;
+}
+
 class Utf8Fuzz : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -78,11 +103,12 @@ class Utf8Fuzz : public ::testing::Test {
   }
 };
 
-TEST_F(Utf8Fuzz, AgreesWithTheReferenceDecoderAndNamesTheOffset) {
+// Rounds of made-up text held against the reference decoder, the logged offset of a fault too.
+void AgreesWithTheReference(std::string (*make)(std::mt19937&), unsigned seed) {
   DebugEnabled = true;
-  std::mt19937 rng(4);
+  std::mt19937 rng(seed);
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = RandomText(rng);
+    const std::string text = make(rng);
     NativeDebugLines().clear();
     const ReferenceUTF8 expected = DecodeUTF8(text);
     ASSERT_EQ(Convert(text), expected.units) << "round " << round;
@@ -94,6 +120,10 @@ TEST_F(Utf8Fuzz, AgreesWithTheReferenceDecoderAndNamesTheOffset) {
     }
   }
 }
+
+TEST_F(Utf8Fuzz, AgreesWithTheReferenceDecoderAndNamesTheOffset) { AgreesWithTheReference(RandomText, 4); }
+
+TEST_F(Utf8Fuzz, LatinAndCyrillicTextAgreesWithTheReferenceDecoder) { AgreesWithTheReference(RandomLatinText, 11); }
 
 TEST_F(Utf8Fuzz, RandomBytesStayInBounds) {
   std::mt19937 rng(7);

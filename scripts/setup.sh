@@ -4,13 +4,15 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ZRQ_ARCH=x86
 . "$here/env.sh"
 
 log() { printf 'setup: %s\n' "$*" >&2; }
 
 packages=(
-  wine wine32:i386 libcups2:i386
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest
+  wine wine32:i386 libcups2:i386 wine64 libcups2
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  cmake make googletest
   g++ clang libclang-rt-14-dev
   cups cups-bsd cups-client printer-driver-cups-pdf openprinting-ppds poppler-utils
   xvfb x11-apps x11-utils imagemagick
@@ -103,12 +105,17 @@ make_prefix() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }
 
+# The 64-bit prefix keeps its drivers under its own environment name.
+spooler_environment() {
+  case "$WINEARCH" in win64) echo 'Windows x64' ;; *) echo 'Windows 4.0' ;; esac
+}
+
 # A queue deleted through Wine's spooler (DeletePrinter) does not always come back by itself:
 # when Wine still has its driver but no printer, put the printer back as
 # Wine's own import wrote it.
 restore_wine_queues() {
   local printers='HKLM\System\CurrentControlSet\Control\Print\Printers'
-  local drivers='HKLM\System\CurrentControlSet\Control\Print\Environments\Windows 4.0\Drivers\Version-0'
+  local drivers="HKLM\\System\\CurrentControlSet\\Control\\Print\\Environments\\$(spooler_environment)\\Drivers\\Version-0"
   local q key v
   for q in PDF RawCap; do
     key="$printers\\$q"
@@ -130,6 +137,11 @@ start_cups
 install_capture_backend
 add_queues
 start_xvfb
-make_prefix
-restore_wine_queues
-log "ready (WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY)"
+# One prefix per architecture, with the same settings; both print to the same CUPS queues.
+for arch in x86 x86-64; do
+  ZRQ_ARCH=$arch
+  . "$here/env.sh"
+  make_prefix
+  restore_wine_queues
+  log "ready: $arch (WINEPREFIX=$WINEPREFIX DISPLAY=$DISPLAY)"
+done

@@ -5,8 +5,9 @@
 // must return, leave no reference or native block behind, and raise only host exceptions.
 //
 // The members are read from the host's registration records, so new members are swept too.
-// Spooler calls that would change or remove a shared printer, the dialogs nobody answers, and
-// documents for any queue but RawCap are refused by import patches.
+// Spooler calls that would change or remove a shared printer, the dialogs nobody answers,
+// documents for any queue but RawCap, and Wine's FlushPrinter stub (which ends the process)
+// are refused by import patches.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -49,6 +50,8 @@ BOOL WINAPI RefuseSetForm(HANDLE, LPWSTR, DWORD, LPBYTE) { return Refuse(); }
 BOOL WINAPI RefuseSetDefaultPrinter(LPCWSTR) { return Refuse(); }
 BOOL WINAPI RefuseSetJob(HANDLE, DWORD, DWORD, LPBYTE, DWORD) { return Refuse(); }
 BOOL WINAPI RefuseDeleteConnection(LPWSTR) { return Refuse(); }
+// Wine has no FlushPrinter: its stub ends the process.
+BOOL WINAPI RefuseFlushPrinter(HANDLE, LPVOID, DWORD, LPDWORD, DWORD) { return Refuse(); }
 BOOL WINAPI RefusePrinterProperties(HWND, HANDLE) { return Refuse(); }
 BOOL WINAPI RefuseConfigurePort(LPWSTR, HWND, LPWSTR) { return Refuse(); }
 HANDLE WINAPI RefuseConnectDialog(HWND, DWORD) {
@@ -134,6 +137,7 @@ void PatchRefusals(SimHost& host) {
       {"winspool.drv", "SetDefaultPrinterW", reinterpret_cast<void*>(&RefuseSetDefaultPrinter), nullptr},
       {"winspool.drv", "SetJobW", reinterpret_cast<void*>(&RefuseSetJob), nullptr},
       {"winspool.drv", "DeletePrinterConnectionW", reinterpret_cast<void*>(&RefuseDeleteConnection), nullptr},
+      {"winspool.drv", "FlushPrinter", reinterpret_cast<void*>(&RefuseFlushPrinter), nullptr},
       {"winspool.drv", "PrinterProperties", reinterpret_cast<void*>(&RefusePrinterProperties), nullptr},
       {"winspool.drv", "ConfigurePortW", reinterpret_cast<void*>(&RefuseConfigurePort), nullptr},
       {"winspool.drv", "ConnectToPrinterDlg", reinterpret_cast<void*>(&RefuseConnectDialog), nullptr},

@@ -92,25 +92,28 @@ TEST_F(Binders, BooleanResultIsTrueForAnyNonZeroValue) {
   }
 }
 
-TEST_F(Binders, IntegerPropertiesFallBackToTheOlderNames) {
+// The older names are 32-bit only: a 64-bit plug-in never asks for them (they would write four
+// bytes into an eight-byte Integer).
+constexpr bool kOn32Bit = sizeof(HostInteger) == 4;
+
+TEST_F(Binders, IntegerPropertiesFallBackToTheOlderNamesOn32BitOnly) {
   SimHost& host = Attach({.missing = {"REALGetPropValueInteger", "REALSetPropValueInteger"}});
   HostObject window = host.Values().NewObject("Window");
   host.Values().LiveObject(window, "test")->integers["Left"] = 7;
 
-  int32_t left = 0;
-  EXPECT_TRUE(REALGetPropValueInteger(window, "Left", &left));
-  EXPECT_EQ(left, 7);
-  EXPECT_TRUE(REALSetPropValueInteger(window, "Left", 9));
-  EXPECT_TRUE(REALGetPropValueInteger(window, "Left", &left));
-  EXPECT_EQ(left, 9);
-  int32_t unknown = 42;
+  HostInteger left = 0;
+  EXPECT_EQ(REALGetPropValueInteger(window, "Left", &left), kOn32Bit);
+  EXPECT_EQ(left, kOn32Bit ? 7 : 0);
+  EXPECT_EQ(REALSetPropValueInteger(window, "Left", 9), kOn32Bit);
+  EXPECT_EQ(REALGetPropValueInteger(window, "Left", &left), kOn32Bit);
+  EXPECT_EQ(left, kOn32Bit ? 9 : 0);
+  EXPECT_EQ(host.Values().LiveObject(window, "test")->integers["Left"], kOn32Bit ? 9 : 7);
+  HostInteger unknown = 42;
   EXPECT_FALSE(REALGetPropValueInteger(window, "Nope", &unknown));
   EXPECT_EQ(unknown, 42);
 
-  EXPECT_EQ(host.LookupCount("REALGetPropValueInteger"), 1);
-  EXPECT_EQ(host.LookupCount("REALGetPropValueInt"), 1);
-  EXPECT_EQ(host.LookupCount("REALSetPropValueInteger"), 1);
-  EXPECT_EQ(host.LookupCount("REALSetPropValueInt"), 1);
+  EXPECT_EQ(host.LookupCount("REALGetPropValueInt"), kOn32Bit ? 1 : 0);
+  EXPECT_EQ(host.LookupCount("REALSetPropValueInt"), kOn32Bit ? 1 : 0);
   host.Values().Release(window, "test");
 }
 
@@ -125,9 +128,14 @@ TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
   EXPECT_EQ(PluginObjectArrayInsert(array, 0, a), 0) << "no insertion entry: nothing happens";
   EXPECT_EQ(host.Values().RefCount(a), 1);
   EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), 1);
-  EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), 1);
+  EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), kOn32Bit ? 1 : 0);
 
+  // The 32-bit fallback where there is one, the current name on x86-64.
   host.SetMissing("RuntimeArrayDirectGetInsertProc", false);
+  if (!kOn32Bit) {
+    EXPECT_EQ(PluginObjectArrayInsert(array, 0, b), 0) << "the 32-bit routine is not for a 64-bit plug-in";
+    host.SetMissing("PluginObjectArrayInsertProc", false);
+  }
   EXPECT_NE(PluginObjectArrayInsert(array, 0, b), 0);
   EXPECT_NE(PluginObjectArrayInsert(array, 0, a), 0);
   EXPECT_NE(PluginObjectArrayInsert(array, 2, nullptr), 0);
@@ -137,8 +145,9 @@ TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
   EXPECT_EQ(live->items[1], b);
   EXPECT_EQ(live->items[2], nullptr);
   EXPECT_EQ(host.Values().RefCount(a), 2) << "the array holds its own reference";
-  EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), 2);
-  EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), 2) << "the fallback, once found, is kept";
+  EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), kOn32Bit ? 2 : 3);
+  EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), kOn32Bit ? 2 : 0)
+      << "the fallback, once found, is kept";
 
   host.Values().Release(a, "test");
   host.Values().Release(b, "test");
@@ -153,7 +162,7 @@ TEST_F(Binders, RawBytesOfAStringCacheLenBOnceFound) {
   EXPECT_EQ(host.LookupCount("StringGetCString"), 0) << "nil looks nothing up";
 
   HostString s = host.Values().NewString(std::string("a\0b", 3), kEncodingUTF8);
-  int32_t count = -5;
+  HostInteger count = -5;
   const char* bytes = StringGetCString(s, &count);
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::string(bytes, 3), std::string("a\0b", 3));

@@ -185,6 +185,23 @@ class Capabilities : public CapabilitiesTest {
   }
 };
 
+TEST_F(Capabilities, EveryClassAndMemberIsRegisteredConsoleSafe) {
+  for (const char* name : {kCapabilities, "WindowsPaperZRQ", "WindowsPaperBinZRQ", "WindowsResolutionZRQ",
+                           "WindowsMediaTypeZRQ"}) {
+    const HostClassImpl* cls = Host().Classes().Find(name);
+    ASSERT_NE(cls, nullptr) << name;
+    EXPECT_EQ(cls->flags, ConsoleSafe) << name;
+    for (const HostMethod& m : cls->members.methods) EXPECT_EQ(m.flags, ConsoleSafe) << m.declaration;
+    for (const HostProperty& p : cls->members.properties) EXPECT_EQ(p.flags, ConsoleSafe) << name << "." << p.name;
+    EXPECT_FALSE(cls->members.properties.empty()) << name;
+  }
+  for (const HostMethod& m : Host().Classes().Find("WindowsPrinterZRQ")->members.methods) {
+    if (m.declaration == kPrinterCapabilities) {
+      EXPECT_EQ(m.flags, ConsoleSafe);
+    }
+  }
+}
+
 TEST_F(Capabilities, UnknownPrinterRaisesNothingAndListsNothing) {
   HostObject caps = NewCapabilities("No such printer ZRQ");
   ASSERT_NE(caps, nullptr);

@@ -69,17 +69,25 @@ check_run() {
   # A portrait document with a landscape page in the middle, to the printer chosen by name.
   local printing
   printing=$(section "$out" 3)
-  grep -q '^  portrait, landscape, portrait to the printer named PDF$' <<<"$printing" || fail "no document to PDF by name"
+  grep -q '^  portrait, landscape, portrait to the printer named RawCap$' <<<"$printing" || fail "no document to RawCap by name"
   grep -Eq '^ +page 1: portrait, ([0-9]+) x ([0-9]+) pixels$' <<<"$printing" || fail "page 1 not portrait: $printing"
   local wide high
   read -r wide high < <(sed -n 's/^ *page 2: landscape, \([0-9]*\) x \([0-9]*\) pixels$/\1 \2/p' <<<"$printing")
   [ -n "$wide" ] && [ "$wide" -gt "$high" ] || fail "page 2 is not reported landscape: $printing"
   grep -Eq '^ +page 3: portrait, ' <<<"$printing" || fail "page 3 not portrait again: $printing"
+  local document pages capture
+  document=$(sed -n 's/^ *RawCap received \([0-9,]*\) bytes of PostScript, pages \(.*\)$/\1 \2/p' <<<"$printing")
+  pages=${document#* }
+  [ "$pages" = "portrait, landscape (turned -90), portrait" ] ||
+    fail "RawCap did not receive a landscape page between portrait ones: \"$pages\""
+  capture=$(grep -A1 'bytes of PostScript' <<<"$printing" | sed -n 's/^ *capture: //p')
+  [ -f "$capture" ] && [ "$(stat -c %s "$capture")" = "$(tr -d , <<<"${document%% *}")" ] &&
+    grep -aq '^%%Pages: 3' "$capture" || fail "the capture $capture is not the three-page document shown"
 
   # The raw job's bytes against the capture that the queue made of them.
-  local received capture
+  local received
   received=$(sed -n 's/^ *RawCap received \([0-9,]*\) bytes, identical$/\1/p' <<<"$printing" | tr -d ,)
-  capture=$(sed -n 's/^ *capture: //p' <<<"$printing")
+  capture=$(grep -A1 'bytes, identical' <<<"$printing" | sed -n 's/^ *capture: //p')
   [ -n "$received" ] || fail "no identical capture shown: $printing"
   [ -f "$capture" ] && [ "$(stat -c %s "$capture")" = "$received" ] ||
     fail "the capture $capture does not hold the $received bytes shown"
@@ -96,9 +104,14 @@ check_run() {
   grep -Eq '^ +bins \(8\): Automatically Select \[15\], Cassette 1 \[256\]' <<<"$caps" ||
     fail "the office printer's trays are not shown: $caps"
 
+  # The printer state in words and the two raw jobs of the job control part (in section 4's lines).
+  grep -Eq '^  RawCap: ready, offline no, paused no, needs attention no$' "$out" || fail "no state in words for RawCap"
+  grep -Eq 'waited for with WaitForJob: done, status [0-9]+' "$out" || fail "no job waited for with WaitForJob"
+  grep -Eq 'cancelled with AbortJob: deleted, JobID now 0, spool file gone$' "$out" || fail "no job cancelled with AbortJob"
+
   # Each document's PDF, found by the title the program printed.
   local kind title pdf
-  for kind in two-pages landscape postscript mixed; do
+  for kind in two-pages landscape postscript; do
     title=$(sed -n "s/^ *document: \(.*-$kind\)$/\1/p" "$out")
     [ -n "$title" ] || { fail "no $kind document printed"; continue; }
     pdf=$(section "$out" 5 | sed -n "s|^ *\($(realpath "$ZRQ_PDF_DIR")/$title.*\.pdf\)$|\1|p")
@@ -115,14 +128,6 @@ check_run() {
         [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
         [ "$(pdf_orientation "$pdf" 1)" = landscape ] || fail "$pdf: not landscape"
         [[ $(pdf_text "$pdf" 1) == *"landscape"* ]] || fail "$pdf: reads \"$(pdf_text "$pdf" 1)\""
-        ;;
-      mixed)
-        # Wine's driver keeps the PDF page portrait and turns the drawing (see the testing notes):
-        # the landscape page shows in the page size the driver reports above, not here.
-        [ "$(pdf_pages "$pdf")" = 3 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 3"
-        for page in 1 2 3; do
-          [[ $(pdf_text "$pdf" $page) == *"page $page of 3"* ]] || fail "$pdf: page $page reads \"$(pdf_text "$pdf" $page)\""
-        done
         ;;
       postscript)
         [ "$(pdf_pages "$pdf")" = 1 ] || fail "$pdf: $(pdf_pages "$pdf") pages, expected 1"
@@ -151,7 +156,7 @@ if [ $status -ne 0 ]; then
   echo "--- output of the first run"
   cat "$work/run1"
 else
-  echo "two runs: printers, settings changed and restored, setup string round trip, four PDFs checked," \
-    "raw capture identical, capabilities"
+  echo "two runs: printers, settings changed and restored, setup string round trip, three PDFs checked," \
+    "a landscape page amid portrait ones and a raw job identical in the captures, capabilities"
 fi
 exit $status

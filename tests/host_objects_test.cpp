@@ -21,7 +21,7 @@ namespace {
 
 class HostObjects : public BridgeTest {};
 
-using FieldSets = std::vector<std::pair<std::string, int32_t>>;
+using FieldSets = std::vector<std::pair<std::string, HostInteger>>;
 
 struct DateCase {
   DateConstructors constructors;

@@ -286,6 +286,65 @@ TEST_F(PrinterForms, GetsOneFormByItsName) {
   Host().Drop(form);
 }
 
+// Wine's forms as if a form were added between the size query and the fetch: the first call
+// with a buffer is refused with a larger size (and a count that must not be read); then Wine answers.
+struct GrowingForms {
+  bool grown = false;
+  std::vector<DWORD> bufferSizes;
+  ImportPatch* enumForms = nullptr;
+  ImportPatch* getForm = nullptr;
+  // Whether this call is the one refused.
+  bool Refuses(LPBYTE buffer, DWORD size, LPDWORD needed) {
+    bufferSizes.push_back(buffer ? size : 0);
+    if (!buffer || grown) return false;
+    grown = true;
+    *needed = size + 64;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return true;
+  }
+};
+GrowingForms* growingForms = nullptr;
+
+BOOL WINAPI EnumFormsGrowing(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+  if (growingForms->Refuses(buffer, size, needed)) {
+    *returned = 500;
+    return FALSE;
+  }
+  return growingForms->enumForms->OriginalAs<decltype(&EnumFormsW)>()(printer, level, buffer, size, needed, returned);
+}
+BOOL WINAPI GetFormGrowing(HANDLE printer, LPWSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  if (growingForms->Refuses(buffer, size, needed)) return FALSE;
+  return growingForms->getForm->OriginalAs<decltype(&GetFormW)>()(printer, name, level, buffer, size, needed);
+}
+
+TEST_F(PrinterForms, PatchedFormsThatGrowBetweenTheCallsAreAskedForAgain) {
+  DWORD count = 0;
+  const std::vector<BYTE> records = WineForms(count);
+  const auto* wine = reinterpret_cast<const FORM_INFO_2W*>(records.data());
+  GrowingForms growth;
+  growingForms = &growth;
+  growth.enumForms = &Host().PatchImport("winspool.drv", "EnumFormsW", reinterpret_cast<void*>(&EnumFormsGrowing));
+  growth.getForm = &Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormGrowing));
+  HostArray forms = Host().Call<HostArray>(printer_, kGetForms);
+  EXPECT_EQ(LastError(), 0);
+  auto* live = Host().Values().LiveArray(forms, "test");
+  ASSERT_EQ(live->items.size(), count);
+  for (DWORD i = 0; i < count; i += 23) ExpectFormIs(live->items[i], wine[i]);
+  Host().Drop(forms);
+  ASSERT_EQ(growth.bufferSizes.size(), 3u);
+  EXPECT_EQ(growth.bufferSizes[2], growth.bufferSizes[1] + 64);
+  growth.grown = false;
+  growth.bufferSizes.clear();
+  HostObject form = GetForm(Utf8(wine[0].pName).c_str());
+  ASSERT_NE(form, nullptr);
+  ExpectFormIs(form, wine[0]);
+  Host().Drop(form);
+  ASSERT_EQ(growth.bufferSizes.size(), 3u);
+  EXPECT_EQ(growth.bufferSizes[2], growth.bufferSizes[1] + 64);
+  growingForms = nullptr;
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
 TEST_F(PrinterForms, UnknownOrNilNameGivesNil) {
   // Names are case-sensitive.
   for (const char* name : {"a4", "No such form ZRQ"}) {

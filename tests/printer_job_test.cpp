@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/printer_test.h"
@@ -103,6 +104,11 @@ struct SentJob {
 // The spooler the patched imports answer with.
 struct JobSpooler {
   std::vector<JobRecord> jobs;
+  // Jobs that join the queue right after a size query, before the records are fetched.
+  std::vector<JobRecord> arriving;
+  // A job record that grows by this many bytes right after a size query (a longer status text).
+  DWORD growsBy = 0;
+  std::vector<DWORD> bufferSizes;  // of every call, 0 for a size query
   std::vector<SentJob> sent;
   BOOL setAnswer = TRUE;
   DWORD setError = 0;
@@ -124,9 +130,27 @@ BOOL Answer(const std::vector<const JobRecord*>& jobs, BYTE* buffer, DWORD size,
   return TRUE;
 }
 
+// After a size query the queue changes as the test set it up.
+void QueueChangesAfter(LPBYTE buffer, DWORD size) {
+  spooler->bufferSizes.push_back(buffer ? size : 0);
+  if (buffer) return;
+  spooler->jobs.insert(spooler->jobs.end(), spooler->arriving.begin(), spooler->arriving.end());
+  spooler->arriving.clear();
+}
+
 BOOL WINAPI GetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
   for (const JobRecord& job : spooler->jobs)
-    if (job.JobId() == id && level == 2) return Answer({&job}, buffer, size, needed);
+    if (job.JobId() == id && level == 2) {
+      if (buffer && spooler->growsBy) {
+        QueueChangesAfter(buffer, size);
+        *needed = size + std::exchange(spooler->growsBy, 0);
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+      }
+      const BOOL answer = Answer({&job}, buffer, size, needed);
+      QueueChangesAfter(buffer, size);
+      return answer;
+    }
   *needed = 0;
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
@@ -142,9 +166,11 @@ BOOL WINAPI EnumJobsPatched(HANDLE, DWORD first, DWORD count, DWORD level, LPBYT
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (!Answer(jobs, buffer, size, needed)) return FALSE;
-  *returned = static_cast<DWORD>(jobs.size());
-  return TRUE;
+  const BOOL answer = Answer(jobs, buffer, size, needed);
+  QueueChangesAfter(buffer, size);
+  // A count from a failed call is not to be read: this one is wrong on purpose.
+  *returned = answer ? static_cast<DWORD>(jobs.size()) : 7;
+  return answer;
 }
 
 BOOL WINAPI SetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE record, DWORD command) {
@@ -190,6 +216,11 @@ class PrinterJobs : public PrinterTest {
   }
   int32_t Integer(HostObject o, const char* name) { return Host().Get<int32_t>(o, name); }
   int32_t LastError() { return Integer(printer_, "Lasterror"); }
+  std::vector<int32_t> JobIds(HostArray jobs) {
+    std::vector<int32_t> ids;
+    for (HostObject job : Host().Values().LiveArray(jobs, "test")->items) ids.push_back(Integer(job, "JobID"));
+    return ids;
+  }
   HostObject GetJob(int32_t id) { return Host().Call<HostObject>(printer_, kGetJob, id); }
   // The patched spooler's only job, as GetJob gives it.
   HostObject FetchPatchedJob(DWORD id) {
@@ -329,16 +360,35 @@ TEST_F(PrinterJobs, PatchedGetJobMapsEveryField) {
 
 TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
   JobSpooler& patched = PatchSpooler();
-  patched.jobs.emplace_back(4);
-  patched.jobs.emplace_back(9);
-  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+  const DWORD one = sizeof(JOB_INFO_2W) + JobRecord(4).TailSize();
+  // Job 9 queued from the start, or joining between the size query and the fetch: then the
+  // fetch is refused with the larger size and asks again.
+  for (bool arrives : {false, true}) {
+    patched.jobs.assign(1, JobRecord(4));
+    (arrives ? patched.arriving : patched.jobs).emplace_back(9);
+    patched.bufferSizes.clear();
+    HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+    EXPECT_EQ(LastError(), 0);
+    EXPECT_THAT(JobIds(jobs), ElementsAre(4, 9));
+    EXPECT_EQ(StringProperty(Host().Values().LiveArray(jobs, "test")->items[1], "Document"), "Quarterly report");
+    Host().Drop(jobs);
+    if (arrives)
+      EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, one, 2 * one));
+    else
+      EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, 2 * one));
+  }
+}
+
+TEST_F(PrinterJobs, PatchedJobRecordThatGrowsBetweenTheCallsIsAskedAgain) {
+  JobSpooler& patched = PatchSpooler();
+  patched.growsBy = 200;
+  HostObject job = FetchPatchedJob(9);
+  ASSERT_NE(job, nullptr);
   EXPECT_EQ(LastError(), 0);
-  auto* live = Host().Values().LiveArray(jobs, "test");
-  ASSERT_EQ(live->items.size(), 2u);
-  EXPECT_EQ(Integer(live->items[0], "JobID"), 4);
-  EXPECT_EQ(Integer(live->items[1], "JobID"), 9);
-  EXPECT_EQ(StringProperty(live->items[1], "Document"), "Quarterly report");
-  Host().Drop(jobs);
+  EXPECT_EQ(StringProperty(job, "Document"), "Quarterly report");
+  const DWORD one = sizeof(JOB_INFO_2W) + JobRecord(9).TailSize();
+  EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, one, one + 200));
+  Host().Drop(job);
 }
 
 TEST_F(PrinterJobs, PatchedSpoolerWithoutMemoryGivesNothingAndMinusOne) {
@@ -435,7 +485,7 @@ TEST_F(PrinterJobs, PropertiesAreRegisteredInOrderWithTheirFlags) {
   EXPECT_THAT(names, ElementsAre("PrinterName", "MachineName", "UserName", "Document", "NotifyName", "Datatype",
                                  "PrintProcessor", "Parameters", "DriverName", "StatusString", "DevMode",
                                  "Submitted", "JobID", "Status", "Priority", "Position", "StartTime", "UntilTime",
-                                 "TotalPages", "Size", "Time", "PagesPrinted"));
+                                 "TotalPages", "Size", "Time", "PagesPrinted", "StatusText"));
 }
 
 TEST_F(PrinterJobs, ConstantsAreTheSpoolersValues) {

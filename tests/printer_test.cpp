@@ -445,12 +445,18 @@ TEST_F(Printer, DesktopWindowOverloadsOnlyFromHost2021Point03) {
       EXPECT_EQ(std::count(methods.begin(), methods.end(), "PrinterProperties(parent as window = nil) as boolean"), 1);
     }
     EXPECT_EQ(cls->members.sharedMethods.size(), 4u);
-    // The method added for every host comes before the DesktopWindow overloads.
-    const std::string capabilities =
-        "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ";
-    EXPECT_EQ(std::count(methods.begin(), methods.end(), capabilities), 1);
-    if (c.registered) EXPECT_EQ(methods[methods.size() - 6], capabilities);
-    else EXPECT_EQ(methods.back(), capabilities);
+    // The methods added for every host come before the DesktopWindow overloads.
+    const std::vector<std::string> added = {
+        "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ",
+        "StatusText as String",
+        "IsOffline as Boolean",
+        "IsPaused as Boolean",
+        "NeedsAttention as Boolean",
+        "Datatypes as String",
+        "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer",
+        "ControlJob(JobID as Integer, Command as Integer) as Boolean"};
+    const auto addedEnd = methods.end() - (c.registered ? 5 : 0);
+    EXPECT_EQ(std::vector<std::string>(addedEnd - static_cast<std::ptrdiff_t>(added.size()), addedEnd), added);
   }
 }
 

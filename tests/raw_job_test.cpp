@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -535,12 +536,299 @@ TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
   const HostClassImpl* cls = Host().Classes().Find(kClass);
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(cls->flags, 4u);
-  EXPECT_EQ(cls->members.methods.size(), 12u);
+  EXPECT_EQ(cls->members.methods.size(), 14u);
   for (const HostMethod& m : cls->members.methods) EXPECT_EQ(m.flags, 4u) << m.declaration;
   EXPECT_EQ(cls->members.properties.size(), 5u);
   for (const HostProperty& p : cls->members.properties) EXPECT_EQ(p.flags, 6u) << p.name;
   EXPECT_EQ(Host().Constant(kClass, "kDataFormatRAW"), "\"RAW\"");
   EXPECT_EQ(Host().Constant(kClass, "kDataFormatXPS_PASS"), "\"XPS_PASS\"");
+}
+
+
+constexpr char kFlush[] = "FlushJob(Bytes as Integer, SleepMs as Integer) as Boolean";
+
+TEST_F(RawJob, WineAbortOfTheSpoolFileRouteDeletesJobAndFile) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  const std::wstring path = Widen(*StringProperty(job, "JobPath"));
+  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "never printed"), 13);
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
+  // The file is closed and gone; the printer stays open for the next job.
+  EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(Integer(job, "PrinterHandle"), 0);
+  const std::string data = BinaryPayload(spool_output::UniqueName("zrq-after-abort"));
+  const auto before = spool_output::Names(spool_output::CaptureFolder());
+  PrintSpoolFile(job, "RawCap", data);
+  Host().Drop(job);
+  EXPECT_TRUE(spool_output::WaitForCapture(before, data));
+}
+
+TEST_F(RawJob, WineAbortOfTheDocumentRouteSucceedsAndForgetsTheJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-doc")));
+  ASSERT_GT(Integer(job, "JobID"), 0);
+  // Wine's AbortPrinter answers TRUE and drops nothing (see the patched case for Windows).
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  Host().Call(job, "ClosePrinter");
+  Host().Drop(job);
+}
+
+// AbortPrinter, SetJobW and FlushPrinter as Windows answers them, with what they were given.
+struct JobEnd {
+  std::vector<std::string> calls;
+  BOOL answer = TRUE;
+  DWORD error = 0;
+  std::vector<BYTE> flushed;
+  DWORD flushSleep = 0;
+};
+JobEnd* jobEnd = nullptr;
+
+BOOL Answered(std::string call) {
+  jobEnd->calls.push_back(std::move(call));
+  SetLastError(jobEnd->error);
+  return jobEnd->answer;
+}
+BOOL WINAPI AbortSeen(HANDLE) { return Answered("AbortPrinter"); }
+BOOL WINAPI SetJobSeen(HANDLE, DWORD id, DWORD level, LPBYTE, DWORD command) {
+  return Answered("SetJob " + std::to_string(id) + " " + std::to_string(level) + " " + std::to_string(command));
+}
+BOOL WINAPI FlushSeen(HANDLE, LPVOID bytes, DWORD count, LPDWORD written, DWORD sleep) {
+  jobEnd->flushed.assign(static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + count);
+  jobEnd->flushSleep = sleep;
+  *written = count;
+  return Answered("FlushPrinter " + std::to_string(count));
+}
+
+class PatchedJobEnd : public RawJob {
+ protected:
+  void SetUp() override {
+    RawJob::SetUp();
+    jobEnd = &end_;
+    Host().PatchImport("winspool.drv", "AbortPrinter", reinterpret_cast<void*>(&AbortSeen));
+    Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobSeen));
+    // Wine's own FlushPrinter would end the process.
+    ASSERT_TRUE(Host().PatchImport("winspool.drv", "FlushPrinter", reinterpret_cast<void*>(&FlushSeen)).Active());
+  }
+  void TearDown() override {
+    jobEnd = nullptr;
+    RawJob::TearDown();
+  }
+  JobEnd end_;
+};
+
+TEST_F(PatchedJobEnd, AbortPrinterDropsTheDocumentAndTheObjectIsReadyAgain) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-aborted")));
+  EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, "half a label"), 1);
+  end_.answer = FALSE;
+  end_.error = ERROR_INVALID_HANDLE;
+  const int32_t id = Integer(job, "JobID");
+  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, ERROR_INVALID_HANDLE);
+  EXPECT_EQ(Integer(job, "JobID"), id);  // still there to be deleted
+  end_.answer = TRUE;
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  EXPECT_THAT(end_.calls, ::testing::ElementsAre("AbortPrinter", "AbortPrinter"));
+  // Wine still holds the document that Windows would have dropped: end it here.
+  EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  Host().Drop(job);
+}
+
+TEST_F(PatchedJobEnd, SpoolFileJobIsDeletedNotScheduled) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  const int32_t id = Integer(job, "JobID");
+  const std::wstring path = Widen(*StringProperty(job, "JobPath"));
+  end_.answer = FALSE;
+  end_.error = ERROR_ACCESS_DENIED;
+  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, ERROR_ACCESS_DENIED);
+  // The file is closed either way, but kept while the job could not be deleted.
+  EXPECT_TRUE(FileIsFree(path));
+  EXPECT_EQ(Integer(job, "JobID"), id);
+  end_.answer = TRUE;
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::string deleted = "SetJob " + std::to_string(id) + " 0 " + std::to_string(JOB_CONTROL_DELETE);
+  EXPECT_THAT(end_.calls, ::testing::ElementsAre(deleted, deleted));
+  Host().Drop(job);
+}
+
+TEST_F(PatchedJobEnd, FlushSendsZerosAndTheSleepOrRefusesWhatDoesNotFit) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(job, kFlush, HostInteger{4096}, HostInteger{250}));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(end_.flushed, std::vector<BYTE>(4096, 0));
+  EXPECT_EQ(end_.flushSleep, 250u);
+  EXPECT_TRUE(Host().Call<HostBoolean>(job, kFlush, HostInteger{0}, HostInteger{0}));
+  end_.answer = FALSE;
+  end_.error = ERROR_NOT_READY;
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kFlush, HostInteger{16}, HostInteger{0}));
+  ExpectStatus(job, ERROR_NOT_READY);
+  for (auto [bytes, sleep] : {std::pair<HostInteger, HostInteger>{-1, 0}, {16, -1}}) {
+    EXPECT_FALSE(Host().Call<HostBoolean>(job, kFlush, bytes, sleep));
+    ExpectStatus(job, ERROR_INVALID_PARAMETER);
+  }
+  EXPECT_THAT(end_.calls, ::testing::ElementsAre("FlushPrinter 4096", "FlushPrinter 0", "FlushPrinter 16"));
+  Host().Drop(job);
+}
+
+// Writes that take at most a few bytes per call, passed on to Windows: what arrives must be whole.
+struct ShortWrites {
+  DWORD most;
+  int failOnCall = 0;  // this call (from 1) fails with ERROR_NOT_READY
+  int zeroOnCall = 0;  // this call succeeds without taking a byte
+  int calls = 0;
+  ImportPatch* writeFile = nullptr;
+  ImportPatch* writePrinter = nullptr;
+};
+ShortWrites* shortWrites = nullptr;
+
+// Whether the patched call answers itself; otherwise count is what it passes on.
+bool ShortAnswer(DWORD& count, LPDWORD written, BOOL& answer) {
+  ++shortWrites->calls;
+  if (shortWrites->calls == shortWrites->failOnCall) {
+    SetLastError(ERROR_NOT_READY);
+    answer = FALSE;
+    return true;
+  }
+  if (shortWrites->calls == shortWrites->zeroOnCall) {
+    *written = 0;
+    answer = TRUE;
+    return true;
+  }
+  count = std::min(count, shortWrites->most);
+  return false;
+}
+BOOL WINAPI WriteFileShort(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
+  BOOL answer;
+  if (ShortAnswer(count, written, answer)) return answer;
+  return shortWrites->writeFile->OriginalAs<decltype(&WriteFile)>()(file, bytes, count, written, overlapped);
+}
+BOOL WINAPI WritePrinterShort(HANDLE printer, LPVOID bytes, DWORD count, LPDWORD written) {
+  BOOL answer;
+  if (ShortAnswer(count, written, answer)) return answer;
+  return shortWrites->writePrinter->OriginalAs<decltype(&WritePrinter)>()(printer, bytes, count, written);
+}
+
+class PatchedShortWrites : public RawJob {
+ protected:
+  void Patch(ShortWrites& writes) {
+    shortWrites = &writes;
+    writes.writeFile = &Host().PatchImport("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&WriteFileShort));
+    writes.writePrinter =
+        &Host().PatchImport("winspool.drv", "WritePrinter", reinterpret_cast<void*>(&WritePrinterShort));
+  }
+  void TearDown() override {
+    shortWrites = nullptr;
+    RawJob::TearDown();
+  }
+};
+
+class PatchedShortRoutes : public PatchedShortWrites, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(PatchedShortRoutes, TheRestIsWrittenAndEveryByteArrives) {
+  ShortWrites writes{1000};
+  Patch(writes);
+  const std::string data = BinaryPayload(spool_output::UniqueName("zrq-short"), 4000);
+  const auto before = spool_output::Names(spool_output::CaptureFolder());
+  HostObject job = NewJob();
+  if (GetParam() == Route::Document)
+    PrintDocument(job, "RawCap", spool_output::UniqueName("zrq-short-doc"), data);
+  else
+    PrintSpoolFile(job, "RawCap", data);
+  Host().Drop(job);
+  EXPECT_EQ(writes.calls, static_cast<int>((data.size() + 999) / 1000));
+  EXPECT_TRUE(spool_output::WaitForCapture(before, data));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PatchedShortRoutes, Values(Route::Document, Route::SpoolFile));
+
+TEST_F(PatchedShortWrites, AFailureOrNoProgressPartWayIsNeverSuccess) {
+  struct Case {
+    int failOnCall, zeroOnCall;
+    int32_t error;
+  };
+  ShortWrites writes{1000};
+  Patch(writes);
+  for (const Case& c : {Case{3, 0, ERROR_NOT_READY}, Case{0, 2, ERROR_WRITE_FAULT}}) {
+    writes.failOnCall = c.failOnCall;
+    writes.zeroOnCall = c.zeroOnCall;
+    writes.calls = 0;
+    const std::string data(5000, 'z');
+    HostObject job = NewJob();
+    ASSERT_TRUE(Open(job, "RawCap"));
+    ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+    // WriteJob gives what was written before the failure.
+    EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, data), (std::max(c.failOnCall, c.zeroOnCall) - 1) * 1000);
+    ExpectStatus(job, c.error);
+    EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+    writes.calls = 0;
+    HostString name = Text("zrq-short-fail"), file = Text(TempFile("zrq-short-fail")), type = Text("RAW");
+    ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
+    EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, data), 0);
+    ExpectStatus(job, c.error);
+    EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+    DeleteFileW(Widen(*TakeText(file)).c_str());
+    for (HostString t : {name, type}) Host().Drop(t);
+    Host().Drop(job);
+  }
+}
+
+// StartDocPrinterW of a driver that takes no raw data, and the datatypes its processor lists.
+std::vector<const wchar_t*>* listedDatatypes = nullptr;
+DWORD WINAPI StartDocRefusingRaw(HANDLE, DWORD, LPBYTE) {
+  SetLastError(ERROR_INVALID_DATATYPE);
+  return 0;
+}
+BOOL WINAPI EnumDatatypesOf(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return AnswerDatatypes(*listedDatatypes, buffer, size, needed, returned);
+}
+
+TEST_F(RawJob, PatchedDriverWithoutRawSaysSoAndNamesWhatItAccepts) {
+  std::vector<const wchar_t*> names{L"NT EMF 1.008", L"XPS_PASS"};
+  listedDatatypes = &names;
+  Host().PatchImport("winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&StartDocRefusingRaw));
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  struct Case {
+    const char* datatype;
+    bool listed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"RAW", true, "The printer driver does not accept raw data (datatype \"RAW\"). It accepts: NT EMF 1.008, XPS_PASS."},
+      {"raw", true, "The printer driver does not accept raw data (datatype \"RAW\"). It accepts: NT EMF 1.008, XPS_PASS."},
+      {"TEXT", true, "The printer driver does not accept the datatype \"TEXT\". It accepts: NT EMF 1.008, XPS_PASS."},
+      // Wine's spooler lists no datatypes.
+      {"RAW", false,
+       "The printer driver does not accept raw data (datatype \"RAW\"). Its print processor does not list the "
+       "datatypes it accepts."},
+  };
+  for (const Case& c : cases) {
+    ImportPatch listing;
+    if (c.listed)
+      listing = ImportPatch(Host().Module(), "winspool.drv", "EnumPrintProcessorDatatypesW",
+                            reinterpret_cast<void*>(&EnumDatatypesOf));
+    EXPECT_FALSE(StartDoc(job, "zrq-refused", c.datatype));
+    EXPECT_EQ(Integer(job, "lastError"), ERROR_INVALID_DATATYPE);
+    EXPECT_EQ(StringProperty(job, "lastErrorMessage"), c.message);
+    EXPECT_EQ(Integer(job, "JobID"), 0);
+  }
+  Host().Drop(job);
+  listedDatatypes = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <memory>
+#include <vector>
 
 #include "printers/printer_handle.h"
 #include "printers/spooler_fetch.h"
@@ -178,5 +179,80 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptedCase{"SecondCallFails", FALSE, ERROR_INSUFFICIENT_BUFFER, 100, FALSE,
                      ERROR_NOT_ENOUGH_MEMORY, false, FetchStep::Record, ERROR_NOT_ENOUGH_MEMORY}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A printer or queue that grows between the calls: each answer of the spooler in turn.
+struct SpoolerAnswer {
+  BOOL result;
+  DWORD needed;
+  DWORD error;
+};
+struct GrowthCase {
+  const char* name;
+  std::vector<SpoolerAnswer> answers;  // the size query first
+  FetchStep failed;
+  DWORD size;  // the size of the last call with a buffer
+};
+
+class GrowingFetch : public Spooler, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(GrowingFetch, AsksAgainWithTheNewSizeABoundedNumberOfTimes) {
+  const GrowthCase& c = GetParam();
+  std::vector<DWORD> bufferSizes;
+  SpoolerRecord record = FetchSpoolerRecord(
+      [&](BYTE* buffer, DWORD size, DWORD* needed) {
+        const SpoolerAnswer& a = c.answers.at(bufferSizes.size());
+        bufferSizes.push_back(buffer ? size : 0);
+        *needed = a.needed;
+        if (a.result && buffer) buffer[size - 1] = 0x5A;
+        SetLastError(a.error);
+        return a.result;
+      },
+      {.spare = 10});
+  EXPECT_EQ(record.failed, c.failed);
+  EXPECT_EQ(bufferSizes.size(), c.answers.size());
+  EXPECT_EQ(record.size, c.size);
+  // Every call with a buffer was given the size the call before it asked for.
+  for (size_t i = 1; i < bufferSizes.size(); ++i) EXPECT_EQ(bufferSizes[i], c.answers[i - 1].needed) << i;
+  if (c.failed == FetchStep::Done) {
+    ASSERT_TRUE(record.block);
+    EXPECT_EQ(GlobalSize(record.block.Get()), c.size + 10);
+    EXPECT_EQ(static_cast<BYTE*>(record.block.Get())[c.size - 1], 0x5A);
+  } else {
+    EXPECT_FALSE(record.block);
+    EXPECT_EQ(record.error, c.answers.back().error);
+  }
+  record = SpoolerRecord();
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
+
+constexpr SpoolerAnswer kShort(DWORD needed) { return {FALSE, needed, ERROR_INSUFFICIENT_BUFFER}; }
+constexpr SpoolerAnswer kServed{TRUE, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Growth, GrowingFetch,
+    ::testing::Values(
+        GrowthCase{"GrowsOnce", {kShort(100), kShort(140), kServed}, FetchStep::Done, 140},
+        GrowthCase{"GrowsUntilTheLastAttempt",
+                   {kShort(100), kShort(140), kShort(180), kShort(220), kServed}, FetchStep::Done, 220},
+        GrowthCase{"KeepsGrowing",
+                   {kShort(100), kShort(140), kShort(180), kShort(220), kShort(260)}, FetchStep::Record, 220},
+        // A short buffer that the spooler does not size larger: asking again would change nothing.
+        GrowthCase{"ShortWithoutALargerSize", {kShort(100), kShort(100)}, FetchStep::Record, 100},
+        GrowthCase{"OtherFailureAfterGrowth",
+                   {kShort(100), kShort(140), {FALSE, 0, ERROR_INVALID_HANDLE}}, FetchStep::Record, 140}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Spooler, GrowthBeyondAnyBlockStopsAtMemoryWithNothingHeld) {
+  int calls = 0;
+  SpoolerRecord record = FetchSpoolerRecord([&](BYTE*, DWORD, DWORD* needed) {
+    *needed = calls++ == 0 ? 100 : 0x80000000u;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  });
+  EXPECT_EQ(record.failed, FetchStep::Memory);
+  EXPECT_EQ(record.error, 0u);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Host().LiveBlocks(), 0u);
+}
 
 }  // namespace

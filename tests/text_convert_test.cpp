@@ -90,6 +90,78 @@ TEST(TextConvert, UTF8ToUTF16RunsCutAtEveryByte) {
   }
 }
 
+// Latin and Cyrillic text as the decoder's windows of 32 bytes see it: plain runs of every
+// length up to past a window, between letters that come alone, two, three and four in a row,
+// with lone spaces between Cyrillic words, a longer sequence of each length among them.
+struct Letter {
+  std::string bytes;
+  std::u16string units;
+};
+
+struct Letters {
+  std::vector<Letter> letters;
+  std::string bytes;
+  std::vector<size_t> ends;  // where each letter ends in bytes
+};
+
+Letters LatinAndCyrillic(size_t indent) {
+  const Letter a{"a", u"a"}, space{" ", u" "}, e{"\xC3\xA9", u"\u00E9"}, u{"\xC3\xBC", u"\u00FC"},
+      sz{"\xC3\x9F", u"\u00DF"}, zhe{"\xD0\xB6", u"\u0436"}, ka{"\xD0\xBA", u"\u043A"},
+      o{"\xD0\xBE", u"\u043E"}, euro{"\xE2\x82\xAC", u"\u20AC"}, printer{"\xF0\x9F\x96\xA8", u"\U0001F5A8"};
+  const std::vector<Letter> groups[] = {{e}, {u, sz}, {zhe, o, ka}, {ka, space, o, space, zhe, o}};
+  Letters l;
+  l.letters.assign(indent, Letter{"i", u"i"});
+  for (size_t run = 0; run <= 35; ++run) {
+    l.letters.insert(l.letters.end(), run, a);
+    const auto& group = groups[run % 4];
+    l.letters.insert(l.letters.end(), group.begin(), group.end());
+    if (run == 17) l.letters.push_back(euro);
+    if (run == 29) l.letters.push_back(printer);
+  }
+  for (const Letter& letter : l.letters) {
+    l.bytes += letter.bytes;
+    l.ends.push_back(l.bytes.size());
+  }
+  return l;
+}
+
+// The units of the letters that end by `cut`.
+std::u16string WholeLettersBefore(const Letters& l, size_t cut) {
+  std::u16string units;
+  for (size_t i = 0; i < l.letters.size() && l.ends[i] <= cut; ++i) units += l.letters[i].units;
+  return units;
+}
+
+// Every letter at every offset of a window, the text cut at every byte: a letter cut off at the
+// end, or across a window's end, is the end of the text.
+TEST(TextConvert, UTF8ToUTF16LatinAndCyrillicCutAtEveryByteAndOffset) {
+  for (size_t indent = 0; indent < 32; ++indent) {
+    const Letters l = LatinAndCyrillic(indent);
+    for (size_t cut = 0; cut <= l.bytes.size(); ++cut)
+      ASSERT_EQ(Convert(l.bytes.substr(0, cut)), WholeLettersBefore(l, cut)) << indent << " " << cut;
+  }
+}
+
+// A byte that cannot start a letter, in place of any plain byte: the text ends before it.
+TEST(TextConvert, UTF8ToUTF16StopsAtABadByteAnywhereInARun) {
+  const Letters l = LatinAndCyrillic(5);
+  const struct {
+    char byte;
+    const char* what;
+  } bad[] = {{'\x80', "a continuation byte"}, {'\xBF', "a continuation byte"}, {'\xC0', "0xC0"},
+             {'\xC1', "0xC1"}, {'\xC3', "a lead before a plain byte"}, {'\xE2', "a long lead before a plain byte"},
+             {'\xF5', "0xF5"}, {'\xFF', "0xFF"}};
+  for (size_t i = 0; i < l.letters.size(); ++i) {
+    if (l.letters[i].bytes.size() > 1) continue;
+    const size_t at = l.ends[i] - 1;
+    for (const auto& b : bad) {
+      std::string bytes = l.bytes;
+      bytes[at] = b.byte;
+      ASSERT_EQ(Convert(bytes), WholeLettersBefore(l, at)) << b.what << " at " << at;
+    }
+  }
+}
+
 TEST(TextConvert, UTF8ToUTF16CountZeroOrBelowWritesOnlyTheTerminator) {
   for (int32_t count : {0, -1, INT32_MIN}) {
     char16_t out[2] = {u'x', u'x'};

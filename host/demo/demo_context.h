@@ -61,8 +61,10 @@ class DemoContext {
 void ShowSetupStringRoundTrip(DemoContext& demo, HostString printerName);
 void PrintMixedOrientation(DemoContext& demo, const std::string& printerName);
 void SendRawToCapture(DemoContext& demo, const std::string& printerName);
+// The capture queue's state in words, a raw job waited for and one cancelled.
+void ShowJobControl(DemoContext& demo);
 // What the drivers of this printer and of the office printer's queue offer.
 void ShowPrinterCapabilities(DemoContext& demo, const std::string& printerName);
-// The printer's status and attribute bits in words ("ready" for no status bit).
-std::string PrinterStatusWords(HostInteger status);
+// The printer's attribute bits in words ("none" for no bit); its status words are the
+// plug-in's own (StatusText).
 std::string PrinterAttributeWords(HostInteger attributes);

@@ -1,4 +1,4 @@
-// The printer's status and attribute bits in words, as a program shows them to its user.
+// The printer's attribute bits in words, as a program shows them to its user.
 #include <windows.h>
 #include <winspool.h>
 
@@ -29,24 +29,6 @@ std::string InWords(HostInteger value, Words words, const char* none) {
 }
 
 }  // namespace
-
-std::string PrinterStatusWords(HostInteger status) {
-  return InWords(status,
-                 {{PRINTER_STATUS_PAUSED, "paused"}, {PRINTER_STATUS_ERROR, "error"},
-                  {PRINTER_STATUS_PENDING_DELETION, "being deleted"}, {PRINTER_STATUS_PAPER_JAM, "paper jam"},
-                  {PRINTER_STATUS_PAPER_OUT, "paper out"}, {PRINTER_STATUS_MANUAL_FEED, "manual feed"},
-                  {PRINTER_STATUS_PAPER_PROBLEM, "paper problem"}, {PRINTER_STATUS_OFFLINE, "offline"},
-                  {PRINTER_STATUS_IO_ACTIVE, "busy with I/O"}, {PRINTER_STATUS_BUSY, "busy"},
-                  {PRINTER_STATUS_PRINTING, "printing"}, {PRINTER_STATUS_OUTPUT_BIN_FULL, "output bin full"},
-                  {PRINTER_STATUS_NOT_AVAILABLE, "not available"}, {PRINTER_STATUS_WAITING, "waiting"},
-                  {PRINTER_STATUS_PROCESSING, "processing"}, {PRINTER_STATUS_INITIALIZING, "initialising"},
-                  {PRINTER_STATUS_WARMING_UP, "warming up"}, {PRINTER_STATUS_TONER_LOW, "toner low"},
-                  {PRINTER_STATUS_NO_TONER, "no toner"}, {PRINTER_STATUS_PAGE_PUNT, "page too complex"},
-                  {PRINTER_STATUS_USER_INTERVENTION, "needs the user"}, {PRINTER_STATUS_OUT_OF_MEMORY, "out of memory"},
-                  {PRINTER_STATUS_DOOR_OPEN, "door open"}, {PRINTER_STATUS_SERVER_UNKNOWN, "server unknown"},
-                  {PRINTER_STATUS_POWER_SAVE, "power save"}},
-                 "ready");
-}
 
 std::string PrinterAttributeWords(HostInteger attributes) {
   return InWords(attributes,

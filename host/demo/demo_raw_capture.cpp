@@ -1,53 +1,14 @@
 // A raw job to the capture queue by its name, and the bytes that the queue received compared
 // with the bytes sent: what a label printer would get.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <thread>
 
 #include "bridge/encodings.h"
+#include "demo_capture.h"
 #include "demo_context.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kStartDoc = "StartDocPrinter(DocName as string, Datatype as string) as boolean";
-
-// "1,234": a byte count as a report shows it.
-std::string Grouped(size_t n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-// The capture backend writes each job as job-N.raw once it has all of it; Wine sees the
-// Unix folder on drive Z:.
-fs::path CaptureFolder() {
-  const char* dir = std::getenv("ZRQ_CAPTURE_DIR");
-  return fs::path(std::string("Z:") + (dir && *dir ? dir : "/var/spool/rawcapture"));
-}
-
-std::set<fs::path> Captures(const fs::path& folder) {
-  std::set<fs::path> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    if (entry.path().extension() == ".raw") files.insert(entry.path());
-  return files;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 }  // namespace
 
@@ -61,8 +22,7 @@ void SendRawToCapture(DemoContext& demo, const std::string& printerName) {
   std::string data = "^XA^FO50,50^A0N,40,40^FD" + title + "^FS^XZ\r\n";
   for (int round = 0; round < 4; ++round)
     for (int b = 0; b < 256; ++b) data += static_cast<char>(b);
-  const fs::path folder = CaptureFolder();
-  const std::set<fs::path> before = Captures(folder);
+  const auto before = CaptureFiles();
 
   Held<HostObject> job(host.New(kRawJob));
   HostObject j = job.get();
@@ -83,19 +43,11 @@ void SendRawToCapture(DemoContext& demo, const std::string& printerName) {
   host.Call(j, "ClosePrinter");
   if (!written) return;
 
-  // CUPS runs the backend after the job has left the spooler.
-  for (int wait = 0; wait < 300; ++wait) {
-    for (const fs::path& file : Captures(folder)) {
-      if (before.count(file)) continue;
-      const std::string received = Bytes(file);
-      if (received.find(title) == std::string::npos) continue;  // another program's job
-      std::printf("    %s received %s bytes, %s\n", printerName.c_str(), Grouped(received.size()).c_str(),
-                  received == data ? "identical" : "DIFFERENT");
-      std::printf("    capture: %s\n", file.generic_string().substr(2).c_str());
-      if (received != data) demo.Fail("the queue received other bytes than were sent (" + Grouped(data.size()) + ")");
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  demo.Fail("no capture of the raw job appeared in " + folder.generic_string().substr(2) + " within 30 s");
+  const std::optional<Capture> capture = WaitForCapture(before, title);
+  if (!capture) return demo.Fail("no capture of the raw job appeared within 30 s");
+  const bool identical = capture->bytes == data;
+  std::printf("    %s received %s bytes, %s\n", printerName.c_str(), Grouped(capture->bytes.size()).c_str(),
+              identical ? "identical" : "DIFFERENT");
+  std::printf("    capture: %s\n", UnixPath(capture->file).c_str());
+  if (!identical) demo.Fail("the queue received other bytes than the " + Grouped(data.size()) + " sent");
 }

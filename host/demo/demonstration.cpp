@@ -30,6 +30,7 @@ class Demonstration {
       Capabilities(name.get());
       ShowPrinterCapabilities(demo_, p_.Utf8(name.get()));
     }
+    ShowJobControl(demo_);
     return demo_.Failures();
   }
 
@@ -49,7 +50,7 @@ class Demonstration {
       const std::string name = p_.StringProperty(info, "PrinterName");
       Held<HostObject> dm(host_.Get<HostObject>(info, "DevMode"));
       rows.push_back({name, p_.StringProperty(info, "PortName"), p_.StringProperty(info, "DriverName"),
-                      p_.StringProperty(info, "Datatype"), PrinterStatusWords(host_.Get<HostInteger>(info, "Status")),
+                      p_.StringProperty(info, "Datatype"), p_.StringProperty(info, "StatusText"),
                       PrinterAttributeWords(host_.Get<HostInteger>(info, "AttributeFlags")),
                       std::to_string(host_.Get<HostInteger>(info, "CountJobs")),
                       dm ? demo_.Paper(host_.Get<int32_t>(dm.get(), "PaperSize")) : "-",
@@ -114,11 +115,11 @@ class Demonstration {
   }
 
   void Print(HostString name) {
-    std::printf("\n3. Printing to %s\n", p_.Utf8(name).c_str());
+    std::printf("\n3. Printing to the default printer %s, and to printers chosen by name\n", p_.Utf8(name).c_str());
     PrintTwoPages(name);
     PrintLandscape(name);
     PrintRawPostScript(name);
-    PrintMixedOrientation(demo_, "PDF");
+    PrintMixedOrientation(demo_, "RawCap");
     SendRawToCapture(demo_, "RawCap");
   }
 

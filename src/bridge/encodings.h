@@ -2,6 +2,7 @@
 // Free of windows.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/definitions.h"
@@ -22,7 +23,11 @@ inline constexpr uint32_t HostEncodingUTF32LE = 0x1C000100;
 // Filled by PluginGetStringData, handed back to PluginDisposeStringData exactly once.
 struct StringDataRecord {
   const void* data;
-  int32_t length;  // in bytes
-  uint32_t hostWords[3];
+  HostInteger length;  // in bytes
+  uint32_t encoding;
+  uintptr_t hostWords[2];  // the host's own; a shorter record would be written past its end
 };
-static_assert(sizeof(void*) != 4 || sizeof(StringDataRecord) == 5 * kWord);
+static_assert(sizeof(StringDataRecord) == ByArch(20, 40));
+static_assert(offsetof(StringDataRecord, length) == ByArch(4, 8));
+static_assert(offsetof(StringDataRecord, encoding) == ByArch(8, 16));
+static_assert(offsetof(StringDataRecord, hostWords) == ByArch(12, 24));

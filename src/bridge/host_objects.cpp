@@ -13,13 +13,17 @@ constexpr const char kDateSixFields[] =
     "Constructor(Year as Integer, Month as Integer, Day as Integer, hour as Integer, minute as Integer, "
     "second as Integer)";
 
-using DateWithOffset = void (*)(HostObject, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double);
-using DateSixFields = void (*)(HostObject, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+// The host's Date constructors take Integers: 64-bit on x86-64.
+using DateWithOffset = void (*)(HostObject, HostInteger, HostInteger, HostInteger, HostInteger, HostInteger,
+                                HostInteger, double);
+using DateSixFields = void (*)(HostObject, HostInteger, HostInteger, HostInteger, HostInteger, HostInteger,
+                               HostInteger);
 
+// The "Handle" Integer holds the whole handle; on x86 its 32 bits are taken unsigned.
 void* HandleProperty(HostObject object) {
-  int32_t handle = 0;
+  HostInteger handle = 0;
   if (!REALGetPropValueInteger(object, "Handle", &handle)) return nullptr;
-  return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)));
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(handle));
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ HostObject NewDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32
   REALSetPropValueInteger(date, "Day", 3);
   const struct {
     const char* name;
-    int32_t value;
+    HostInteger value;
   } fields[] = {{"Year", year}, {"Month", month}, {"Day", day}, {"Hour", hour}, {"Minute", minute}, {"Second", second}};
   for (const auto& field : fields) REALSetPropValueInteger(date, field.name, field.value);
   return date;

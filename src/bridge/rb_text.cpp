@@ -1,5 +1,6 @@
 #include "bridge/rb_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -37,6 +38,20 @@ void TakeBuffer(auto& form, void* buffer, int32_t length) {
   form.length = length;
 }
 
+// The host's bytes of a string and their count, lent only when the count fits the 32-bit
+// lengths that Windows text calls take: a text of 2 GB or more is refused, never cut.
+const char* LendBytes(HostString s, int32_t& count) {
+  HostInteger hostCount = 0;
+  const char* raw = StringGetCString(s, &hostCount);
+  if (!FitsInt32(hostCount)) {
+    Trace("String too long for 32-bit lengths.");
+    count = 0;
+    return nullptr;
+  }
+  count = static_cast<int32_t>(hostCount);
+  return raw;
+}
+
 }  // namespace
 
 rbText::rbText(HostString s) : guard1_(TextGuard), string_(nullptr), guard2_(TextGuard) {
@@ -56,7 +71,7 @@ rbText::rbText(HostString s) : guard1_(TextGuard), string_(nullptr), guard2_(Tex
       state_ = State::Unscanned8Bit;
       int32_t count = 0;
       // Without a count (no LenB) the bytes cannot be lent: they would not end at the length.
-      const char* raw = StringGetCString(s, &count);
+      const char* raw = LendBytes(s, count);
       if (raw && count > 0) {
         utf8_.data = raw;
         utf8_.length = count;
@@ -108,7 +123,7 @@ void rbText::Reset() {
 void rbText::Scan() {
   if (state_ != State::Unscanned8Bit) return;
   int32_t count = 0;
-  const char* raw = StringGetCString(string_, &count);
+  const char* raw = LendBytes(string_, count);
   if (raw && !IsPlainASCII(raw, count)) {
     state_ = State::Converted;
     return;
@@ -158,9 +173,9 @@ bool rbText::FetchFromHost(Form& form, uint32_t encoding) {
     return false;
   }
   form.recordFilled = true;
-  if (!form.record.data) return false;
+  if (!form.record.data || form.record.length < 0 || !FitsInt32(form.record.length)) return false;
   form.data = form.record.data;
-  form.length = form.record.length;
+  form.length = static_cast<int32_t>(form.record.length);
   return true;
 }
 
@@ -294,7 +309,7 @@ rbData::rbData(HostString s) {
   REALLockString(s);
   string_ = s;
   int32_t count = 0;
-  data_ = StringGetCString(s, &count);
+  data_ = LendBytes(s, count);
   size_ = count;
   if (!data_ && count != 0) {
     size_ = 0;
@@ -308,9 +323,10 @@ rbData::rbData(HostObject memoryBlock, int32_t offset, int32_t size) {
   block_ = memoryBlock;
   if (size == 0) {
     // The rest of the block from the offset on: its whole size would reach past its end.
-    const int32_t whole = memoryBlockGetSize(memoryBlock);
+    const HostInteger whole = memoryBlockGetSize(memoryBlock);
     const int32_t from = offset > 0 ? offset : 0;
-    size = whole > from ? whole - from : 0;
+    // A block of 2 GB or more lends no more than a 32-bit size can say.
+    size = whole > from ? static_cast<int32_t>(std::min<HostInteger>(whole - from, INT32_MAX)) : 0;
   }
   auto* bytes = static_cast<const char*>(memoryBlockGetPtr(memoryBlock));
   data_ = bytes ? bytes + offset : nullptr;

@@ -79,29 +79,95 @@ template <bool Checked>
   }
 }
 
+// Widens the sixteen bytes at p into units at o, o no further on than p: the units past the
+// ASCII bytes among them are scratch that later steps write over, inside out.
+[[gnu::always_inline, gnu::target("sse2")]] inline void Widen(const uint8_t* p, char16_t* o) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+}
+
+// Bit i set: the byte at p + i is 0x80 or above.
+[[gnu::always_inline, gnu::target("sse2")]] inline uint32_t HighBits(const uint8_t* p) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
 // The ASCII bytes at p, up to sixteen; sixteen bytes are left before the end. A lone one is
-// taken as it is. Otherwise all sixteen bytes are widened and the step takes those before the
-// first high byte: the units past them are scratch that later steps write over, inside out,
-// since o never runs ahead of p.
+// taken as it is, the others widened sixteen at a time.
 [[gnu::always_inline, gnu::target("sse2")]] inline void TakeASCII(const uint8_t*& p, char16_t*& o) {
   if (p[1] >= 0x80) {
     *o++ = *p++;
     return;
   }
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
-  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  Widen(p, o);
+  const uint32_t high = HighBits(p);
   const int ascii = high ? __builtin_ctz(high) : 16;
   p += ascii;
   o += ascii;
 }
 
+[[gnu::always_inline]] inline bool IsPairLead(uint32_t byte) { return byte - 0xC2 < 0x1E; }
+
+// Latin text: ASCII and two-byte letters in a window of 32 bytes, 48 being left before the
+// end. The letters are found from the window's mask of high bytes, not byte by byte, so that
+// no step waits on the load before it. Gives the bytes taken: all 32, or up to the first high
+// byte that is not a letter of this kind with its second byte inside the window, or up to a
+// letter that follows another directly and comes before a third (Cyrillic or Greek words,
+// which DecodePairs takes faster).
+[[gnu::always_inline, gnu::target("sse2")]] inline uint32_t DecodeLatinWindow(const uint8_t* p, char16_t*& o) {
+  uint32_t high = HighBits(p) | HighBits(p + 16) << 16;
+  uint32_t from = 0;
+  while (high) {
+    const uint32_t at = static_cast<uint32_t>(__builtin_ctz(high));
+    if (at != from) {
+      Widen(p + from, o);
+      if (at - from > 16) Widen(p + from + 16, o + 16);
+      o += at - from;
+    } else if (at != 0 && IsPairLead(p[at + 2])) {
+      return at;
+    }
+    const uint32_t lead = p[at], b1 = p[at + 1];
+    if (!IsPairLead(lead) || (b1 & 0xC0) != 0x80 || at == 31) return at;
+    *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
+    from = at + 2;
+    high &= high - 1;
+    high &= high - 1;
+  }
+  Widen(p + from, o);
+  if (from < 16) Widen(p + from + 16, o + 16);
+  o += 32 - from;
+  return 32;
+}
+
+// Cyrillic and Greek text: two-byte letters, at most one plain byte between them, in steps of
+// a fixed two bytes. Starts at a lead byte, at least sixteen bytes before the end, and ends
+// before a longer run of plain bytes, another kind of sequence, or the last sixteen bytes.
+// False at a fault.
+[[gnu::always_inline]] inline bool DecodePairs(const uint8_t*& p, const uint8_t* last, char16_t*& o) {
+  uint32_t lead = *p;
+  for (;;) {
+    const uint32_t b1 = p[1];
+    if ((b1 & 0xC0) != 0x80) return false;
+    *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
+    p += 2;
+    if (p > last) return true;
+    lead = *p;
+    if (lead < 0x80) {
+      if (p[1] < 0x80) return true;
+      *o++ = static_cast<char16_t>(lead);
+      if (++p > last) return true;
+      lead = *p;
+    }
+    if (!IsPairLead(lead)) return true;
+  }
+}
+
 }  // namespace
 
-// SSE2 for the sixteen-byte ASCII steps: every processor that runs a current 32-bit Windows
-// has it.
+// SSE2 for the sixteen-byte steps: every processor that runs a current 32-bit Windows has it.
+// Plain bytes in front of more plain bytes and two-byte letters go through the windows; runs
+// of longer sequences, Cyrillic words and the last 48 bytes through the steps of their kind.
 [[gnu::target("sse2")]] int32_t UTF8ToUTF16(const void* bytes, int32_t count, char16_t* out) {
   if (count <= 0) {
     *out = 0;
@@ -114,27 +180,18 @@ template <bool Checked>
   if (count >= 16) {
     const uint8_t* const last = end - 16;
     while (p <= last) {
-      uint32_t lead = *p;
-      if (lead < 0x80) {
+      const uint32_t lead = *p;
+      if (lead < 0x80 && (p[1] >= 0x80 || end - p < 48)) {
+        // A lone one (a space between words of a script of longer sequences) goes as it is.
         TakeASCII(p, o);
-      } else if (lead - 0xC2 < 0x1E) {
-        // Latin text: accented letters between short runs of plain ones, in one loop.
-        for (;;) {
-          const uint32_t b1 = p[1];
-          if ((b1 & 0xC0) != 0x80) goto stop;
-          *o++ = static_cast<char16_t>((lead << 6) + b1 - 0x3080);
-          p += 2;
-          if (p > last) break;
-          if (*p < 0x80) {
-            TakeASCII(p, o);
-            if (p > last) break;
-          }
-          lead = *p;
-          if (lead - 0xC2 >= 0x1E) break;
-        }
-      } else if (!DecodeLong<false>(p, end, o)) {
-        goto stop;
+        continue;
       }
+      if (lead < 0xE0 && end - p >= 48) {
+        const uint32_t taken = DecodeLatinWindow(p, o);
+        p += taken;
+        if (taken == 32) continue;
+      }
+      if (IsPairLead(*p) ? !DecodePairs(p, last, o) : !DecodeLong<false>(p, end, o)) goto stop;
     }
   }
   while (p < end) {

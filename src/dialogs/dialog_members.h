@@ -23,9 +23,10 @@ void RaiseRecordAllocationFailure(int64_t bytes, const char* what);
 
 template <typename Record, Record* (*RecordOf)(HostObject)>
 struct DialogMembers {
-  // Every member these properties reach is one 32-bit word of the record.
+  // A 32-bit word of the record reads as the same Integer on both architectures (sign-extended
+  // on x86-64); a value that is no 32-bit word leaves the member as it was.
   template <size_t Offset>
-  static int32_t GetWord(HostObject self, int32_t) {
+  static HostInteger GetWord(HostObject self, int32_t) {
     static_assert(Offset + 4 <= sizeof(Record));
     int32_t value = 0;
     if (Record* record = RecordOf(self))
@@ -33,15 +34,36 @@ struct DialogMembers {
     return value;
   }
   template <size_t Offset>
-  static void SetWord(HostObject self, int32_t, int32_t value) {
+  static void SetWord(HostObject self, int32_t, HostInteger value) {
     static_assert(Offset + 4 <= sizeof(Record));
-    if (Record* record = RecordOf(self))
-      std::memcpy(reinterpret_cast<char*>(record) + Offset, &value, 4);
+    const auto word = static_cast<uint32_t>(value);
+    if (Record* record = RecordOf(self); record && Fits32Bits(value))
+      std::memcpy(reinterpret_cast<char*>(record) + Offset, &word, 4);
   }
   template <size_t Offset>
   static PropertyDefinition Word(const char* name) {
     return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&GetWord<Offset>),
                        Routine(&SetWord<Offset>));
+  }
+  // A handle member (the DC): all its bits.
+  template <size_t Offset>
+  static HostInteger GetHandle(HostObject self, int32_t) {
+    static_assert(Offset + sizeof(HostInteger) <= sizeof(Record));
+    HostInteger value = 0;
+    if (Record* record = RecordOf(self))
+      std::memcpy(&value, reinterpret_cast<const char*>(record) + Offset, sizeof value);
+    return value;
+  }
+  template <size_t Offset>
+  static void SetHandle(HostObject self, int32_t, HostInteger value) {
+    static_assert(Offset + sizeof(HostInteger) <= sizeof(Record));
+    if (Record* record = RecordOf(self))
+      std::memcpy(reinterpret_cast<char*>(record) + Offset, &value, sizeof value);
+  }
+  template <size_t Offset>
+  static PropertyDefinition Handle(const char* name) {
+    return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&GetHandle<Offset>),
+                       Routine(&SetHandle<Offset>));
   }
 
   static HostObject GetDevMode(HostObject self, int32_t) {
@@ -60,13 +82,13 @@ struct DialogMembers {
   }
 
   static HostBoolean GetDevNames(HostObject self, HostString* driver, HostString* device,
-                                 HostString* output, int32_t* flags) {
+                                 HostString* output, HostInteger* flags) {
     ClearNameSlots(driver, device, output, flags);
     Record* record = RecordOf(self);
     return record && DevNamesFromGlobal(record->hDevNames, driver, device, output, flags);
   }
   static HostBoolean SetDevNames(HostObject self, HostString driver, HostString device,
-                                 HostString output, int32_t flags) {
+                                 HostString output, HostInteger flags) {
     Record* record = RecordOf(self);
     if (!record) return false;
     // The old names stay when the new ones cannot be made.

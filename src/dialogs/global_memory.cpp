@@ -77,7 +77,7 @@ HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output
 }
 
 bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,
-                        HostString* output, int32_t* flags) {
+                        HostString* output, HostInteger* flags) {
   if (!block) return false;
   LockedGlobal locked(block);
   if (!locked) return false;
@@ -95,7 +95,7 @@ void FreeGlobal(HGLOBAL& block) {
   block = nullptr;
 }
 
-void ClearNameSlots(HostString* driver, HostString* device, HostString* output, int32_t* flags) {
+void ClearNameSlots(HostString* driver, HostString* device, HostString* output, HostInteger* flags) {
   for (HostString* slot : {driver, device, output}) ReleaseField(*slot);
   *flags = 0;
 }

@@ -20,11 +20,11 @@ HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output
 // (nil when the record has no such name), flags the default flag. The slots are the caller's
 // and are expected to be nil.
 bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,
-                        HostString* output, int32_t* flags);
+                        HostString* output, HostInteger* flags);
 
 // Frees a block a dialog record held, and clears the record's member.
 void FreeGlobal(HGLOBAL& block);
 
 // Releases what the name slots of GetDevNames held and empties them.
-void ClearNameSlots(HostString* driver, HostString* device, HostString* output, int32_t* flags);
+void ClearNameSlots(HostString* driver, HostString* device, HostString* output, HostInteger* flags);
 

@@ -15,7 +15,7 @@ namespace {
 
 struct PageSetupFields {
   HostObject parent;
-  int32_t lastError;
+  HostInteger lastError;
   PAGESETUPDLGW* record;
 };
 static_assert(sizeof(PageSetupFields) == 3 * kWord);
@@ -65,7 +65,7 @@ HostBoolean PageSetupDialog(HostObject self) {
   f.lastError = -1;
   if (!f.record) return false;
   BOOL shown = PageSetupDlgW(f.record);
-  f.lastError = static_cast<int32_t>(CommDlgExtendedError());
+  f.lastError = static_cast<HostInteger>(CommDlgExtendedError());
   return shown ? 1 : 0;
 }
 

@@ -17,9 +17,9 @@ namespace {
 
 struct PrintDialogFields {
   HostObject parent;
-  int32_t lastError;
-  int32_t fromPage;
-  int32_t toPage;
+  HostInteger lastError;
+  HostInteger fromPage;
+  HostInteger toPage;
   PRINTDLGEXW* record;
 };
 static_assert(sizeof(PrintDialogFields) == 5 * kWord);
@@ -68,8 +68,8 @@ void Destruct(HostObject self) {
 
 // Page range counts stay within the fixed array.
 template <size_t Offset>
-void SetRangeCount(HostObject self, int32_t param, int32_t value) {
-  Members::SetWord<Offset>(self, param, std::clamp<int32_t>(value, 0, kPageRangeSlots));
+void SetRangeCount(HostObject self, int32_t param, HostInteger value) {
+  Members::SetWord<Offset>(self, param, std::clamp<HostInteger>(value, 0, kPageRangeSlots));
 }
 template <size_t Offset>
 PropertyDefinition RangeCount(const char* name) {
@@ -92,7 +92,8 @@ HostBoolean PrintDialog(HostObject self) {
   f.lastError = -1;
   PRINTDLGEXW* record = f.record;
   if (!record) return false;
-  // The older dialog's record is borrowed for the call; its page fields are 16 bits wide.
+  // The older dialog's record is borrowed for the call; its page fields are 16 bits wide and
+  // take the low 16 bits, as documented.
   PRINTDLGW older{};
   older.lStructSize = sizeof older;
   older.hwndOwner = record->hwndOwner;
@@ -106,7 +107,7 @@ HostBoolean PrintDialog(HostObject self) {
   older.nMaxPage = static_cast<WORD>(record->nMaxPage);
   older.nCopies = static_cast<WORD>(record->nCopies);
   BOOL shown = PrintDlgW(&older);
-  f.lastError = static_cast<int32_t>(CommDlgExtendedError());
+  f.lastError = static_cast<HostInteger>(CommDlgExtendedError());
   record->hwndOwner = older.hwndOwner;
   record->hDevMode = older.hDevMode;
   record->hDevNames = older.hDevNames;
@@ -120,21 +121,21 @@ HostBoolean PrintDialog(HostObject self) {
   return shown ? 1 : 0;
 }
 
-int32_t PrintDialogEx(HostObject self) {
+HostInteger PrintDialogEx(HostObject self) {
   PrintDialogFields& f = Fields(self);
   f.lastError = -1;
   PRINTDLGEXW* record = f.record;
   if (!record) return -1;
   record->dwResultAction = 0;
   HRESULT result = PrintDlgExW(record);
-  f.lastError = static_cast<int32_t>(CommDlgExtendedError());
-  return static_cast<int32_t>(result);
+  f.lastError = static_cast<HostInteger>(CommDlgExtendedError());
+  return static_cast<HostInteger>(result);
 }
 
 // The slot of a checked page-range index; out of range raises and gives null, as does a
 // record without its array.
-PRINTPAGERANGE* RangeSlot(HostObject self, int32_t index, const char* method) {
-  if (index < 0 || index >= static_cast<int32_t>(kPageRangeSlots)) {
+PRINTPAGERANGE* RangeSlot(HostObject self, HostInteger index, const char* method) {
+  if (index < 0 || index >= static_cast<HostInteger>(kPageRangeSlots)) {
     ParameterOutOfRange(index, 0, kPageRangeSlots, "index", method);
     return nullptr;
   }
@@ -142,7 +143,7 @@ PRINTPAGERANGE* RangeSlot(HostObject self, int32_t index, const char* method) {
   return record && record->lpPageRanges ? record->lpPageRanges + index : nullptr;
 }
 
-void GetPageRange(HostObject self, int32_t index, int32_t* fromPage, int32_t* toPage) {
+void GetPageRange(HostObject self, HostInteger index, HostInteger* fromPage, HostInteger* toPage) {
   *fromPage = 0;
   *toPage = 0;
   if (PRINTPAGERANGE* slot = RangeSlot(self, index, "getPageRange")) {
@@ -151,8 +152,10 @@ void GetPageRange(HostObject self, int32_t index, int32_t* fromPage, int32_t* to
   }
 }
 
-void SetPageRange(HostObject self, int32_t index, int32_t fromPage, int32_t toPage) {
-  if (PRINTPAGERANGE* slot = RangeSlot(self, index, "setPageRange")) {
+// Page numbers are DWORDs: a pair with a number that is no 32-bit word leaves the slot as it was.
+void SetPageRange(HostObject self, HostInteger index, HostInteger fromPage, HostInteger toPage) {
+  PRINTPAGERANGE* slot = RangeSlot(self, index, "setPageRange");
+  if (slot && Fits32Bits(fromPage) && Fits32Bits(toPage)) {
     slot->nFromPage = static_cast<DWORD>(fromPage);
     slot->nToPage = static_cast<DWORD>(toPage);
   }
@@ -170,7 +173,7 @@ std::array<PropertyDefinition, 15> properties = {
     Members::Word<offsetof(PRINTDLGEXW, nMinPage)>("MinPage"),
     Members::Word<offsetof(PRINTDLGEXW, nMaxPage)>("MaxPage"),
     Members::Word<offsetof(PRINTDLGEXW, nCopies)>("Copies"),
-    Members::Word<offsetof(PRINTDLGEXW, hDC)>("DC"),
+    Members::Handle<offsetof(PRINTDLGEXW, hDC)>("DC"),
     Members::Word<offsetof(PRINTDLGEXW, nStartPage)>("StartPanel"),
     Members::Word<offsetof(PRINTDLGEXW, dwResultAction)>("ResultAction"),
     Members::DevMode(),

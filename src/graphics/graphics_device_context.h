@@ -19,6 +19,8 @@ struct GraphicsDeviceContextFields {
   bool ReleaseGraphicsDC;
   bool ReleaseWindowDC;
 };
-static_assert(offsetof(GraphicsDeviceContextFields, graphics) == 8);
-static_assert(offsetof(GraphicsDeviceContextFields, ReleaseWindowDC) == 13);
-static_assert(sizeof(GraphicsDeviceContextFields) == 16);
+// Handle is a whole HDC behind the standard accessor: an Integer of 8 bytes on x86-64.
+static_assert(sizeof(HDC) == sizeof(HostInteger));
+static_assert(offsetof(GraphicsDeviceContextFields, graphics) == ByArch(8, 16));
+static_assert(offsetof(GraphicsDeviceContextFields, ReleaseWindowDC) == ByArch(13, 25));
+static_assert(sizeof(GraphicsDeviceContextFields) == ByArch(16, 32));

@@ -331,14 +331,15 @@ PropertyDefinition properties[] = {
 };
 
 MethodDefinition methods[] = {
-    MethodEntry(Routine(&Constructor), "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)"),
-    MethodEntry(Routine(&PaperList), "Papers() as WindowsPaperZRQ()"),
-    MethodEntry(Routine(&BinList), "Bins() as WindowsPaperBinZRQ()"),
-    MethodEntry(Routine(&ResolutionList), "Resolutions() as WindowsResolutionZRQ()"),
-    MethodEntry(Routine(&MediaTypeList), "MediaTypes() as WindowsMediaTypeZRQ()"),
-    MethodEntry(Routine(&FindPaper), "FindPaper(Name as String) as Integer"),
-    MethodEntry(Routine(&FindBin), "FindBin(Name as String) as Integer"),
-    MethodEntry(Routine(&Check), "Check(DevMode as WindowsDeviceModeZRQ) as String"),
+    MethodEntry(Routine(&Constructor), "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
+                ConsoleSafe),
+    MethodEntry(Routine(&PaperList), "Papers() as WindowsPaperZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&BinList), "Bins() as WindowsPaperBinZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&ResolutionList), "Resolutions() as WindowsResolutionZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&MediaTypeList), "MediaTypes() as WindowsMediaTypeZRQ()", ConsoleSafe),
+    MethodEntry(Routine(&FindPaper), "FindPaper(Name as String) as Integer", ConsoleSafe),
+    MethodEntry(Routine(&FindBin), "FindBin(Name as String) as Integer", ConsoleSafe),
+    MethodEntry(Routine(&Check), "Check(DevMode as WindowsDeviceModeZRQ) as String", ConsoleSafe),
 };
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "printers/printer_capabilities.h"
 #include "printers/printer_class.h"
 #include "printers/printer_forms.h"
+#include "printers/job_wait.h"
 #include "printers/printer_jobs.h"
 #include "printers/printer_settings.h"
+#include "printers/printer_state.h"
 #include "runtime/instance_data.h"
 
 namespace {
@@ -62,7 +64,16 @@ MethodDefinition methods[] = {
     MethodEntry(Routine(&PrinterSetForm), "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     MethodEntry(Routine(&PrinterDeleteForm), "DeleteForm(name as string) as boolean"),
     MethodEntry(Routine(&PrinterCapabilities),
-                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ"),
+                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
+    MethodEntry(Routine(&PrinterStatusText), "StatusText as String", ConsoleSafe),
+    MethodEntry(Routine(&PrinterIsOffline), "IsOffline as Boolean", ConsoleSafe),
+    MethodEntry(Routine(&PrinterIsPaused), "IsPaused as Boolean", ConsoleSafe),
+    MethodEntry(Routine(&PrinterNeedsAttention), "NeedsAttention as Boolean", ConsoleSafe),
+    MethodEntry(Routine(&PrinterDatatypesText), "Datatypes as String", ConsoleSafe),
+    MethodEntry(Routine(&PrinterWaitForJob), "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer",
+                ConsoleSafe),
+    MethodEntry(Routine(&PrinterControlJob), "ControlJob(JobID as Integer, Command as Integer) as Boolean",
+                ConsoleSafe),
     // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
     // have no DesktopWindow. Further methods go before them.
     MethodEntry(Routine(&PrinterConfigurePort),
@@ -90,6 +101,15 @@ MethodDefinition sharedMethods[] = {
     MethodEntry(Routine(&PrinterDeleteConnection), "DeletePrinterConnection(name as string) as boolean"),
 };
 
+// The SetJob commands of Windows, for ControlJob (spooler_constants.h has the two MinGW lacks).
+ConstantDefinition constants[] = {
+    ConstantEntry("kJobControlPause = 1"),          ConstantEntry("kJobControlResume = 2"),
+    ConstantEntry("kJobControlCancel = 3"),         ConstantEntry("kJobControlRestart = 4"),
+    ConstantEntry("kJobControlDelete = 5"),         ConstantEntry("kJobControlSentToPrinter = 6"),
+    ConstantEntry("kJobControlLastPageEjected = 7"), ConstantEntry("kJobControlRetain = 8"),
+    ConstantEntry("kJobControlRelease = 9"),
+};
+
 }  // namespace
 
 ClassDefinition PrinterClass = {
@@ -101,6 +121,8 @@ ClassDefinition PrinterClass = {
     .propertyCount = std::size(properties),
     .methods = methods,
     .methodCount = std::size(methods),
+    .constants = constants,
+    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
     .sharedMethods = sharedMethods,
     .sharedMethodCount = std::size(sharedMethods),

@@ -12,6 +12,8 @@
 #include "devmode/device_mode.h"
 #include "printers/printer.h"
 #include "printers/spooler_fetch.h"
+#include "printers/printer_state.h"
+#include "printers/status_words.h"
 #include "runtime/class_table.h"
 #include "runtime/instance_data.h"
 #include "runtime/host_functions.h"
@@ -61,6 +63,21 @@ void InfoDestructor(HostObject self) {
   ReleaseField(info.DevMode);
 }
 
+// The listed state in words and as answers; computed from Status and AttributeFlags.
+HostString StatusTextGetter(HostObject self, int32_t) {
+  return StatusWordsText(&PrinterStatusWords, static_cast<uint32_t>(Info(self).Status));
+}
+HostBoolean IsOfflineGetter(HostObject self, int32_t) {
+  const PrinterInfoData& info = Info(self);
+  return StatusShowsOffline(static_cast<uint32_t>(info.Status), static_cast<uint32_t>(info.AttributeFlags));
+}
+HostBoolean IsPausedGetter(HostObject self, int32_t) {
+  return StatusShowsPaused(static_cast<uint32_t>(Info(self).Status));
+}
+HostBoolean NeedsAttentionGetter(HostObject self, int32_t) {
+  return StatusNeedsAttention(static_cast<uint32_t>(Info(self).Status));
+}
+
 PropertyDefinition Text(const char* name, size_t index) {
   return FieldProperty(name, "String", offsetof(PrinterInfoData, texts) + index * sizeof(HostString), 0);
 }
@@ -87,6 +104,10 @@ PropertyDefinition properties[] = {
     Number("CountJobs", offsetof(PrinterInfoData, CountJobs)),
     Number("AveragePPM", offsetof(PrinterInfoData, AveragePPM)),
     FieldProperty("DevMode", kDeviceModeClassName, offsetof(PrinterInfoData, DevMode), 0),
+    OwnProperty("StatusText", "String", 0, Routine(&StatusTextGetter), nullptr),
+    OwnProperty("IsOffline", "Boolean", 0, Routine(&IsOfflineGetter), nullptr),
+    OwnProperty("IsPaused", "Boolean", 0, Routine(&IsPausedGetter), nullptr),
+    OwnProperty("NeedsAttention", "Boolean", 0, Routine(&NeedsAttentionGetter), nullptr),
 };
 
 MethodDefinition methods[] = {

@@ -7,6 +7,8 @@
 #include "bridge/host_objects.h"
 #include "bridge/string_builders.h"
 #include "devmode/device_mode.h"
+#include "printers/printer_state.h"
+#include "printers/status_words.h"
 #include "runtime/class_table.h"
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
@@ -18,6 +20,10 @@ PrinterJobData& Data(HostObject self) { return *InstanceData<PrinterJobData>(sel
 int64_t SizeGetter(HostObject self, int32_t) { return Data(self).size; }
 void SizeSetter(HostObject self, int32_t, int64_t value) { Data(self).size = value; }
 
+// Status in words, computed from Status.
+HostString StatusTextGetter(HostObject self, int32_t) {
+  return StatusWordsText(&JobStatusWords, static_cast<uint32_t>(Data(self).status));
+}
 
 void Destroy(HostObject self) {
   PrinterJobData& d = Data(self);
@@ -31,7 +37,7 @@ void Destroy(HostObject self) {
 
 // The low 16 bits of one of the Date's integer properties; 0 when it cannot be read.
 WORD DatePart(HostObject date, const char* name) {
-  int32_t value = 0;
+  HostInteger value = 0;
   REALGetPropValueInteger(date, name, &value);
   return static_cast<WORD>(value);
 }
@@ -102,6 +108,7 @@ PropertyDefinition properties[] = {
     OwnProperty("Size", "Int64", kPropertyFlags, Routine(&SizeGetter), Routine(&SizeSetter)),
     Field("Time", "Integer", offsetof(PrinterJobData, time)),
     Field("PagesPrinted", "Integer", offsetof(PrinterJobData, pagesPrinted)),
+    OwnProperty("StatusText", "String", kPropertyFlags, Routine(&StatusTextGetter), nullptr),
 };
 
 ConstantDefinition constants[] = {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "bridge/dword_field.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/values.h"
@@ -79,3 +80,14 @@ HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job) {
 HostBoolean PrinterPauseJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_PAUSE); }
 HostBoolean PrinterResumeJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_RESUME); }
 HostBoolean PrinterDeleteJob(HostObject self, int32_t jobID) { return ControlJob(self, jobID, JOB_CONTROL_DELETE); }
+
+HostBoolean PrinterControlJob(HostObject self, HostInteger jobID, HostInteger command) {
+  PrinterData& printer = Printer(self);
+  BeginPrinterCall(printer);
+  DWORD id = 0, control = 0;
+  if (!FitsDword(jobID, id) || !FitsDword(command, control)) {
+    PrinterCallFailed(printer, ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return ReportPrinterCall(printer, SetJobW(SpoolerHandle(printer), id, 0, nullptr, control));
+}

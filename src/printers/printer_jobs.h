@@ -11,3 +11,4 @@ HostBoolean PrinterSetJob(HostObject self, int32_t jobID, HostObject job);
 HostBoolean PrinterPauseJob(HostObject self, int32_t jobID);
 HostBoolean PrinterResumeJob(HostObject self, int32_t jobID);
 HostBoolean PrinterDeleteJob(HostObject self, int32_t jobID);
+HostBoolean PrinterControlJob(HostObject self, HostInteger jobID, HostInteger command);

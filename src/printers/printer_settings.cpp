@@ -22,12 +22,8 @@ DEVMODEW*& DevModeOf(void* record, int32_t mode) {
   return static_cast<PRINTER_INFO_8W*>(record)->pDevMode;
 }
 
-SpoolerRecord FetchPrinterRecord(HANDLE handle, int32_t mode, bool strictSizeQuery) {
-  return FetchSpoolerRecord(
-      [&](BYTE* buffer, DWORD size, DWORD* needed) {
-        return GetPrinterW(handle, mode, buffer, size, needed);
-      },
-      {.spare = 10, .strictSizeQuery = strictSizeQuery});
+SpoolerRecord FetchSettingsRecord(HANDLE handle, int32_t mode, bool strictSizeQuery) {
+  return FetchPrinterRecord(handle, static_cast<DWORD>(mode), {.spare = 10, .strictSizeQuery = strictSizeQuery});
 }
 
 }  // namespace
@@ -36,7 +32,7 @@ HostObject PrinterGetSettings(HostObject self, int32_t mode) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   if (!IsSettingsLevel(mode)) return nullptr;
-  SpoolerRecord record = FetchPrinterRecord(SpoolerHandle(printer), mode, false);
+  SpoolerRecord record = FetchSettingsRecord(SpoolerHandle(printer), mode, false);
   if (!record) {
     if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
     return nullptr;
@@ -56,7 +52,7 @@ HostBoolean PrinterSetSettings(HostObject self, HostObject value, int32_t mode) 
   BeginPrinterCall(printer);
   auto* given = static_cast<DEVMODEW*>(DeviceModePointer(value));
   if (!given || !IsSettingsLevel(mode)) return false;
-  SpoolerRecord record = FetchPrinterRecord(SpoolerHandle(printer), mode, false);
+  SpoolerRecord record = FetchSettingsRecord(SpoolerHandle(printer), mode, false);
   if (!record) {
     if (record.failed == FetchStep::Size) PrinterCallFailed(printer, record.error);
     return false;
@@ -73,7 +69,7 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, int32_t mod
   auto* changes = static_cast<const DEVMODEW*>(DeviceModePointer(value));
   if (!changes || !IsSettingsLevel(mode)) return false;
   HANDLE handle = SpoolerHandle(printer);
-  SpoolerRecord record = FetchPrinterRecord(handle, mode, true);
+  SpoolerRecord record = FetchSettingsRecord(handle, mode, true);
   if (!record) {
     if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
     return false;

@@ -1,9 +1,12 @@
 // The spooler's two-call fetch: a first call without a buffer gives the size in bytes, a
 // zero-filled block of that size (plus spare bytes) receives the record. The record's
-// strings and device mode point into the same block.
+// strings and device mode point into the same block. A queue or printer that grows between
+// the two calls makes the second fail with ERROR_INSUFFICIENT_BUFFER and a larger size: the
+// fetch asks again with that size, a bounded number of times.
 #pragma once
 
 #include <windows.h>
+#include <winspool.h>
 
 #include "bridge/holders.h"
 
@@ -11,8 +14,12 @@ enum class FetchStep {
   Done,
   Size,    // the size query gave no size
   Memory,  // no block of that size
-  Record,  // the second call failed
+  Record,  // the second call failed (or kept growing past every re-ask)
 };
+
+// Calls with a buffer, the first included: another process can keep a printer growing, and a
+// fetch must end.
+inline constexpr int kFetchAttempts = 4;
 
 struct FetchRules {
   // Bytes asked for beyond the spooler's size, so a record copied in ends in zeros.
@@ -30,7 +37,7 @@ inline constexpr FetchRules kLastErrorAsLeft{.clearErrorFirst = false};
 
 struct SpoolerRecord {
   OwnedBlock block;  // empty unless failed is Done
-  DWORD size = 0;     // the bytes the spooler asked for
+  DWORD size = 0;     // the bytes the spooler asked for last
   FetchStep failed = FetchStep::Done;
   DWORD error = 0;  // GetLastError() right after the spooler call that failed
 
@@ -50,16 +57,29 @@ SpoolerRecord FetchSpoolerRecord(Call&& call, FetchRules rules = {}) {
     record.error = sizeError;
     return record;
   }
-  record.block.Reset(AllocBlock(int64_t{record.size} + rules.spare));
-  if (!record.block) {
-    record.failed = FetchStep::Memory;
-    return record;
-  }
-  DWORD needed = 0;
-  if (!call(static_cast<BYTE*>(record.block.Get()), record.size, &needed)) {
+  for (int attempt = 1;; ++attempt) {
+    record.block.Reset(AllocBlock(int64_t{record.size} + rules.spare));
+    if (!record.block) {
+      record.failed = FetchStep::Memory;
+      record.error = 0;
+      return record;
+    }
+    DWORD needed = 0;
+    if (call(static_cast<BYTE*>(record.block.Get()), record.size, &needed)) return record;
     record.error = GetLastError();
-    record.failed = FetchStep::Record;
     record.block.Reset();
+    const bool grew = record.error == ERROR_INSUFFICIENT_BUFFER && needed > record.size;
+    if (!grew || attempt == kFetchAttempts) {
+      record.failed = FetchStep::Record;
+      return record;
+    }
+    record.size = needed;
   }
-  return record;
+}
+
+// GetPrinterW at one level: the record of the printer behind the handle.
+inline SpoolerRecord FetchPrinterRecord(HANDLE printer, DWORD level, FetchRules rules = {}) {
+  return FetchSpoolerRecord(
+      [&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterW(printer, level, buffer, size, needed); },
+      rules);
 }

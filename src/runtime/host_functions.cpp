@@ -9,10 +9,10 @@ void* LookupHostFunction(const char* name) {
 namespace {
 
 HostFunction<HostInsertRoutine(HostArray)> InsertRoutineOf{"PluginObjectArrayInsertProc",
-                                                           "RuntimeArrayDirectGetInsertProc"};
+                                                           kOn32BitOnly("RuntimeArrayDirectGetInsertProc")};
 HostFunction<const char*(HostString)> CStringOf{"StringGetCString"};
 
-using LenBMethod = int32_t (*)(HostString);
+using LenBMethod = HostInteger (*)(HostString);
 LenBMethod lenBSlot = nullptr;
 
 LenBMethod LenB() {
@@ -24,12 +24,12 @@ LenBMethod LenB() {
 
 }  // namespace
 
-int32_t PluginObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
+int32_t PluginObjectArrayInsert(HostArray array, HostInteger index, HostObject object) {
   HostInsertRoutine insert = InsertRoutineOf(array);
   return insert ? insert(array, index, object) : 0;
 }
 
-const char* StringGetCString(HostString s, int32_t* byteCount) {
+const char* StringGetCString(HostString s, HostInteger* byteCount) {
   if (!s) return nullptr;
   auto cString = CStringOf.Get();
   LenBMethod lenB = LenB();

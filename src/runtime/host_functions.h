@@ -4,7 +4,11 @@
 #include "runtime/host_binder.h"
 #include "runtime/host_types.h"
 
-using HostInsertRoutine = int32_t (*)(HostArray array, int32_t index, HostObject object);
+using HostInsertRoutine = int32_t (*)(HostArray array, HostInteger index, HostObject object);
+
+// The host's 32-bit-only variants (a 64-bit plug-in must not fall back to them: they write four
+// bytes into an eight-byte Integer).
+inline constexpr const char* kOn32BitOnly(const char* name) { return sizeof(HostInteger) == 4 ? name : nullptr; }
 
 inline HostFunction<void(ClassDefinition*)> PluginRegisterClass{"PluginRegisterClass"};
 inline HostFunction<void(ClassDefinition*)> PluginRegisterClassExtension{"PluginRegisterClassExtension"};
@@ -17,12 +21,12 @@ inline HostFunction<void(HostObject)> REALUnlockObject{"REALUnlockObject"};
 inline HostFunction<HostClassRef(const char*)> pluginObjectType{"pluginObjectType"};
 inline HostPredicate<HostBoolean(HostObject, HostClassRef)> RuntimeObjectIsa{"RuntimeObjectIsa"};
 inline HostFunction<void*(HostObject, const char*)> REALLoadObjectMethod{"REALLoadObjectMethod"};
-inline HostPredicate<HostBoolean(HostObject, const char*, int32_t*)> REALGetPropValueInteger{
-    "REALGetPropValueInteger", "REALGetPropValueInt"};
+inline HostPredicate<HostBoolean(HostObject, const char*, HostInteger*)> REALGetPropValueInteger{
+    "REALGetPropValueInteger", kOn32BitOnly("REALGetPropValueInt")};
 inline HostPredicate<int32_t(HostObject, const char*, HostString*)> REALGetPropValueString{
     "REALGetPropValueString"};
-inline HostPredicate<HostBoolean(HostObject, const char*, int32_t)> REALSetPropValueInteger{
-    "REALSetPropValueInteger", "REALSetPropValueInt"};
+inline HostPredicate<HostBoolean(HostObject, const char*, HostInteger)> REALSetPropValueInteger{
+    "REALSetPropValueInteger", kOn32BitOnly("REALSetPropValueInt")};
 inline HostPredicate<HostBoolean(HostObject, const char*, HostString)> REALSetPropValueString{
     "REALSetPropValueString"};
 inline HostFunction<void(HostObject)> RuntimeRaiseException{"RuntimeRaiseException"};
@@ -44,17 +48,17 @@ inline HostFunction<void*(HostObject)> REALGraphicsDC{"REALGraphicsDC"};
 inline HostFunction<void(HostObject)> REALGraphicsReleaseDC{"REALGraphicsReleaseDC"};
 inline HostFunction<HostObject(HostObject)> pluginPictureGraphicsGetter{"pluginPictureGraphicsGetter"};
 
-inline HostFunction<HostArray(int32_t, int32_t)> RuntimeArrayCreateSingleDimBoundedArray{
+inline HostFunction<HostArray(int32_t, HostInteger)> RuntimeArrayCreateSingleDimBoundedArray{
     "RuntimeArrayCreateSingleDimBoundedArray"};
 inline HostFunction<HostObject(int32_t)> newMemoryBlock{"newMemoryBlock"};
 inline HostFunction<void*(HostObject)> memoryBlockGetPtr{"memoryBlockGetPtr"};
-inline HostFunction<int32_t(HostObject)> memoryBlockGetSize{"memoryBlockGetSize"};
+inline HostFunction<HostInteger(HostObject)> memoryBlockGetSize{"memoryBlockGetSize"};
 inline HostFunction<HostString(HostObject)> REALpathFromFolderItem{"REALpathFromFolderItem"};
 
 // Inserts an object into a host object array through the array's own insertion
 // routine; 0 when the host has no routine for it.
-int32_t PluginObjectArrayInsert(HostArray array, int32_t index, HostObject object);
+int32_t PluginObjectArrayInsert(HostArray array, HostInteger index, HostObject object);
 
 // The raw bytes of a host string, null for nil. When byteCount is not null and
 // the host's LenB is available, *byteCount receives the string's length in bytes.
-const char* StringGetCString(HostString s, int32_t* byteCount);
+const char* StringGetCString(HostString s, HostInteger* byteCount);

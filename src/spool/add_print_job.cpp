@@ -4,12 +4,15 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
 
+#include "bridge/dword_field.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/path.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
+#include "printers/print_processor.h"
 #include "runtime/class_table.h"
 #include "runtime/instance_data.h"
 
@@ -78,14 +81,37 @@ HostBoolean JobAdd(HostObject self) {
   return Outcome(d, true);
 }
 
+// Hands every byte to write(bytes, count, &written), which may take fewer than given: the rest
+// goes in further calls. False after a failed call, or one that took nothing of what is left
+// (ERROR_WRITE_FAULT then), with total the bytes taken before.
+template <typename Write>
+bool WriteAll(const rbData& data, DWORD& total, Write&& write) {
+  const auto* bytes = static_cast<const BYTE*>(data.Data());
+  const DWORD size = static_cast<DWORD>(data.Size());
+  total = 0;
+  do {
+    DWORD written = 0;
+    if (!write(bytes + total, size - total, &written)) return false;
+    if (written == 0 && size > total) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    // A port monitor that claims more than it was given has taken it all.
+    total += written < size - total ? written : size - total;
+  } while (total < size);
+  return true;
+}
+
 int32_t JobWrite(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   if (!d.jobFileHandle) return 0;
   rbData bytes(data);
-  DWORD written = 0;
-  Outcome(d, WriteFile(d.jobFileHandle, bytes.Data(), static_cast<DWORD>(bytes.Size()), &written, nullptr));
-  return static_cast<int32_t>(written);
+  DWORD total = 0;
+  Outcome(d, WriteAll(bytes, total, [&](const BYTE* from, DWORD count, DWORD* written) {
+    return WriteFile(d.jobFileHandle, from, count, written, nullptr);
+  }));
+  return static_cast<int32_t>(total);
 }
 
 HostBoolean JobSchedule(HostObject self) {
@@ -111,6 +137,25 @@ HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
 
 void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
 
+// XPS-only drivers refuse RAW: the message says so and names what the print processor accepts.
+void ExplainRefusedDatatype(AddPrintJobData& d, const wchar_t* datatype) {
+  HostString message = NativeExceptionGuard<HostString>(nullptr, [&] {
+    std::wstring text = datatype && _wcsicmp(datatype, L"RAW") == 0
+                            ? std::wstring(L"The printer driver does not accept raw data (datatype \"RAW\").")
+                            : L"The printer driver does not accept the datatype \"" +
+                                  std::wstring(datatype ? datatype : L"") + L"\".";
+    const Datatypes accepted = PrinterDatatypes(d.printerHandle);
+    if (accepted.read && !accepted.names.empty())
+      text += L" It accepts: " + accepted.names + L".";
+    else
+      text += L" Its print processor does not list the datatypes it accepts.";
+    return WString2RB(text.c_str());
+  });
+  if (!message) return;
+  ReleaseField(d.lastErrorMessage);
+  d.lastErrorMessage = message;
+}
+
 HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outputFile, HostString datatype) {
   rbText name(docName), type(datatype);
   DOC_INFO_1W info{const_cast<wchar_t*>(TextOrNull(docName, name)), const_cast<wchar_t*>(outputFile),
@@ -120,7 +165,10 @@ HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outp
   d.jobID = 0;
   DWORD job = StartDocPrinterW(d.printerHandle, 1, reinterpret_cast<BYTE*>(&info));
   if (job) d.jobID = static_cast<int32_t>(job);
-  return Outcome(d, job != 0);
+  const bool refusedDatatype = !job && GetLastError() == ERROR_INVALID_DATATYPE;
+  Outcome(d, job != 0);
+  if (refusedDatatype) ExplainRefusedDatatype(d, info.pDatatype);
+  return job != 0;
 }
 
 HostBoolean StartDocToPath(HostObject self, HostString docName, HostString outputFilePath, HostString datatype) {
@@ -160,10 +208,47 @@ int32_t JobWritePrinter(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   rbData bytes(data);
-  DWORD written = 0;
+  DWORD total = 0;
   // The spooler only reads the buffer; the host's own bytes go to it as they are.
-  return Outcome(d, WritePrinter(d.printerHandle, const_cast<void*>(bytes.Data()), static_cast<DWORD>(bytes.Size()),
-                                 &written)) ? 1 : 0;
+  return Outcome(d, WriteAll(bytes, total, [&](const BYTE* from, DWORD count, DWORD* written) {
+    return WritePrinter(d.printerHandle, const_cast<BYTE*>(from), count, written);
+  })) ? 1 : 0;
+}
+
+HostBoolean JobFlush(HostObject self, HostInteger bytes, HostInteger sleepMs) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  DWORD count = 0, sleep = 0;
+  if (!FitsDword(bytes, count) || !FitsDword(sleepMs, sleep)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return Outcome(d, false);
+  }
+  // Zeros: what a printer left waiting for the rest of a page takes as filler.
+  OwnedBlock filler(AllocBlock(count ? int64_t{count} : 1));
+  if (!filler) return false;
+  DWORD written = 0;
+  return Outcome(d, FlushPrinter(d.printerHandle, filler.Get(), count, &written, sleep));
+}
+
+HostBoolean JobAbort(HostObject self) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  bool ended;
+  if (d.jobPath) {
+    // The spool-file route: the job AddJob made is deleted instead of scheduled.
+    rbText path(d.jobPath);
+    CloseJobFile(d);
+    ended = SetJobW(d.printerHandle, static_cast<DWORD>(d.jobID), 0, nullptr, JOB_CONTROL_DELETE);
+    // Wine's spooler keeps the file of a deleted job; Windows has removed it already.
+    if (ended) DeleteFileW(path.UTF16());
+  } else {
+    // The document route: the spooler drops what was written and ends the document.
+    ended = AbortPrinter(d.printerHandle);
+  }
+  if (!Outcome(d, ended)) return false;
+  ReleaseField(d.jobPath);
+  d.jobID = 0;
+  return true;
 }
 
 void Destroy(HostObject self) {
@@ -204,6 +289,8 @@ MethodDefinition methods[] = {
                 kMethodFlags),
     MethodEntry(Routine(&StartDocToPrinter), "StartDocPrinter(DocName as string, Datatype as string) as boolean",
                 kMethodFlags),
+    MethodEntry(Routine(&JobAbort), "AbortJob as Boolean", kMethodFlags),
+    MethodEntry(Routine(&JobFlush), "FlushJob(Bytes as Integer, SleepMs as Integer) as Boolean", kMethodFlags),
 };
 
 ConstantDefinition constants[] = {

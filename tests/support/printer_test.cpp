@@ -32,3 +32,26 @@ std::string DevModeSettings(const DEVMODEW* devMode) {
          name(devMode->dmFormName) + '|' +
          std::string(bytes + afterForm, devMode->dmSize + devMode->dmDriverExtra - afterForm);
 }
+
+bool SpoolerBufferFits(LPBYTE buffer, DWORD size, LPDWORD needed, DWORD bytes) {
+  *needed = bytes;
+  if (buffer && size >= bytes) return true;
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return false;
+}
+
+BOOL AnswerDatatypes(const std::vector<const wchar_t*>& names, LPBYTE buffer, DWORD size, LPDWORD needed,
+                     LPDWORD returned) {
+  DWORD bytes = static_cast<DWORD>(names.size() * sizeof(DATATYPES_INFO_1W));
+  for (const wchar_t* n : names) bytes += static_cast<DWORD>((wcslen(n) + 1) * 2);
+  *returned = static_cast<DWORD>(names.size()) + 3;
+  if (!SpoolerBufferFits(buffer, size, needed, bytes)) return FALSE;
+  auto* records = reinterpret_cast<DATATYPES_INFO_1W*>(buffer);
+  auto* text = reinterpret_cast<wchar_t*>(records + names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    records[i].pName = wcscpy(text, names[i]);
+    text += wcslen(names[i]) + 1;
+  }
+  *returned = static_cast<DWORD>(names.size());
+  return TRUE;
+}

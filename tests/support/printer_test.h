@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/encodings.h"
 #include "host_test.h"
@@ -93,3 +94,11 @@ std::optional<std::string> SystemText(DWORD code);
 std::string DevModeSettings(const DEVMODEW* devMode);
 // A wide text as UTF-8.
 std::string Utf8(const wchar_t* text);
+
+// For a patched spooler call: names the bytes the answer needs, and fails with
+// ERROR_INSUFFICIENT_BUFFER as Windows does when the buffer is missing or short.
+bool SpoolerBufferFits(LPBYTE buffer, DWORD size, LPDWORD needed, DWORD bytes);
+// EnumPrintProcessorDatatypesW at level 1 as Windows answers it with these names: the records,
+// then the texts. A failed call sets *returned to a wrong count, which must not be read.
+BOOL AnswerDatatypes(const std::vector<const wchar_t*>& names, LPBYTE buffer, DWORD size, LPDWORD needed,
+                     LPDWORD returned);

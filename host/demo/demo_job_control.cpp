@@ -1,0 +1,101 @@
+// The capture queue's state in the plug-in's words, a raw job waited for with WaitForJob, and
+// one cancelled with AbortJob. Nothing reaches the queue's captures: the waited-for job's
+// bytes go to a file that is deleted, the cancelled job is deleted before it is scheduled.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "demo_context.h"
+
+namespace {
+
+constexpr const char* kQueue = "RawCap";
+constexpr const char* kStatusText = "StatusText as String";
+constexpr const char* kWait = "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer";
+constexpr const char* kAbort = "AbortJob as Boolean";
+constexpr const char* kOpenQueue = "OpenPrinter(PrinterName as string) as boolean";
+
+std::string YesNo(SimHost& host, HostObject printer, const char* question) {
+  return host.Call<HostBoolean>(printer, question) ? "yes" : "no";
+}
+
+void ShowState(DemoContext& demo, HostObject printer) {
+  SimHost& host = demo.Host();
+  DemoProgram& p = demo.Program();
+  Held<HostString> words(host.Call<HostString>(printer, kStatusText));
+  std::printf("  %s: %s, offline %s, paused %s, needs attention %s\n", kQueue, p.Utf8(words.get()).c_str(),
+              YesNo(host, printer, "IsOffline as Boolean").c_str(), YesNo(host, printer, "IsPaused as Boolean").c_str(),
+              YesNo(host, printer, "NeedsAttention as Boolean").c_str());
+  Held<HostString> datatypes(host.Call<HostString>(printer, "Datatypes as String"));
+  std::printf("  datatypes of its print processor: %s\n",
+              datatypes ? p.Utf8(datatypes.get()).c_str() : ("not listed, " + demo.PrinterError(printer)).c_str());
+}
+
+// A raw job whose bytes the spooler writes to a file of the demonstration's own.
+void WaitForAJob(DemoContext& demo, HostObject printer) {
+  SimHost& host = demo.Host();
+  DemoProgram& p = demo.Program();
+  wchar_t folder[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder, n) + L"winprintzrq-demo-wait.prn";
+  char utf8[MAX_PATH * 3] = {};
+  WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+  Held<HostObject> job(host.New(kRawJob));
+  Held<HostString> queue = p.Text(kQueue), doc = p.Text(demo.Title("waited-for")), file = p.Text(utf8),
+                   type = p.Text("RAW"), data = p.Text("a job to wait for\r\n");
+  const char* failed = nullptr;
+  if (!host.Call<HostBoolean>(job.get(), kOpenQueue, queue.get()))
+    failed = "OpenPrinter";
+  else if (!host.Call<HostBoolean>(
+               job.get(), "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
+               doc.get(), file.get(), type.get()))
+    failed = "StartDocPrinter";
+  else if (!host.Call<HostInteger>(job.get(), "WritePrinter(data as string) as integer", data.get()))
+    failed = "WritePrinter";
+  else if (!host.Call<HostBoolean>(job.get(), "EndDocPrinter as boolean"))
+    failed = "EndDocPrinter";
+  if (failed) {
+    DeleteFileW(path.c_str());
+    return demo.Fail(std::string(failed) + ": " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
+  }
+  const HostInteger id = host.Get<HostInteger>(job.get(), "JobID");
+  const HostInteger status = host.Call<HostInteger>(printer, kWait, id, HostInteger{10000});
+  DeleteFileW(path.c_str());
+  if (status < 0) return demo.Fail("WaitForJob: " + demo.PrinterError(printer));
+  std::printf("  a raw job to a file, waited for with WaitForJob: done, status %lld%s\n",
+              static_cast<long long>(status), status == 0 ? " (it left the queue)" : "");
+}
+
+// A spool-file job written and then given up instead of scheduled.
+void CancelAJob(DemoContext& demo) {
+  SimHost& host = demo.Host();
+  DemoProgram& p = demo.Program();
+  Held<HostObject> job(host.New(kRawJob));
+  Held<HostString> queue = p.Text(kQueue), data = p.Text("never printed\r\n");
+  if (!host.Call<HostBoolean>(job.get(), kOpenQueue, queue.get()) ||
+      !host.Call<HostBoolean>(job.get(), "AddJob as boolean"))
+    return demo.Fail("AddJob: " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
+  const std::wstring path = DemoProgram::Wide(p.StringProperty(job.get(), "JobPath"));
+  host.Call<HostInteger>(job.get(), "WriteJob(data as string) as integer", data.get());
+  if (!host.Call<HostBoolean>(job.get(), kAbort))
+    return demo.Fail("AbortJob: " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
+  const bool gone = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  std::printf("  a raw job through AddJob, cancelled with AbortJob: deleted, JobID now %lld, spool file %s\n",
+              static_cast<long long>(host.Get<HostInteger>(job.get(), "JobID")), gone ? "gone" : "still there");
+  if (!gone) demo.Fail("the cancelled job's spool file is still there");
+  host.Call(job.get(), "ClosePrinter");
+}
+
+}  // namespace
+
+void ShowJobControl(DemoContext& demo) {
+  std::printf("\nPrinter state in words, a raw job waited for and one cancelled\n");
+  if (!demo.Needs({kPrinter, kRawJob}, {{kPrinter, kStatusText}, {kPrinter, kWait}, {kRawJob, kAbort}})) return;
+  Held<HostString> queue = demo.Program().Text(kQueue);
+  Held<HostObject> printer(demo.Host().CallShared<HostObject>(kPrinter, kOpenPrinter, queue.get(), HostBoolean{0}));
+  if (!printer) return demo.Fail("OpenPrinter gives nil for RawCap");
+  ShowState(demo, printer.get());
+  WaitForAJob(demo, printer.get());
+  CancelAJob(demo);
+}
