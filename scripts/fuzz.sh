@@ -11,9 +11,9 @@ bash "$root/native/run.sh" "$build" >/dev/null || exit 1
 declare -A options=(
   [converter]="-max_len=600 -dict=$root/native/fuzz/converters.dict"
   [setup_text]="-max_len=4096" [devmode_record]="-max_len=2048" [device_names]="-max_len=1024"
-  [slot_names]="-max_len=2048")
+  [slot_names]="-max_len=2048" [status_words]="-max_len=8")
 total_crashes=0
-for target in converter setup_text devmode_record device_names slot_names; do
+for target in converter setup_text devmode_record device_names slot_names status_words; do
   work=$build/fuzz_long/$target
   rm -rf "$work"
   mkdir -p "$work"

@@ -53,7 +53,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
          const bool opened = t.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name);
          t.raised = t.Raised();
          t.Host().LimitAllocations(std::nullopt);
-         const int32_t error = t.Host().Get<int32_t>(job, "lastError");
+         const HostInteger error = t.Host().Get<HostInteger>(job, "lastError");
          t.Host().Drop(name);
          t.Host().Drop(job);
          return !opened && error != ERROR_INVALID_PARAMETER;

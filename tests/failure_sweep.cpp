@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "host_encodings.h"
+#include "runtime/host_types.h"
 #include "sim_host.h"
 #include "support/printer_handles.h"
 
@@ -205,7 +206,7 @@ class Run {
     auto e = host_.TakeException();
     return e ? e->className : "";
   }
-  int32_t Integer(HostObject o, const char* property) { return host_.Get<int32_t>(o, property); }
+  HostInteger Integer(HostObject o, const char* property) { return host_.Get<HostInteger>(o, property); }
   std::string Name(HostObject o, const char* property) { return Take(host_.Get<HostString>(o, property)); }
   // Everything that is left behind once the objects are gone.
   std::vector<std::string> Finish() {
@@ -278,7 +279,7 @@ Outcome PrinterCall(Run& r, Call call) {
   HostObject printer = r.kept[0];
   std::string value = call(printer);
   const std::string raised = r.Raised();
-  const int32_t lasterror = r.Integer(printer, "Lasterror");
+  const HostInteger lasterror = r.Integer(printer, "Lasterror");
   return {value, !raised.empty() || lasterror != 0};
 }
 
