@@ -88,7 +88,7 @@ TEST(HostSelfTest, CatchesALeakedAndAnOverReleasedObject) {
 
 TEST(HostSelfTest, AnArrayReleasesItsItemsWhenItDies) {
   SimHost host;
-  HostArray array = Lookup<HostArray (*)(int32_t, int32_t)>("RuntimeArrayCreateSingleDimBoundedArray")(4, -1);
+  HostArray array = Lookup<HostArray (*)(int32_t, HostInteger)>("RuntimeArrayCreateSingleDimBoundedArray")(4, -1);
   auto insertProc = Lookup<void* (*)(HostArray)>("PluginObjectArrayInsertProc");
   auto insert = reinterpret_cast<int32_t (*)(HostArray, int32_t, HostObject)>(insertProc(array));
   HostObject item = host.Values().NewObject("Item");
@@ -117,7 +117,7 @@ TEST(HostSelfTest, AReleasedValueGivesItsMemoryBackAndStaysRecognisable) {
   auto build = Lookup<BuildString>("REALBuildString");
   auto unlockString = Lookup<StringRef>("REALUnlockString");
   auto newBlock = Lookup<HostObject (*)(HostInteger)>("newMemoryBlock");
-  auto newArray = Lookup<HostArray (*)(HostInteger, HostInteger)>("RuntimeArrayCreateSingleDimBoundedArray");
+  auto newArray = Lookup<HostArray (*)(int32_t, HostInteger)>("RuntimeArrayCreateSingleDimBoundedArray");
   auto unlockObject = Lookup<ObjectRef>("REALUnlockObject");
   constexpr size_t kBytes = size_t{1} << 20;
   constexpr int kRounds = 600;  // 600 MB of text, as much of MemoryBlocks, 60 MB of arrays

@@ -46,16 +46,16 @@ class JobControl : public PrinterTest {
 };
 
 // A raw job of this process through the plug-in, to the end.
-int32_t PrintRawJob(SimHost& host, const std::string& title) {
+HostInteger PrintRawJob(SimHost& host, const std::string& title) {
   HostObject job = host.New("WindowsAddPrintJobZRQ");
   HostString name = host.Values().NewString("RawCap", 0x08000100);
   HostString doc = host.Values().NewString(title, 0x08000100), type = host.Values().NewString("RAW", 0x08000100);
   HostString data = host.Values().NewString(title + "\r\n", 0x08000100);
-  int32_t id = 0;
+  HostInteger id = 0;
   if (host.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name) &&
       host.Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type)) {
-    id = host.Get<int32_t>(job, "JobID");
-    host.Call<int32_t>(job, "WritePrinter(data as string) as integer", data);
+    id = host.Get<HostInteger>(job, "JobID");
+    host.Call<HostInteger>(job, "WritePrinter(data as string) as integer", data);
     if (!host.Call<HostBoolean>(job, "EndDocPrinter as boolean")) id = 0;
   }
   for (HostString s : {name, doc, type, data}) host.Drop(s);
@@ -90,8 +90,8 @@ TEST_F(JobControl, ListedStateFollowsEveryStatusAndAttributeBit) {
                              PRINTER_STATUS_USER_INTERVENTION, PRINTER_STATUS_ERROR};
   for (int shift = 0; shift < 32; ++shift) {
     const DWORD bit = DWORD{1} << shift;
-    Host().Set<int32_t>(info, "Status", static_cast<int32_t>(bit));
-    Host().Set<int32_t>(info, "AttributeFlags", 0);
+    Host().Set<HostInteger>(info, "Status", static_cast<HostInteger>(bit));
+    Host().Set<HostInteger>(info, "AttributeFlags", 0);
     EXPECT_EQ(Host().Get<HostBoolean>(info, "IsOffline") != 0, bit == PRINTER_STATUS_OFFLINE) << bit;
     EXPECT_EQ(Host().Get<HostBoolean>(info, "IsPaused") != 0, bit == PRINTER_STATUS_PAUSED) << bit;
     EXPECT_EQ(Host().Get<HostBoolean>(info, "NeedsAttention") != 0,
@@ -101,12 +101,12 @@ TEST_F(JobControl, ListedStateFollowsEveryStatusAndAttributeBit) {
     EXPECT_NE(*words, "ready");
     EXPECT_EQ(words->find(','), std::string::npos) << *words;
     // Windows marks a queue set to work offline by its attribute, not by a status bit.
-    Host().Set<int32_t>(info, "Status", 0);
-    Host().Set<int32_t>(info, "AttributeFlags", static_cast<int32_t>(bit));
+    Host().Set<HostInteger>(info, "Status", 0);
+    Host().Set<HostInteger>(info, "AttributeFlags", static_cast<HostInteger>(bit));
     EXPECT_EQ(Host().Get<HostBoolean>(info, "IsOffline") != 0, bit == PRINTER_ATTRIBUTE_WORK_OFFLINE) << bit;
     EXPECT_EQ(StringProperty(info, "StatusText"), "ready");
   }
-  Host().Set<int32_t>(info, "Status", PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_OFFLINE | 0x80000000);
+  Host().Set<HostInteger>(info, "Status", static_cast<HostInteger>(PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_OFFLINE | 0x80000000u));
   EXPECT_EQ(StringProperty(info, "StatusText"), "paper out, offline, 0x80000000");
   Host().Drop(list);
 }
@@ -210,7 +210,7 @@ TEST_F(JobControl, PatchedDatatypesOfThePrintersOwnProcessor) {
 }
 
 TEST_F(JobControl, WineCompletedRawJobIsWaitedForByPolling) {
-  const int32_t id = PrintRawJob(Host(), spool_output::UniqueName("zrq-wait"));
+  const HostInteger id = PrintRawJob(Host(), spool_output::UniqueName("zrq-wait"));
   ASSERT_GT(id, 0);
   // Wine refuses change notifications and forgets a job once its document has ended.
   EXPECT_EQ(Wait(id, 5000), 0);

@@ -552,7 +552,7 @@ TEST_F(RawJob, WineAbortOfTheSpoolFileRouteDeletesJobAndFile) {
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
   const std::wstring path = Widen(*StringProperty(job, "JobPath"));
-  EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, "never printed"), 13);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
   EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
   ExpectStatus(job, 0);
   EXPECT_EQ(Integer(job, "JobID"), 0);
@@ -627,7 +627,7 @@ TEST_F(PatchedJobEnd, AbortPrinterDropsTheDocumentAndTheObjectIsReadyAgain) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-aborted")));
-  EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, "half a label"), 1);
+  EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, "half a label"), 1);
   end_.answer = FALSE;
   end_.error = ERROR_INVALID_HANDLE;
   const int32_t id = Integer(job, "JobID");
@@ -772,13 +772,13 @@ TEST_F(PatchedShortWrites, AFailureOrNoProgressPartWayIsNeverSuccess) {
     ASSERT_TRUE(Open(job, "RawCap"));
     ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
     // WriteJob gives what was written before the failure.
-    EXPECT_EQ(CallWith<int32_t>(job, kWriteJob, data), (std::max(c.failOnCall, c.zeroOnCall) - 1) * 1000);
+    EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, data), (std::max(c.failOnCall, c.zeroOnCall) - 1) * 1000);
     ExpectStatus(job, c.error);
     EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
     writes.calls = 0;
     HostString name = Text("zrq-short-fail"), file = Text(TempFile("zrq-short-fail")), type = Text("RAW");
     ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
-    EXPECT_EQ(CallWith<int32_t>(job, kWritePrinter, data), 0);
+    EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 0);
     ExpectStatus(job, c.error);
     EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
     DeleteFileW(Widen(*TakeText(file)).c_str());

@@ -140,10 +140,11 @@ void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
 // XPS-only drivers refuse RAW: the message says so and names what the print processor accepts.
 void ExplainRefusedDatatype(AddPrintJobData& d, const wchar_t* datatype) {
   HostString message = NativeExceptionGuard<HostString>(nullptr, [&] {
-    std::wstring text = datatype && _wcsicmp(datatype, L"RAW") == 0
-                            ? std::wstring(L"The printer driver does not accept raw data (datatype \"RAW\").")
-                            : L"The printer driver does not accept the datatype \"" +
-                                  std::wstring(datatype ? datatype : L"") + L"\".";
+    std::wstring text =
+        !datatype ? std::wstring(L"The printer driver does not accept its default datatype.")
+        : _wcsicmp(datatype, L"RAW") == 0
+            ? std::wstring(L"The printer driver does not accept raw data (datatype \"RAW\").")
+            : L"The printer driver does not accept the datatype \"" + std::wstring(datatype) + L"\".";
     const Datatypes accepted = PrinterDatatypes(d.printerHandle);
     if (accepted.read && !accepted.names.empty())
       text += L" It accepts: " + accepted.names + L".";
