@@ -122,7 +122,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     const char* what;
     void* documentProperties;  // null: Wine's own
     std::optional<int> blocks;  // how many native blocks the call gets
-    int32_t result, lasterror;
+    HostInteger result, lasterror;
   };
   const Case cases[] = {
       {"no block for the output", nullptr, 1, -1, ERROR_NOT_ENOUGH_MEMORY},
@@ -140,7 +140,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     }
     HostObject out = nullptr;
     Host().LimitAllocations(c.blocks);
-    EXPECT_EQ(Host().Call<int32_t>(printer, kDocumentProperties, HostObject{}, &out), c.result);
+    EXPECT_EQ(Host().Call<HostInteger>(printer, kDocumentProperties, HostObject{}, &out), c.result);
     Host().LimitAllocations(std::nullopt);
     EXPECT_EQ(Raised(), "");
     EXPECT_EQ(Lasterror(printer), c.lasterror);

@@ -297,7 +297,7 @@ std::string Number(int64_t n) { return std::to_string(n); }
 
 void KeepRawCap(Run& r) { r.kept.push_back(OpenRawCap(r)); }
 
-Scenario PrinterSettings(int32_t mode) {
+Scenario PrinterSettings(HostInteger mode) {
   static const char* const names[] = {"GetPrinterSettings(2)", "GetPrinterSettings(8)", "GetPrinterSettings(9)"};
   return {names[mode == 2 ? 0 : mode == 8 ? 1 : 2],
           &KeepRawCap,
@@ -343,7 +343,7 @@ const std::vector<Scenario>& Scenarios() {
       {"SetupString",
        [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
        [](Run& r) {
-         std::string value = r.Take(r.Host().Call<HostString>(r.kept[0], kSetupString, int32_t{2500}));
+         std::string value = r.Take(r.Host().Call<HostString>(r.kept[0], kSetupString, HostInteger{2500}));
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run&) { return std::string(); },
@@ -364,7 +364,7 @@ const std::vector<Scenario>& Scenarios() {
        [](Run& r) {
          HostObject d = NewDeviceMode(r, "RawCap");
          r.kept.push_back(d);
-         r.kept.push_back(reinterpret_cast<HostObject>(r.Host().Call<HostString>(d, kSetupString, int32_t{2500})));
+         r.kept.push_back(reinterpret_cast<HostObject>(r.Host().Call<HostString>(d, kSetupString, HostInteger{2500})));
        },
        [](Run& r) {
          std::string value =
@@ -438,7 +438,7 @@ const std::vector<Scenario>& Scenarios() {
        [](Run& r) {
          return PrinterCall(r, [&](HostObject p) {
            HostObject out = nullptr;
-           int32_t result = r.Host().Call<int32_t>(
+           HostInteger result = r.Host().Call<HostInteger>(
                p,
                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
                "Prompt as boolean = false, parent as window = nil) as integer",
@@ -460,7 +460,7 @@ const std::vector<Scenario>& Scenarios() {
            HostString data = r.Text("zrq sweep\r\n");
            std::string value = OpenForJob(r, job);
            if (value == "1") value += Number(r.Host().Call<HostBoolean>(job, "AddJob as boolean"));
-           if (value == "11") value += Number(r.Host().Call<int32_t>(job, "WriteJob(data as string) as integer", data));
+           if (value == "11") value += Number(r.Host().Call<HostInteger>(job, "WriteJob(data as string) as integer", data));
            if (value == "1111") value += Number(r.Host().Call<HostBoolean>(job, "ScheduleJob as boolean"));
            r.Host().Drop(data);
            return value;
@@ -478,7 +478,7 @@ const std::vector<Scenario>& Scenarios() {
              value += Number(r.Host().Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type));
            if (value == "11") {
              value += Number(r.Host().Call<HostBoolean>(job, "StartPagePrinter as boolean"));
-             value += Number(r.Host().Call<int32_t>(job, "WritePrinter(data as string) as integer", data));
+             value += Number(r.Host().Call<HostInteger>(job, "WritePrinter(data as string) as integer", data));
              value += Number(r.Host().Call<HostBoolean>(job, "EndPagePrinter as boolean"));
              value += Number(r.Host().Call<HostBoolean>(job, "EndDocPrinter as boolean"));
            }
@@ -496,13 +496,13 @@ const std::vector<Scenario>& Scenarios() {
          std::string value = Number(r.Host().Call<HostBoolean>(
              r.kept[0],
              "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
-             driver, device, port, int32_t{1}));
+             driver, device, port, HostInteger{1}));
          for (HostString t : {driver, device, port}) r.Host().Drop(t);
          return Outcome{value, !r.Raised().empty() || value == "0"};
        },
        [](Run& r) {
          HostString a = nullptr, b = nullptr, c = nullptr;
-         int32_t flags = 0;
+         HostInteger flags = 0;
          std::string got = Number(r.Host().Call<HostBoolean>(
              r.kept[0],
              "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref "
