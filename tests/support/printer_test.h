@@ -45,7 +45,7 @@ class PrinterTest : public HostTest {
   std::optional<std::string> StringProperty(HostObject o, std::string_view name) {
     return TakeText(Host().Get<HostString>(o, name));
   }
-  int32_t Lasterror(HostObject printer) { return Host().Get<int32_t>(printer, "Lasterror"); }
+  HostInteger Lasterror(HostObject printer) { return Host().Get<HostInteger>(printer, "Lasterror"); }
   std::optional<std::string> LasterrorMessage(HostObject printer) {
     return StringProperty(printer, "LasterrorMessage");
   }
@@ -53,13 +53,13 @@ class PrinterTest : public HostTest {
   // The record of a device mode object, where its Data property says it is.
   const DEVMODEW* RecordOf(HostObject devMode) {
     return reinterpret_cast<const DEVMODEW*>(
-        static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(devMode, "Data"))));
+        static_cast<uintptr_t>(Host().Get<HostInteger>(devMode, "Data")));
   }
   HANDLE HandleOf(HostObject printer) {
-    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(static_cast<uint32_t>(Host().Get<int32_t>(printer, "Handle"))));
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Host().Get<HostInteger>(printer, "Handle")));
   }
   void SetHandle(HostObject printer, HANDLE handle) {
-    Host().Set<int32_t>(printer, "Handle", static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)));
+    Host().Set<HostInteger>(printer, "Handle", static_cast<HostInteger>(reinterpret_cast<uintptr_t>(handle)));
   }
 
   // New WindowsPrinterZRQ(name, admin); nil after an exception, which stays for the test.
