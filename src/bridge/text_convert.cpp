@@ -182,7 +182,8 @@ template <bool Checked>
     while (p <= last) {
       const uint32_t lead = *p;
       if (lead < 0x80 && (p[1] >= 0x80 || end - p < 48)) {
-        // A lone one (a space between words of a script of longer sequences) goes as it is.
+        // A plain byte alone (a space between words of another script), or plain bytes in the
+        // last 48.
         TakeASCII(p, o);
         continue;
       }
