@@ -43,7 +43,7 @@ struct DocumentCall {
   // The driver's answer: 0 (and for DocumentPropertiesW a negative one) is its failure; the
   // output goes to the caller whatever it was. Without an object for the output the call
   // failed: failure is what it then gives.
-  int32_t Finish(PrinterData& printer, LONG result, HostObject* output, int32_t failure) {
+  HostInteger Finish(PrinterData& printer, LONG result, HostObject* output, HostInteger failure) {
     if (result <= 0)
       PrinterCallFailed(printer, GetLastError());
     else
@@ -64,8 +64,8 @@ struct DocumentCall {
 
 }  // namespace
 
-int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                  HostBoolean prompt, HostObject parent) {
+HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
+                                      HostBoolean prompt, HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
   // The size query's own failure as the driver gave it; -1 when only the block was missing.
@@ -76,8 +76,8 @@ int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject*
   return call.Finish(printer, result, output, -1);
 }
 
-int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                          HostObject parent) {
+HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
+                                              HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
   if (!call.Ready(printer)) return 0;

@@ -4,10 +4,10 @@
 
 #include "runtime/host_types.h"
 
-int32_t PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                  HostBoolean prompt, HostObject parent);
-int32_t PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                          HostObject parent);
+HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
+                                      HostBoolean prompt, HostObject parent);
+HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
+                                              HostObject parent);
 HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent);
 HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject parent,
                                  HostString port);
