@@ -34,6 +34,7 @@ HostString FolderItemPath(HostObject item) {
 HostObject NewBlock(int32_t size) {
   HostClassImpl* cls = SimHost::Current().Classes().Find("MemoryBlock");
   if (size < 0) return nullptr;
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "newMemoryBlock")) return nullptr;
   try {
     return Values().NewObject(cls, static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {

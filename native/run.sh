@@ -12,5 +12,5 @@ fi
 cmake --build "$build" -j 2 -- --no-print-directory
 if [ "$mode" = --test ]; then
   cd "$build"
-  ctest --output-on-failure
+  ctest --output-on-failure -j "$(nproc)"
 fi

@@ -14,17 +14,17 @@ using ::testing::Optional;
 
 namespace {
 
-std::vector<wchar_t> Record(std::wstring_view driver, std::wstring_view device,
-                            std::wstring_view output, uint16_t flags) {
+std::vector<char16_t> Record(std::u16string_view driver, std::u16string_view device,
+                            std::u16string_view output, uint16_t flags) {
   size_t size = DeviceNamesSize(driver.size(), device.size(), output.size());
-  std::vector<wchar_t> units(size / 2);  // zero-filled, as the block is
+  std::vector<char16_t> units(size / 2);  // zero-filled, as the block is
   WriteDeviceNames(units.data(), driver, device, output, flags);
   return units;
 }
 
 TEST(DeviceNames, LayOutEachNameBehindTheLastWithItsZeroUnit) {
   EXPECT_EQ(DeviceNamesSize(8, 9, 5), 64u);
-  auto units = Record(L"winspool", L"PDFWriter", L"CUPS:", 1);
+  auto units = Record(u"winspool", u"PDFWriter", u"CUPS:", 1);
   ASSERT_EQ(units.size(), 32u);
   DeviceNamesHeader header;
   std::memcpy(&header, units.data(), sizeof header);
@@ -33,9 +33,9 @@ TEST(DeviceNames, LayOutEachNameBehindTheLastWithItsZeroUnit) {
   EXPECT_EQ(header.outputOffset, 24);
   EXPECT_EQ(header.defaultFlags, 1);
   EXPECT_EQ(units[4], 0);
-  EXPECT_EQ(std::wstring(units.data() + 5), L"winspool");
-  EXPECT_EQ(std::wstring(units.data() + 14), L"PDFWriter");
-  EXPECT_EQ(std::wstring(units.data() + 24), L"CUPS:");
+  EXPECT_EQ(std::u16string(units.data() + 5), u"winspool");
+  EXPECT_EQ(std::u16string(units.data() + 14), u"PDFWriter");
+  EXPECT_EQ(std::u16string(units.data() + 24), u"CUPS:");
   EXPECT_EQ(units[29], 0);
   EXPECT_EQ(units[30], 0);
   EXPECT_EQ(units[31], 0);
@@ -43,21 +43,21 @@ TEST(DeviceNames, LayOutEachNameBehindTheLastWithItsZeroUnit) {
 
 TEST(DeviceNames, EmptyNamesStillGetTheirOwnOffsets) {
   EXPECT_EQ(DeviceNamesSize(0, 0, 0), 20u);
-  auto units = Record(L"", L"", L"", 0);
+  auto units = Record(u"", u"", u"", 0);
   auto texts = ReadDeviceNames(units.data(), units.size() * 2);
   ASSERT_TRUE(texts);
-  EXPECT_THAT(texts->driver, Optional(std::wstring_view()));
-  EXPECT_THAT(texts->device, Optional(std::wstring_view()));
-  EXPECT_THAT(texts->output, Optional(std::wstring_view()));
+  EXPECT_THAT(texts->driver, Optional(std::u16string_view()));
+  EXPECT_THAT(texts->device, Optional(std::u16string_view()));
+  EXPECT_THAT(texts->output, Optional(std::u16string_view()));
 }
 
 TEST(DeviceNames, ReadBackWhatWasLaidOut) {
-  auto units = Record(L"winspool", L"PDFWriter", L"CUPS:", 0x8001);
+  auto units = Record(u"winspool", u"PDFWriter", u"CUPS:", 0x8001);
   auto texts = ReadDeviceNames(units.data(), units.size() * 2);
   ASSERT_TRUE(texts);
-  EXPECT_THAT(texts->driver, Optional(std::wstring_view(L"winspool")));
-  EXPECT_THAT(texts->device, Optional(std::wstring_view(L"PDFWriter")));
-  EXPECT_THAT(texts->output, Optional(std::wstring_view(L"CUPS:")));
+  EXPECT_THAT(texts->driver, Optional(std::u16string_view(u"winspool")));
+  EXPECT_THAT(texts->device, Optional(std::u16string_view(u"PDFWriter")));
+  EXPECT_THAT(texts->output, Optional(std::u16string_view(u"CUPS:")));
   EXPECT_EQ(texts->flags, 0x8001);
 }
 
@@ -73,7 +73,7 @@ struct ForeignCase {
   const char* what;
   std::vector<uint16_t> units;  // the record as another program left it
   size_t bytes;                 // the size the block claims
-  std::optional<std::wstring> driver, device, output;
+  std::optional<std::u16string> driver, device, output;
 };
 
 class ForeignDeviceNames : public ::testing::TestWithParam<ForeignCase> {};
@@ -82,8 +82,8 @@ TEST_P(ForeignDeviceNames, AreReadOnlyWithinTheirBlock) {
   const ForeignCase& c = GetParam();
   auto texts = ReadDeviceNames(c.units.data(), c.bytes);
   ASSERT_TRUE(texts);
-  auto own = [](std::optional<std::wstring_view> v) {
-    return v ? std::optional<std::wstring>(std::wstring(*v)) : std::nullopt;
+  auto own = [](std::optional<std::u16string_view> v) {
+    return v ? std::optional<std::u16string>(std::u16string(*v)) : std::nullopt;
   };
   EXPECT_EQ(own(texts->driver), c.driver);
   EXPECT_EQ(own(texts->device), c.device);
@@ -95,17 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ForeignDeviceNames,
     ::testing::Values(
         // As Wine's Print dialog lays it out: the driver right after the four words.
-        ForeignCase{"dialog", {4, 6, 8, 1, 'd', 0, 'p', 0, 'o', 0}, 20, L"d", L"p", L"o"},
-        ForeignCase{"offset 0 is no name", {0, 4, 0, 0, 'p', 0}, 12, std::nullopt, L"p",
+        ForeignCase{"dialog", {4, 6, 8, 1, 'd', 0, 'p', 0, 'o', 0}, 20, u"d", u"p", u"o"},
+        ForeignCase{"offset 0 is no name", {0, 4, 0, 0, 'p', 0}, 12, std::nullopt, u"p",
                     std::nullopt},
-        ForeignCase{"offset past the block", {4, 6, 900, 0, 'd', 0, 'p', 0}, 16, L"d", L"p",
+        ForeignCase{"offset past the block", {4, 6, 900, 0, 'd', 0, 'p', 0}, 16, u"d", u"p",
                     std::nullopt},
-        ForeignCase{"offset at the block's end", {4, 6, 8, 0, 'd', 0, 'p', 0, 'x', 0}, 16, L"d",
-                    L"p", std::nullopt},
+        ForeignCase{"offset at the block's end", {4, 6, 8, 0, 'd', 0, 'p', 0, 'x', 0}, 16, u"d",
+                    u"p", std::nullopt},
         ForeignCase{"last name without its zero", {4, 6, 8, 0, 'd', 0, 'p', 0, 'o', 'u'}, 20,
-                    L"d", L"p", L"ou"},
-        ForeignCase{"odd size", {4, 6, 8, 0, 'd', 0, 'p', 0, 'o', 'u', 't'}, 21, L"d", L"p",
-                    L"ou"}),
+                    u"d", u"p", u"ou"},
+        ForeignCase{"odd size", {4, 6, 8, 0, 'd', 0, 'p', 0, 'o', 'u', 't'}, 21, u"d", u"p",
+                    u"ou"}),
     [](const auto& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c)

@@ -101,9 +101,9 @@ TEST_F(DeviceMode, WindowsLatin1NamesRoundTripWithTheEuroSign) {
     Host().Set<HostString>(d, "DeviceName", name);
     Host().Drop(name);
     EXPECT_EQ(Raised(), "");
-    const auto* record = reinterpret_cast<const DEVMODEW*>(
-        static_cast<uintptr_t>(Host().Get<HostInteger>(d, "Data")));
-    EXPECT_EQ(std::wstring(record->dmDeviceName), L"Euro \u20AC printer");
+    const std::string record = RecordAt(d);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(std::wstring(reinterpret_cast<const DEVMODEW*>(record.data())->dmDeviceName), L"Euro \u20AC printer");
     EXPECT_EQ(Name(d, "DeviceName"), "Euro \xE2\x82\xAC printer");
     Host().Drop(d);
   }

@@ -53,7 +53,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
          const bool opened = t.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name);
          t.raised = t.Raised();
          t.Host().LimitAllocations(std::nullopt);
-         const int32_t error = t.Host().Get<HostInteger>(job, "lastError");
+         const HostInteger error = t.Host().Get<HostInteger>(job, "lastError");
          t.Host().Drop(name);
          t.Host().Drop(job);
          return !opened && error != ERROR_INVALID_PARAMETER;
@@ -122,7 +122,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     const char* what;
     void* documentProperties;  // null: Wine's own
     std::optional<int> blocks;  // how many native blocks the call gets
-    int32_t result, lasterror;
+    HostInteger result, lasterror;
   };
   const Case cases[] = {
       {"no block for the output", nullptr, 1, -1, ERROR_NOT_ENOUGH_MEMORY},

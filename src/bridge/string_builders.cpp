@@ -107,6 +107,18 @@ HostString CString2RB(const char* text, uint32_t encoding) {
   return REALBuildUnicodeString(text, static_cast<int64_t>(length), encoding);
 }
 
+HostString RecordTexts::Wide(const wchar_t* text) {
+  HostString s = WString2RB(text);
+  Note(s || !text || !*text);
+  return s;
+}
+
+HostString RecordTexts::Ansi(const char* text, uint32_t encoding) {
+  HostString s = CString2RB(text, encoding);
+  Note(s || !text || !*text);
+  return s;
+}
+
 HostString WString2RB(const wchar_t* text) {
   if (!text) return nullptr;
   return REALBuildUnicodeString(text, static_cast<int64_t>(std::wcslen(text)) * 2, HostEncodingUTF16);

@@ -15,3 +15,17 @@ HostString REALBuildUnicodeStringUTF32(const void* bytes, int64_t count);
 HostString CString2RB(const char* text, uint32_t encoding);
 // Zero-terminated UTF-16 text; the result is UTF-8, nil for an empty text.
 HostString WString2RB(const wchar_t* text);
+
+// The texts of one Windows record copied into host strings, noting whether a text that was
+// there could not be made: an object missing one must not pass for a whole one.
+class RecordTexts {
+ public:
+  HostString Wide(const wchar_t* text);
+  HostString Ansi(const char* text, uint32_t encoding);
+  // Notes a part of the record that should have been made and was not.
+  void Note(bool made) { complete_ = complete_ && made; }
+  bool Complete() const { return complete_; }
+
+ private:
+  bool complete_ = true;
+};

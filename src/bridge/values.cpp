@@ -58,3 +58,7 @@ HostObject REALBuildMemoryblock(const void* bytes, int64_t size) {
   RaiseMemoryBlockFailure(size);
   return nullptr;
 }
+
+void DropObjects(HostObject* objects, size_t count) {
+  for (size_t i = 0; i < count; ++i) REALUnlockObject(objects[i]);
+}

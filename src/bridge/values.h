@@ -2,14 +2,22 @@
 // Free of windows.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "bridge/blocks.h"
 #include "runtime/host_types.h"
 
 // A new one-dimensional array of objects (-1: empty), or nil when the host cannot make one.
 HostArray NewObjectArray(int32_t upperBound);
 // The array takes its own reference; the caller keeps its own.
 void ObjectArrayInsert(HostArray array, int32_t index, HostObject object);
+
+// A new array of count objects made by make(i), all or none: when the host cannot make one of
+// them, whole is false and the array is empty (nil when not even that can be made). A list
+// with gaps or missing its end would pass for the whole list.
+template <typename Make>
+HostArray WholeObjectArray(size_t count, Make&& make, bool& whole);
 
 // The variant's text: the host's conversion, or its "StringValue" when the host has none.
 HostString VariantToString(HostObject variant);
@@ -19,3 +27,28 @@ HostObject NewMemoryBlock(int64_t size);
 // A new MemoryBlock with a copy of the bytes; nil without bytes, and nil after raising
 // OutOfMemoryException when no block can be made.
 HostObject REALBuildMemoryblock(const void* bytes, int64_t size);
+
+void DropObjects(HostObject* objects, size_t count);
+
+template <typename Make>
+HostArray WholeObjectArray(size_t count, Make&& make, bool& whole) {
+  whole = true;
+  HostArray array = NewObjectArray(-1);
+  if (!array) {
+    whole = false;
+    return nullptr;
+  }
+  if (count == 0) return array;
+  OwnedBlock block(AllocBlock(static_cast<int64_t>(count * sizeof(HostObject))));
+  auto* objects = block.Get<HostObject>();
+  size_t made = 0;
+  while (objects && made < count && (objects[made] = make(made))) ++made;
+  if (made < count) {
+    if (objects) DropObjects(objects, made);
+    whole = false;
+    return array;
+  }
+  for (size_t i = 0; i < count; ++i) ObjectArrayInsert(array, static_cast<int32_t>(i), objects[i]);
+  DropObjects(objects, count);
+  return array;
+}

@@ -18,12 +18,6 @@
 
 namespace {
 
-// Every record block this class allocates has room for the whole fixed part, so the property
-// accessors stay inside it whatever dmSize says, and 10 zero bytes behind the record.
-size_t RecordBlockSize(size_t recordLength) {
-  return std::max(recordLength, kWideDevModeSize) + 10;
-}
-
 // Takes over owner; frees it when the object cannot be made.
 HostObject NewDeviceMode(uint8_t* record, void* owner, int32_t size) {
   OwnedBlock block(owner);
@@ -35,6 +29,13 @@ HostObject NewDeviceMode(uint8_t* record, void* owner, int32_t size) {
 
 }  // namespace
 
+HostObject CopyDeviceMode(const uint8_t* record, const DevModeCopy& plan, int32_t size) {
+  auto* copy = static_cast<uint8_t*>(AllocBlock(static_cast<int64_t>(plan.blockSize)));
+  if (!copy) return nullptr;
+  std::memcpy(copy, record, plan.copied);
+  return NewDeviceMode(copy, copy, size);
+}
+
 DeviceModeFields& DeviceModeData(HostObject self) {
   return *InstanceData<DeviceModeFields>(self, DeviceModeClass);
 }
@@ -42,22 +43,15 @@ DeviceModeFields& DeviceModeData(HostObject self) {
 HostObject DeviceModeFromRecord(const void* record) {
   if (!record) return nullptr;
   auto* source = static_cast<const uint8_t*>(record);
-  size_t length = WideDevModeLength(source, kWideLengthEnd);
-  auto* copy = static_cast<uint8_t*>(AllocBlock(RecordBlockSize(length)));
-  if (!copy) return nullptr;
-  std::memcpy(copy, source, length);
-  return NewDeviceMode(copy, copy, 0);
+  // The spooler's record is whole: all it announces can be read.
+  const size_t length = WideDevModeLength(source, kWideLengthEnd);
+  return CopyDeviceMode(source, PlanDevModeCopy(source, length, length), 0);
 }
 
 HostObject DeviceModeFromBytes(const void* bytes, int32_t length, size_t readable) {
   if (!bytes || length <= 0 || readable < kWideLengthEnd) return nullptr;
   auto* source = static_cast<const uint8_t*>(bytes);
-  size_t count = static_cast<size_t>(length);
-  auto* copy = static_cast<uint8_t*>(
-      AllocBlock(RecordBlockSize(std::max(WideDevModeLength(source, readable), count))));
-  if (!copy) return nullptr;
-  std::memcpy(copy, source, count);
-  return NewDeviceMode(copy, copy, length);
+  return CopyDeviceMode(source, PlanDevModeCopy(source, static_cast<size_t>(length), readable), length);
 }
 
 HostObject DeviceModeAdoptBlock(void* block, int32_t size) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devmode/devmode_layout.h"
 #include "runtime/definitions.h"
 #include "runtime/host_types.h"
 
@@ -28,6 +29,8 @@ HostObject DeviceModeFromRecord(const void* record);
 // they announce. The announced length is read from the first readable bytes (length when not
 // given), which may reach past length; nil when they cannot hold dmSize and dmDriverExtra.
 HostObject DeviceModeFromBytes(const void* bytes, int32_t length, size_t readable);
+// A new object with a copy of record as plan says; size is its Size field. Nil without memory.
+HostObject CopyDeviceMode(const uint8_t* record, const DevModeCopy& plan, int32_t size);
 inline HostObject DeviceModeFromBytes(const void* bytes, int32_t length) {
   return DeviceModeFromBytes(bytes, length, length > 0 ? static_cast<size_t>(length) : 0);
 }

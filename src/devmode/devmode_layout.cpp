@@ -54,6 +54,11 @@ size_t WideDevModeLength(const uint8_t* wide, size_t available) {
          ReadRecordU16(wide, available, kWideDriverExtraAt);
 }
 
+DevModeCopy PlanDevModeCopy(const uint8_t* record, size_t length, size_t readable) {
+  const size_t announced = WideDevModeLength(record, readable);
+  return {std::min(length, readable), std::max({announced, length, kWideDevModeSize}) + 10};
+}
+
 size_t AnsiDevModeLength(const uint8_t* ansi, size_t available) {
   return size_t{ReadRecordU16(ansi, available, kAnsiSizeAt)} +
          ReadRecordU16(ansi, available, kAnsiDriverExtraAt);

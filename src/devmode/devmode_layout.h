@@ -62,6 +62,16 @@ void CopyAvailable(uint8_t* to, const uint8_t* from, size_t available, size_t of
 size_t WideDevModeLength(const uint8_t* wide, size_t available);
 size_t AnsiDevModeLength(const uint8_t* ansi, size_t available);
 
+// How a record is copied into a block of the device mode class: length bytes taken, as far as
+// they can be read, into a block with room for the whole fixed part (so that the property
+// accessors stay inside it whatever dmSize says), for all that the record announces
+// (dmSize + dmDriverExtra) and for 10 zero bytes behind it.
+struct DevModeCopy {
+  size_t copied;
+  size_t blockSize;
+};
+DevModeCopy PlanDevModeCopy(const uint8_t* record, size_t length, size_t readable);
+
 // Units of a name field before its first zero unit; 32 when it has none.
 size_t DevModeNameLength(const char16_t* field);
 // Bytes of an ANSI name field before its first zero byte; 32 when it has none.

@@ -59,7 +59,9 @@ HostString BuildSetupText(Write&& write) {
   }
   SetupTextSink fill(block.Get<char>());
   write(fill);
-  return REALBuildUnicodeString(block.Get(), static_cast<int64_t>(fill.Length()), HostEncodingUnknown);
+  HostString text = REALBuildUnicodeString(block.Get(), static_cast<int64_t>(fill.Length()), HostEncodingUnknown);
+  if (!text) RaiseOutOfMemory();  // the host could not make it
+  return text;
 }
 
 HostString WriteSetupString(HostObject self, const SetupNumbers& numbers) {

@@ -9,11 +9,11 @@ constexpr size_t kFirstName = 5;
 // Each name's zero unit, and two zero units at the end.
 constexpr size_t kSpareUnits = 5;
 
-std::optional<std::wstring_view> NameAt(const wchar_t* units, size_t count, uint16_t offset) {
+std::optional<std::u16string_view> NameAt(const char16_t* units, size_t count, uint16_t offset) {
   if (offset == 0 || offset >= count) return std::nullopt;
   size_t length = 0;
   while (offset + length < count && units[offset + length] != 0) ++length;
-  return std::wstring_view(units + offset, length);
+  return std::u16string_view(units + offset, length);
 }
 
 }  // namespace
@@ -25,14 +25,14 @@ size_t DeviceNamesSize(size_t driver, size_t device, size_t output) {
   return 2 * (driver + device + output + kFirstName + kSpareUnits);
 }
 
-void WriteDeviceNames(void* block, std::wstring_view driver, std::wstring_view device,
-                      std::wstring_view output, uint16_t flags) {
+void WriteDeviceNames(void* block, std::u16string_view driver, std::u16string_view device,
+                      std::u16string_view output, uint16_t flags) {
   DeviceNamesHeader header;
   header.driverOffset = kFirstName;
   header.deviceOffset = static_cast<uint16_t>(header.driverOffset + driver.size() + 1);
   header.outputOffset = static_cast<uint16_t>(header.deviceOffset + device.size() + 1);
   header.defaultFlags = flags;
-  auto* units = static_cast<wchar_t*>(block);
+  auto* units = static_cast<char16_t*>(block);
   std::memcpy(units, &header, sizeof header);
   std::memcpy(units + header.driverOffset, driver.data(), driver.size() * 2);
   std::memcpy(units + header.deviceOffset, device.data(), device.size() * 2);
@@ -43,7 +43,7 @@ std::optional<DeviceNameTexts> ReadDeviceNames(const void* record, size_t size) 
   if (size < sizeof(DeviceNamesHeader)) return std::nullopt;
   DeviceNamesHeader header;
   std::memcpy(&header, record, sizeof header);
-  const auto* units = static_cast<const wchar_t*>(record);
+  const auto* units = static_cast<const char16_t*>(record);
   size_t count = size / 2;
   DeviceNameTexts texts;
   texts.driver = NameAt(units, count, header.driverOffset);

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string_view>
 
-static_assert(sizeof(wchar_t) == 2, "names are UTF-16");
-
 struct DeviceNamesHeader {
   uint16_t driverOffset;
   uint16_t deviceOffset;
@@ -23,12 +21,12 @@ static_assert(sizeof(DeviceNamesHeader) == 8);
 size_t DeviceNamesSize(size_t driver, size_t device, size_t output);
 
 // Lays the record out in a zero-filled block of DeviceNamesSize bytes.
-void WriteDeviceNames(void* block, std::wstring_view driver, std::wstring_view device,
-                      std::wstring_view output, uint16_t flags);
+void WriteDeviceNames(void* block, std::u16string_view driver, std::u16string_view device,
+                      std::u16string_view output, uint16_t flags);
 
 struct DeviceNameTexts {
   // Absent: the offset is 0 or lies outside the record.
-  std::optional<std::wstring_view> driver, device, output;
+  std::optional<std::u16string_view> driver, device, output;
   uint16_t flags = 0;
 };
 

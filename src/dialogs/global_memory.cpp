@@ -17,16 +17,26 @@
 namespace {
 
 constexpr UINT kDialogBlock = GMEM_MOVEABLE | GMEM_ZEROINIT;
-// Where dmSize and dmDriverExtra end: a shorter record cannot say how long it is.
-constexpr size_t kSizeWordsEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
-
-// The bytes a device mode record announces: its fixed part and the driver's own part.
-size_t RecordSize(const DEVMODEW& mode) { return size_t{mode.dmSize} + mode.dmDriverExtra; }
+static_assert(kWideLengthEnd == offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD));
 
 // A name read from a record, as a new host string; nil for no name.
-HostString NameString(const std::optional<std::wstring_view>& name) {
+HostString NameString(const std::optional<std::u16string_view>& name) {
   if (!name) return nullptr;
   return REALBuildUnicodeString(name->data(), int64_t{2} * name->size(), HostEncodingUTF16);
+}
+
+// A new movable block of size bytes filled by fill(data); null when it cannot be had or locked:
+// a block that could not be filled must not go to the dialog holding zeros.
+template <typename Fill>
+HGLOBAL FilledBlock(size_t size, Fill&& fill) {
+  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
+  if (!block) return nullptr;
+  if (LockedGlobal locked(block); locked) {
+    fill(locked.Data());
+    return block;
+  }
+  GlobalFree(block);
+  return nullptr;
 }
 
 }  // namespace
@@ -34,46 +44,36 @@ HostString NameString(const std::optional<std::wstring_view>& name) {
 HGLOBAL DevModeToGlobal(HostObject deviceMode) {
   if (!deviceMode) return nullptr;
   DeviceModeBytes bytes = DeviceModeRecordBytes(deviceMode);
-  if (!bytes.record || bytes.available < kSizeWordsEnd) return nullptr;
-  size_t size = RecordSize(*reinterpret_cast<const DEVMODEW*>(bytes.record));
+  if (!bytes.record || bytes.available < kWideLengthEnd) return nullptr;
+  size_t size = WideDevModeLength(bytes.record, bytes.available);
   if (size == 0) return nullptr;
-  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
-  if (!block) return nullptr;
   // A program may have announced more than the object holds: the rest of the block stays zero.
-  if (LockedGlobal locked(block); locked)
-    std::memcpy(locked.Data(), bytes.record, std::min(size, bytes.available));
-  return block;
+  return FilledBlock(size, [&](void* data) { std::memcpy(data, bytes.record, std::min(size, bytes.available)); });
 }
 
 HostObject DevModeFromGlobal(HGLOBAL block) {
   if (!block) return nullptr;
   LockedGlobal locked(block);
   // The size words must lie inside the block before they can be believed at all.
-  if (!locked || locked.Size() < kSizeWordsEnd) return nullptr;
-  const auto* mode = static_cast<const DEVMODEW*>(locked.Data());
-  size_t size = RecordSize(*mode);
+  if (!locked || locked.Size() < kWideLengthEnd) return nullptr;
+  const auto* mode = static_cast<const uint8_t*>(locked.Data());
+  size_t size = WideDevModeLength(mode, locked.Size());
   if (size == 0) return nullptr;
-  // Room for the whole fixed part and zeros behind it, as every device mode object's block has.
-  void* copy = AllocBlock(static_cast<int64_t>(std::max(size, sizeof(DEVMODEW)) + 10));
-  if (!copy) return nullptr;
   // A record that announces more than its block holds keeps zeros for the rest.
-  std::memcpy(copy, mode, std::min(size, locked.Size()));
-  return DeviceModeAdoptBlock(copy, static_cast<int32_t>(size));
+  return CopyDeviceMode(mode, PlanDevModeCopy(mode, size, locked.Size()), static_cast<int32_t>(size));
 }
 
 HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output,
                          uint16_t flags) {
   rbText driverText(driver), deviceText(device), outputText(output);
-  std::wstring_view d(driverText.UTF16(), driverText.UTF16Length());
-  std::wstring_view v(deviceText.UTF16(), deviceText.UTF16Length());
-  std::wstring_view o(outputText.UTF16(), outputText.UTF16Length());
+  auto view = [](rbText& text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.UTF16()), text.UTF16Length());
+  };
+  std::u16string_view d = view(driverText), v = view(deviceText), o = view(outputText);
   if (RaiseIfFailed({&driverText, &deviceText, &outputText})) return nullptr;
   size_t size = DeviceNamesSize(d.size(), v.size(), o.size());
   if (size == 0) return nullptr;
-  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
-  if (!block) return nullptr;
-  if (LockedGlobal locked(block); locked) WriteDeviceNames(locked.Data(), d, v, o, flags);
-  return block;
+  return FilledBlock(size, [&](void* data) { WriteDeviceNames(data, d, v, o, flags); });
 }
 
 bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,

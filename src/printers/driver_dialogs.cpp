@@ -41,14 +41,17 @@ struct DocumentCall {
   }
 
   // The driver's answer: 0 (and for DocumentPropertiesW a negative one) is its failure; the
-  // output goes to the caller whatever it was.
-  HostInteger Finish(PrinterData& printer, LONG result, HostObject* output) {
+  // output goes to the caller whatever it was. Without an object for the output the call
+  // failed: failure is what it then gives.
+  HostInteger Finish(PrinterData& printer, LONG result, HostObject* output, HostInteger failure) {
     if (result <= 0)
       PrinterCallFailed(printer, GetLastError());
     else
       PrinterCallSucceeded(printer);
-    if (out) *output = DeviceModeAdoptBlock(out.Release(), size);
-    return result;
+    *output = DeviceModeAdoptBlock(out.Release(), size);
+    if (*output) return result;
+    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+    return failure;
   }
 
   rbText name;
@@ -62,7 +65,7 @@ struct DocumentCall {
 }  // namespace
 
 HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                  HostBoolean prompt, HostObject parent) {
+                                      HostBoolean prompt, HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
   // The size query's own failure as the driver gave it; -1 when only the block was missing.
@@ -70,17 +73,17 @@ HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObj
   DWORD mode = DM_OUT_BUFFER | (call.in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0);
   LONG result = DocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(), call.Out(),
                                     call.in, mode);
-  return call.Finish(printer, result, output);
+  return call.Finish(printer, result, output, -1);
 }
 
 HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                          HostObject parent) {
+                                              HostObject parent) {
   PrinterData& printer = Printer(self);
   DocumentCall call(printer, input, output);
   if (!call.Ready(printer)) return 0;
   LONG result = AdvancedDocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(),
                                             call.Out(), call.in);
-  return call.Finish(printer, result, output);
+  return call.Finish(printer, result, output, 0);
 }
 
 HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent) {

@@ -5,9 +5,9 @@
 #include "runtime/host_types.h"
 
 HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                  HostBoolean prompt, HostObject parent);
+                                      HostBoolean prompt, HostObject parent);
 HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                          HostObject parent);
+                                              HostObject parent);
 HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent);
 HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject parent,
                                  HostString port);

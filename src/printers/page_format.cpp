@@ -26,12 +26,12 @@ void Destroy(HostObject self) {
 }
 
 // The fields both levels share; the object's own Mode is the caller's to set.
-HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode) {
+HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode, RecordTexts& copies) {
   HostObject form = PluginNewInstance(PageFormatClass.name);
   if (!form) return nullptr;
   PageFormatData& d = Data(form);
   d.mode = mode;
-  d.name = WString2RB(r.pName);
+  d.name = copies.Wide(r.pName);
   d.flags = static_cast<int32_t>(r.Flags);
   d.sizeWidth = r.Size.cx;
   d.sizeHeight = r.Size.cy;
@@ -94,22 +94,33 @@ ClassDefinition PageFormatClass = {
     .flags = ConsoleSafe,
 };
 
+// The form, or nil (and nothing kept) when a text of the record could not be made.
+HostObject WholeForm(HostObject form, const RecordTexts& copies) {
+  if (copies.Complete()) return form;
+  if (form) REALUnlockObject(form);
+  return nullptr;
+}
+
 HostObject FormFromRecord1(const FORM_INFO_1W* record) {
-  return record ? NewFormFrom(*record, 1) : nullptr;
+  if (!record) return nullptr;
+  RecordTexts copies;
+  HostObject form = NewFormFrom(*record, 1, copies);
+  return WholeForm(form, copies);
 }
 
 HostObject FormFromRecord2(const FORM_INFO_2W* record) {
   if (!record) return nullptr;
-  HostObject form = NewFormFrom(*reinterpret_cast<const FORM_INFO_1W*>(record), 2);
+  RecordTexts copies;
+  HostObject form = NewFormFrom(*reinterpret_cast<const FORM_INFO_1W*>(record), 2, copies);
   if (!form) return nullptr;
   PageFormatData& d = Data(form);
-  d.keyword = CString2RB(record->pKeyword, HostEncodingWindowsLatin1);
+  d.keyword = copies.Ansi(record->pKeyword, HostEncodingWindowsLatin1);
   d.stringType = static_cast<int32_t>(record->StringType);
-  d.muiDll = WString2RB(record->pMuiDll);
+  d.muiDll = copies.Wide(record->pMuiDll);
   d.resourceId = static_cast<int32_t>(record->dwResourceId);
-  d.displayName = WString2RB(record->pDisplayName);
+  d.displayName = copies.Wide(record->pDisplayName);
   d.langId = record->wLangId;
-  return form;
+  return WholeForm(form, copies);
 }
 
 FormRecordFromObject::FormRecordFromObject(HostObject form, FormCall call)

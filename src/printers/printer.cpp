@@ -48,14 +48,15 @@ void PrinterCallFailed(PrinterData& printer, DWORD code) {
 }
 
 HostObject PrinterCallResult(PrinterData& printer, HostObject result) {
-  if (PrinterListElement(printer, result)) PrinterCallSucceeded(printer);
+  ReportPrinterList(printer, result != nullptr);
   return result;
 }
 
-bool PrinterListElement(PrinterData& printer, const void* element) {
-  if (element) return true;
-  PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
-  return false;
+void ReportPrinterList(PrinterData& printer, bool whole) {
+  if (whole)
+    PrinterCallSucceeded(printer);
+  else
+    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
 }
 
 HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded) {
@@ -164,8 +165,10 @@ HostString PrinterTechnology(HostObject self) {
     PrinterCallFailed(printer, GetLastError());
     return nullptr;
   }
-  PrinterCallSucceeded(printer);
-  return CString2RB(technology, HostEncodingWindowsLatin1);
+  RecordTexts copies;
+  HostString text = copies.Ansi(technology, HostEncodingWindowsLatin1);
+  ReportPrinterList(printer, copies.Complete());
+  return text;
 }
 
 HostBoolean PrinterPassesPostScript(HostObject self) {

@@ -32,8 +32,8 @@ inline void PrinterCallSucceeded(PrinterData& printer) { printer.Lasterror = 0; 
 // The result object of a call whose Windows part succeeded; without one (the host could not
 // make it) the call failed for want of memory.
 HostObject PrinterCallResult(PrinterData& printer, HostObject result);
-// The same for a result list or one of its elements: false (and the call failed) without it.
-bool PrinterListElement(PrinterData& printer, const void* element);
+// The same for a result list that the host could make whole or not.
+void ReportPrinterList(PrinterData& printer, bool whole);
 // Records the outcome of a Windows call that returns a BOOL; call it right after that call.
 HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded);
 

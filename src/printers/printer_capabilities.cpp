@@ -103,7 +103,10 @@ void AskDriver(HostObject self, Ask&& ask) {
   CapabilitiesData& d = Data(self);
   if (!d.Port) return;
   rbText device(d.PrinterName), port(d.Port);
-  DriverCapabilities driver(device.UTF16(), port.UTF16(), RecordOf(d.DevMode));
+  const wchar_t* deviceName = device.UTF16();
+  const wchar_t* portName = port.UTF16();
+  if (RaiseIfFailed({&device, &port})) return;
+  DriverCapabilities driver(deviceName, portName, RecordOf(d.DevMode));
   ask(d, driver);
   d.Lasterror = driver.Error();
 }
@@ -147,13 +150,12 @@ NamedList MediaTypes(DriverCapabilities& driver) {
   return NamedList(driver, DC_MEDIATYPES, sizeof(DWORD), DC_MEDIATYPENAMES, kPaperNameUnits, "MediaTypes");
 }
 
+// A list property has no status of its own: memory that ran out is said by the exception.
 template <typename Make>
 HostArray ItemArray(size_t count, Make&& make) {
-  HostArray items = NewObjectArray(-1);
-  for (size_t i = 0; i < count; ++i) {
-    OwnedObject item(make(i));
-    ObjectArrayInsert(items, static_cast<int32_t>(i), item.Get());
-  }
+  bool whole = false;
+  HostArray items = WholeObjectArray(count, make, whole);
+  if (!whole) RaiseOutOfMemory();
   return items;
 }
 HostArray NamedItems(const ClassDefinition& item, const NamedList& list) {
@@ -247,11 +249,7 @@ MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
   return ReadMarkedSettings(block.Get<uint8_t>(), static_cast<size_t>(size));
 }
 
-HostString Check(HostObject self, HostObject devMode) {
-  if (!devMode) {
-    RaiseHostException("NilObjectException", "DevMode is nil");
-    return nullptr;
-  }
+HostString CheckLists(HostObject self, HostObject devMode) {
   DeviceModeBytes bytes = DeviceModeRecordBytes(devMode);
   const MarkedSettings given = ReadMarkedSettings(bytes.record, bytes.available);
   // A printer that was not found offers nothing: every marked setting is reported.
@@ -274,6 +272,16 @@ HostString Check(HostObject self, HostObject devMode) {
   });
   const std::string report = UnofferedSettings(given, defaults, offered);
   return REALBuildUnicodeString(report.data(), static_cast<int64_t>(report.size()), HostEncodingUTF8);
+}
+
+// The lists and the report are standard containers: a failed allocation must not leave the
+// plug-in as an exception the host cannot take.
+HostString Check(HostObject self, HostObject devMode) {
+  if (!devMode) {
+    RaiseHostException("NilObjectException", "DevMode is nil");
+    return nullptr;
+  }
+  return NativeExceptionGuard<HostString>(nullptr, [&] { return CheckLists(self, devMode); });
 }
 
 // Fills a new object: its name, its own copy of the device mode, the port through the open

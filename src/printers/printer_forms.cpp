@@ -59,7 +59,6 @@ HostBoolean StoreForm(HostObject self, HostObject form, FormCall kind, Call&& ca
 HostArray PrinterGetForms(HostObject self) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  HostArray forms = NewObjectArray(-1);
   DWORD returned = 0;
   const FormLevel* level = &kLevel2;
   SpoolerRecord fetched = FetchForms(printer, *level, returned);
@@ -67,18 +66,14 @@ HostArray PrinterGetForms(HostObject self) {
     // Level 2 not served: level 1, where even a size of 0 only leaves the status at -1.
     level = &kLevel1;
     fetched = FetchForms(printer, *level, returned);
-    if (fetched.failed == FetchStep::Size) return forms;
+    if (fetched.failed == FetchStep::Size) return NewObjectArray(-1);
   }
   if (fetched.failed == FetchStep::Record) PrinterCallFailed(printer, fetched.error);
-  if (!fetched) return forms;
-  PrinterCallSucceeded(printer);
-  if (!PrinterListElement(printer, forms)) return nullptr;
+  if (!fetched) return NewObjectArray(-1);
   const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());
-  for (DWORD i = 0; i < returned; ++i) {
-    OwnedObject form(level->make(records + i * level->recordSize));
-    if (!PrinterListElement(printer, form.Get())) break;
-    ObjectArrayInsert(forms, static_cast<int32_t>(i), form.Get());
-  }
+  bool whole = false;
+  HostArray forms = WholeObjectArray(returned, [&](size_t i) { return level->make(records + i * level->recordSize); }, whole);
+  ReportPrinterList(printer, whole);
   return forms;
 }
 

@@ -25,13 +25,14 @@ constexpr char kClassName[] = "WindowsPrinterInfoZRQ";
 PrinterInfoData& Info(HostObject self);
 
 HostArray ListPrinters(DWORD flags, const wchar_t* name) {
-  HostArray list = NewObjectArray(-1);
   DWORD returned = 0;
   SpoolerRecord records = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return EnumPrintersW(flags, const_cast<wchar_t*>(name), 2, buffer, size, needed, &returned);
   });
+  HostArray list = NewObjectArray(-1);
   if (!records) return list;
   auto* record = static_cast<const PRINTER_INFO_2W*>(records.block.Get());
+  // The listing raises nothing: a printer whose object cannot be made is a nil element.
   for (DWORD i = 0; i < returned; ++i) {
     OwnedObject info(PrinterInfoFromRecord(record[i]));
     ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get());
@@ -160,7 +161,8 @@ HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record) {
                             record.pLocation,   record.pSepFile,     record.pPrintProcessor,
                             record.pDatatype,   record.pParameters};
   static_assert(std::size(texts) == std::size(PrinterInfoData{}.texts));
-  for (size_t i = 0; i < std::size(texts); ++i) info.texts[i] = WString2RB(texts[i]);
+  RecordTexts copies;
+  for (size_t i = 0; i < std::size(texts); ++i) info.texts[i] = copies.Wide(texts[i]);
   info.AttributeFlags = static_cast<int32_t>(record.Attributes);
   info.Priority = static_cast<int32_t>(record.Priority);
   info.DefaultPriority = static_cast<int32_t>(record.DefaultPriority);
@@ -170,5 +172,8 @@ HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record) {
   info.CountJobs = static_cast<int32_t>(record.cJobs);
   info.AveragePPM = static_cast<int32_t>(record.AveragePPM);
   info.DevMode = DeviceModeFromRecord(record.pDevMode);
-  return object;
+  copies.Note(info.DevMode || !record.pDevMode);
+  if (copies.Complete()) return object;
+  REALUnlockObject(object);
+  return nullptr;
 }

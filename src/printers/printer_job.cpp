@@ -151,13 +151,17 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
   HostObject job = PluginNewInstance(PrinterJobClass.name);
   if (!job) return nullptr;
   PrinterJobData& d = Data(job);
-  for (const JobText& text : kJobTexts) d.*text.field = WString2RB(r.*text.record);
+  RecordTexts copies;
+  for (const JobText& text : kJobTexts) d.*text.field = copies.Wide(r.*text.record);
   for (const JobNumber& number : kJobNumbers) d.*number.field = static_cast<int32_t>(r.*number.record);
   d.size = static_cast<int64_t>(static_cast<uint32_t>(r.Size));
   d.devMode = DeviceModeFromRecord(r.pDevMode);
   const SYSTEMTIME& t = r.Submitted;
   d.submitted = NewDate(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-  return job;
+  copies.Note(d.devMode || !r.pDevMode);
+  if (copies.Complete()) return job;
+  REALUnlockObject(job);
+  return nullptr;
 }
 
 bool JobNumbersFit(HostObject job) {

@@ -42,7 +42,6 @@ HostBoolean ControlJob(HostObject self, HostInteger jobID, DWORD command) {
 
 HostArray PrinterAllJobs(HostObject self) {
   PrinterData& printer = Printer(self);
-  HostArray jobs = NewObjectArray(-1);
   BeginPrinterCall(printer);
   DWORD returned = 0;
   SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
@@ -50,15 +49,11 @@ HostArray PrinterAllJobs(HostObject self) {
   }, kLastErrorAsLeft);
   if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
     PrinterCallFailed(printer, fetched.error);
-  if (!fetched) return jobs;
-  PrinterCallSucceeded(printer);
-  if (!PrinterListElement(printer, jobs)) return nullptr;
+  if (!fetched) return NewObjectArray(-1);
   const auto* records = static_cast<const JOB_INFO_2W*>(fetched.block.Get());
-  for (DWORD i = 0; i < returned; ++i) {
-    OwnedObject job(JobFromRecord(records[i]));
-    if (!PrinterListElement(printer, job.Get())) break;
-    ObjectArrayInsert(jobs, static_cast<int32_t>(i), job.Get());
-  }
+  bool whole = false;
+  HostArray jobs = WholeObjectArray(returned, [&](size_t i) { return JobFromRecord(records[i]); }, whole);
+  ReportPrinterList(printer, whole);
   return jobs;
 }
 
