@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include "bridge/call_status.h"
 #include "bridge/encodings.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
@@ -36,15 +37,10 @@ bool DriverSupports(PrinterData& printer, HDC dc, DWORD escape) {
 
 }  // namespace
 
-void BeginPrinterCall(PrinterData& printer) {
-  printer.Lasterror = -1;
-  ReleaseField(printer.LasterrorMessage);
-}
+void BeginPrinterCall(PrinterData& printer) { BeginCallStatus(printer.Lasterror, printer.LasterrorMessage); }
 
 void PrinterCallFailed(PrinterData& printer, DWORD code) {
-  printer.Lasterror = static_cast<HostInteger>(code);
-  ReleaseField(printer.LasterrorMessage);
-  printer.LasterrorMessage = ErrorMessageText(code);
+  CallStatusFailed(printer.Lasterror, printer.LasterrorMessage, code);
 }
 
 HostObject PrinterCallResult(PrinterData& printer, HostObject result) {

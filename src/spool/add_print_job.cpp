@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "bridge/call_status.h"
 #include "bridge/dword_field.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
@@ -22,18 +23,10 @@ AddPrintJobData& Data(HostObject self) { return *InstanceData<AddPrintJobData>(s
 
 
 // Every method starts here: no message, and -1 until a system call has answered.
-void Reset(AddPrintJobData& d) {
-  ReleaseField(d.lastErrorMessage);
-  d.lastError = -1;
-}
+void Reset(AddPrintJobData& d) { BeginCallStatus(d.lastError, d.lastErrorMessage); }
 
 // Records the failure of the system call just made, with the system's text for it.
-void Fail(AddPrintJobData& d) {
-  DWORD code = GetLastError();
-  ReleaseField(d.lastErrorMessage);
-  d.lastError = static_cast<HostInteger>(code);
-  d.lastErrorMessage = ErrorMessageText(code);
-}
+void Fail(AddPrintJobData& d) { CallStatusFailed(d.lastError, d.lastErrorMessage, GetLastError()); }
 
 bool Outcome(AddPrintJobData& d, bool ok) {
   if (ok)
