@@ -195,6 +195,26 @@ TEST_F(WideInteger, SpoolerArgumentsBeyondThirtyTwoBitsAreRefused) {
   EXPECT_EQ(count(kWide - 5 + PRINTER_ENUM_LOCAL), 0u);
 }
 
+// A raw job whose JobID the program set beyond 32 bits is neither scheduled nor deleted as the
+// job of its low 32 bits.
+TEST_F(WideInteger, RawJobIdBeyondThirtyTwoBitsIsRefused) {
+  SKIP_ON_X86();
+  LoadPlugin();
+  HostObject job = Host().New("WindowsAddPrintJobZRQ");
+  HostString queue = Host().Values().NewString("RawCap", kEncodingUTF8);
+  ASSERT_TRUE(Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", queue));
+  Host().Drop(queue);
+  ASSERT_TRUE(Host().Call<HostBoolean>(job, "AddJob as boolean"));
+  const HostInteger id = Host().Get<HostInteger>(job, "JobID");
+  Host().Set<HostInteger>(job, "JobID", kWide - 5 + id);
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, "AbortJob as Boolean"));
+  EXPECT_EQ(Host().Get<HostInteger>(job, "lastError"), -1);
+  Host().Set<HostInteger>(job, "JobID", id);
+  EXPECT_TRUE(Host().Call<HostBoolean>(job, "AbortJob as Boolean"));
+  Host().Call(job, "ClosePrinter");
+  Host().Drop(job);
+}
+
 // Every string, object and array the host makes lies above 4 GB: a handle or instance-data
 // address that the plug-in cut to 32 bits would point at nothing.
 TEST_F(WideInteger, HostValuesAboveFourGigabytesReachThePlugInWhole) {

@@ -237,6 +237,11 @@ HostBoolean JobAbort(HostObject self) {
     // The spool-file route: the job AddJob made is deleted instead of scheduled.
     rbText path(d.jobPath);
     CloseJobFile(d);
+    // As for ScheduleJob: a job ID the program set that is no 32-bit word names no job.
+    if (!Fits32Bits(d.jobID)) {
+      Reset(d);
+      return false;
+    }
     ended = SetJobW(d.printerHandle, static_cast<DWORD>(d.jobID), 0, nullptr, JOB_CONTROL_DELETE);
     // Wine's spooler keeps the file of a deleted job; Windows has removed it already.
     if (ended) DeleteFileW(path.UTF16());
