@@ -55,7 +55,7 @@ class Bench {
 
   double PluginWriteJob(HostString data, int count, int64_t size) {
     HostObject job = host_.New(kClass);
-    HostString printer = host_.Values().NewString("RawCap", kEncodingUTF8);
+    HostString printer = host_.Values().NewString("RawCap", host_encoding::kUTF8);
     host_.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", printer);
     host_.Drop(printer);
     const double s = host_.Call<HostBoolean>(job, "AddJob as boolean")
@@ -86,10 +86,10 @@ class Bench {
   double PluginWritePrinter(HostString data, int count) {
     const std::wstring path = TempPath(L"zrq-bench-doc");
     HostObject job = host_.New(kClass);
-    HostString printer = host_.Values().NewString("RawCap", kEncodingUTF8);
-    HostString name = host_.Values().NewString("zrq-bench", kEncodingUTF8);
-    HostString output = host_.Values().NewString(Utf8(path), kEncodingUTF8);
-    HostString type = host_.Values().NewString("RAW", kEncodingUTF8);
+    HostString printer = host_.Values().NewString("RawCap", host_encoding::kUTF8);
+    HostString name = host_.Values().NewString("zrq-bench", host_encoding::kUTF8);
+    HostString output = host_.Values().NewString(Utf8(path), host_encoding::kUTF8);
+    HostString type = host_.Values().NewString("RAW", host_encoding::kUTF8);
     host_.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", printer);
     const double s =
         host_.Call<HostBoolean>(job,
@@ -149,7 +149,7 @@ int main() {
   for (int64_t size : {int64_t{64} << 10, int64_t{1} << 20, int64_t{16} << 20}) {
     std::string data(static_cast<size_t>(size), '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + 7);
-    HostString s = bench.Host().Values().NewString(data, kEncodingUnknown);
+    HostString s = bench.Host().Values().NewString(data, host_encoding::kUnknown);
     const int count = static_cast<int>(std::max<int64_t>(1, kBytesPerRun / size));
     const struct {
       const char* call;

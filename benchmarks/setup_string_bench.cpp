@@ -77,7 +77,7 @@ int main() {
     for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i * 131 + 7);
     std::memcpy(&record[68], "\xDC\x00", 2);
     std::memcpy(&record[70], &extra, 2);
-    HostString raw = host.Values().NewString(record, kEncodingUnknown);
+    HostString raw = host.Values().NewString(record, host_encoding::kUnknown);
     HostObject d = host.CallShared<HostObject>(kClass, "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ",
                                                raw, HostBoolean{1});
     host.Drop(raw);
@@ -85,7 +85,7 @@ int main() {
     const std::string bytes = host.Values().LiveString(text, "bench")->bytes;
     largeFrom = record.size();
 
-    auto copy = [&] { host.Drop(host.Values().NewString(bytes, kEncodingUnknown)); };
+    auto copy = [&] { host.Drop(host.Values().NewString(bytes, host_encoding::kUnknown)); };
     const Row rows[] = {
         Measure("SetupString", [&] { host.Drop(setup(d, 2500)); }, copy),
         Measure("ApplyToSetupString", [&] { host.Drop(apply(d, text)); }, copy),

@@ -1,6 +1,6 @@
 #include "host_builtins.h"
 
-#include "bridge/encodings.h"
+#include "host_encodings.h"
 #include "sim_host.h"
 
 namespace {
@@ -63,7 +63,7 @@ HostInteger BlockSize(HostObject block) {
 
 void SetString(HostObject o, const char* name, std::string_view utf8) {
   auto* live = Values().LiveObject(o, "host");
-  live->strings[name] = Values().NewString(utf8, HostEncodingUTF8);
+  live->strings[name] = Values().NewString(utf8, host_encoding::kUTF8);
 }
 
 }  // namespace

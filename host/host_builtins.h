@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host_classes.h"
-#include "runtime/host_types.h"
+#include "host_interface.h"
 
 // Which constructors the host's Date offers besides the default one.
 enum class DateConstructors { WithGMTOffset, SixFields, None };

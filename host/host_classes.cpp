@@ -3,7 +3,7 @@
 #include "sim_host.h"
 
 bool IsStandardAccessor(const void* accessor) {
-  return reinterpret_cast<uintptr_t>(accessor) == ~uintptr_t{0};
+  return reinterpret_cast<uintptr_t>(accessor) == host_record::kStandardAccessor;
 }
 
 bool HostClassImpl::IsA(const HostClassImpl* other) const {

@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/host_types.h"
+#include "host_interface.h"
+#include "host_records.h"
 
 using HostFunctionTable = std::map<std::string, void*, std::less<>>;
 // A word of a registration record as the host reads it: as wide as a pointer.
-using RecordWord = uintptr_t;
+using RecordWord = host_record::Word;
 
 // Members as the host read them from the plug-in's registration records.
 struct HostProperty {

@@ -1,6 +1,6 @@
 #include "host_declarations.h"
 
-#include "runtime/host_types.h"
+#include "host_interface.h"
 
 #include <cctype>
 

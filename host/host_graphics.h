@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host_classes.h"
-#include "runtime/host_types.h"
+#include "host_interface.h"
 
 class HostValues;
 

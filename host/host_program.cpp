@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kExtensionMethodFlag = 0x10;
-
 SimHost& Host() { return SimHost::Current(); }
 void Problem(std::string text) { Host().AddProblem(std::move(text)); }
 
@@ -117,7 +115,7 @@ HostProgram::Target HostProgram::ExtensionMethod(HostObject self, std::string_vi
   for (const HostModule& module : Host().Classes().Modules())
     for (const HostMethod& m : module.members.methods) {
       auto parsed = ParseDeclaration(m.declaration);
-      if (!(m.flags & kExtensionMethodFlag) || !parsed || parsed->name != name || parsed->parameters.empty())
+      if (!(m.flags & host_record::kExtensionMethodFlag) || !parsed || parsed->name != name || parsed->parameters.empty())
         continue;
       const HostClassImpl* extended = Host().Classes().Find(parsed->parameters[0].type);
       if (extended && live->cls->IsA(extended)) found.push_back({&m, module.name, false});
@@ -183,7 +181,7 @@ bool HostProgram::Prepare(const Target& target, const std::vector<ArgumentType>&
       case ValueShape::String: {
         ok = text.size() >= 2 && text.front() == '"' && text.back() == '"';
         HostString s = ok && text.size() > 2
-                           ? Host().Values().NewString(text.substr(1, text.size() - 2), 0x08000100)
+                           ? Host().Values().NewString(text.substr(1, text.size() - 2), host_encoding::kUTF8)
                            : nullptr;
         if (s) temporaries.push_back(s);
         Push(words, count, s);

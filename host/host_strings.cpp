@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "bridge/encodings.h"
 #include "host_encodings.h"
 #include "sim_host.h"
 
@@ -102,7 +101,7 @@ HostString NewFromBytes(const void* bytes, int32_t count) {
     return nullptr;
   }
   return Values().NewString({static_cast<const char*>(bytes), static_cast<size_t>(count)},
-                            kEncodingUnknown);
+                            host_encoding::kUnknown);
 }
 
 HostString BuildString(const void* bytes, int32_t count) {
@@ -129,9 +128,9 @@ void UnlockString(HostString s) {
 }
 
 uint32_t GetStringEncoding(HostString s) {
-  if (!s) return kEncodingUnknown;
+  if (!s) return host_encoding::kUnknown;
   auto* live = Values().LiveString(s, "REALGetStringEncoding");
-  return live ? live->encoding : kEncodingUnknown;
+  return live ? live->encoding : host_encoding::kUnknown;
 }
 
 void SetStringEncoding(HostString s, uint32_t encoding) {
@@ -172,7 +171,7 @@ HostString ConvertString(HostString s, uint32_t encoding) {
 
 // The converted text lives in a host string of its own that the record holds until it is
 // disposed of: a record never handed back shows as a leak, one handed back twice as misuse.
-HostBoolean GetStringData(HostString s, uint32_t encoding, StringDataRecord* record) {
+HostBoolean GetStringData(HostString s, uint32_t encoding, host_record::StringData* record) {
   SimHost& host = SimHost::Current();
   host.CountCall("PluginGetStringData");
   if (host.Failures().Fails(FailureKind::Host, "PluginGetStringData")) return 0;
@@ -190,18 +189,18 @@ HostBoolean GetStringData(HostString s, uint32_t encoding, StringDataRecord* rec
   record->data = Values().LiveString(data, "PluginGetStringData")->bytes.data();
   record->length = static_cast<HostInteger>(length);
   record->encoding = encoding;
-  record->hostWords[0] = reinterpret_cast<uintptr_t>(data);
-  record->hostWords[1] = kFilledRecord;
+  record->host[0] = reinterpret_cast<uintptr_t>(data);
+  record->host[1] = kFilledRecord;
   return 1;
 }
 
-void DisposeStringData(StringDataRecord* record) {
+void DisposeStringData(host_record::StringData* record) {
   SimHost& host = SimHost::Current();
-  if (!record || record->hostWords[1] != kFilledRecord) {
+  if (!record || record->host[1] != kFilledRecord) {
     host.AddProblem("PluginDisposeStringData: a record that is not filled (or disposed of twice)");
     return;
   }
-  auto data = reinterpret_cast<HostString>(record->hostWords[0]);
+  auto data = reinterpret_cast<HostString>(record->host[0]);
   std::memset(record, 0, sizeof *record);
   Values().Release(data, "PluginDisposeStringData");
 }

@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "host_classes.h"
+#include "host_encodings.h"
+#include "host_interface.h"
 #include "host_placement.h"
-#include "runtime/host_types.h"
-
-inline constexpr uint32_t kEncodingUTF8 = 0x08000100;
-inline constexpr uint32_t kEncodingUnknown = 0xFFFF;
 
 enum class ValueKind { String, Object, Array };
 
@@ -38,7 +36,7 @@ struct ValueHeader {
 };
 
 struct HostStringImpl : ValueHeader {
-  uint32_t encoding = kEncodingUnknown;
+  uint32_t encoding = host_encoding::kUnknown;
   std::string bytes;  // std::string keeps the zero byte behind the bytes that the host promises
   std::string Describe() const override;
   void FreeContents() override;

@@ -76,7 +76,7 @@ class SimHost : public HostProgram {
   // The failure points the plug-in passes, and the plan that makes some of them fail.
   FailurePoints& Failures() { return failures_; }
   // Hosts before 2012.0 read registration records in the layout of SDK level 9.
-  bool ReadsSdk9Records() const { return config_.version.value_or(0.0) < 2012.0; }
+  bool ReadsSdk9Records() const { return config_.version.value_or(0.0) < host_record::kNewerLayoutSince; }
 
   // What the plug-in did.
   const std::vector<std::string>& DebugLines() const { return debugLines_; }

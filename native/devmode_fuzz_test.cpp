@@ -11,7 +11,7 @@
 
 #include "devmode/devmode_layout.h"
 #include "devmode/setup_text.h"
-#include "../tests/support/setup_lines.h"
+#include "../tests/support/setup_text_passes.h"
 
 namespace {
 

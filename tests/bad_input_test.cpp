@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/encodings.h"
+#include "host_encodings.h"
 #include "support/host_test.h"
 #include "support/printer_handles.h"
 
@@ -210,7 +210,7 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     blocks_ = host.LiveBlocks();
   }
 
-  HostString Text(std::string_view bytes) { return Host().Values().NewString(bytes, HostEncodingUTF8); }
+  HostString Text(std::string_view bytes) { return Host().Values().NewString(bytes, host_encoding::kUTF8); }
 
   // A hostile value of a declared type; counted ones go into owned so the sweep drops them.
   uint64_t Hostile(ValueShape shape, const std::string& type, int v, std::vector<const void*>& owned) {
@@ -240,12 +240,12 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
       case ValueShape::String: {
         if (v == 0) return 0;
         // Broken UTF-8, a long string, and UTF-16 of an odd byte count.
-        static const std::pair<std::string, uint32_t> texts[] = {{"", HostEncodingUTF8},
-                                                                 {"\xFF\xFE\x80\xC3", HostEncodingUTF8},
-                                                                 {std::string(70000, 'A'), HostEncodingUTF8},
-                                                                 {"RAW", HostEncodingUTF8},
-                                                                 {std::string("P\0D\0F", 5), HostEncodingUTF16LE},
-                                                                 {kCapture, HostEncodingUTF8}};
+        static const std::pair<std::string, uint32_t> texts[] = {{"", host_encoding::kUTF8},
+                                                                 {"\xFF\xFE\x80\xC3", host_encoding::kUTF8},
+                                                                 {std::string(70000, 'A'), host_encoding::kUTF8},
+                                                                 {"RAW", host_encoding::kUTF8},
+                                                                 {std::string("P\0D\0F", 5), host_encoding::kUTF16LE},
+                                                                 {kCapture, host_encoding::kUTF8}};
         const auto& [bytes, encoding] = texts[v - 1];
         HostString s = Host().Values().NewString(bytes, encoding);
         owned.push_back(s);

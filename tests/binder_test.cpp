@@ -161,7 +161,7 @@ TEST_F(Binders, RawBytesOfAStringCacheLenBOnceFound) {
   EXPECT_EQ(StringGetCString(nullptr, nullptr), nullptr);
   EXPECT_EQ(host.LookupCount("StringGetCString"), 0) << "nil looks nothing up";
 
-  HostString s = host.Values().NewString(std::string("a\0b", 3), kEncodingUTF8);
+  HostString s = host.Values().NewString(std::string("a\0b", 3), host_encoding::kUTF8);
   HostInteger count = -5;
   const char* bytes = StringGetCString(s, &count);
   ASSERT_NE(bytes, nullptr);

@@ -190,14 +190,14 @@ TEST_F(Capabilities, EveryClassAndMemberIsRegisteredConsoleSafe) {
                            "WindowsMediaTypeZRQ"}) {
     const HostClassImpl* cls = Host().Classes().Find(name);
     ASSERT_NE(cls, nullptr) << name;
-    EXPECT_EQ(cls->flags, ConsoleSafe) << name;
-    for (const HostMethod& m : cls->members.methods) EXPECT_EQ(m.flags, ConsoleSafe) << m.declaration;
-    for (const HostProperty& p : cls->members.properties) EXPECT_EQ(p.flags, ConsoleSafe) << name << "." << p.name;
+    EXPECT_EQ(cls->flags, host_record::kConsoleSafe) << name;
+    for (const HostMethod& m : cls->members.methods) EXPECT_EQ(m.flags, host_record::kConsoleSafe) << m.declaration;
+    for (const HostProperty& p : cls->members.properties) EXPECT_EQ(p.flags, host_record::kConsoleSafe) << name << "." << p.name;
     EXPECT_FALSE(cls->members.properties.empty()) << name;
   }
   for (const HostMethod& m : Host().Classes().Find("WindowsPrinterZRQ")->members.methods) {
     if (m.declaration == kPrinterCapabilities) {
-      EXPECT_EQ(m.flags, ConsoleSafe);
+      EXPECT_EQ(m.flags, host_record::kConsoleSafe);
     }
   }
 }

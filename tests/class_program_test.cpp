@@ -129,10 +129,10 @@ TEST_P(ClassInProgram, ObjectLivesFromNewToItsLastDrop) {
 TEST_P(ClassInProgram, StringFieldHoldsItsOwnReference) {
   HostObject o = Host().New("TallyZRQ");
   EXPECT_EQ(Host().Get<HostString>(o, "Label"), nullptr) << "instance data starts zero-filled";
-  HostString first = Host().Values().NewString("first", kEncodingUTF8);
+  HostString first = Host().Values().NewString("first", host_encoding::kUTF8);
   Host().Set(o, "Label", first);
   Host().Drop(first);
-  HostString second = Host().Values().NewString("second", kEncodingUTF8);
+  HostString second = Host().Values().NewString("second", host_encoding::kUTF8);
   Host().Set(o, "Label", second);
   Host().Drop(second);
   HostString read = Host().Get<HostString>(o, "Label");

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "host_encodings.h"
-#include "runtime/host_types.h"
+#include "host_interface.h"
 #include "sim_host.h"
 #include "support/printer_handles.h"
 

@@ -70,7 +70,7 @@ TEST_F(PageFormat, AreaSettersKeepEdgesAndSizesConsistent) {
 TEST_F(PageFormat, StringFieldsAreReleasedWithTheObject) {
   HostObject form = Host().New(kClass);
   for (const char* name : {"Name", "Keyword", "MuiDll", "DisplayName"}) {
-    HostString s = Host().Values().NewString(name, kEncodingUTF8);
+    HostString s = Host().Values().NewString(name, host_encoding::kUTF8);
     Host().Set<HostString>(form, name, s);
     Host().Drop(s);
   }
@@ -86,8 +86,8 @@ TEST_F(PageFormat, PropertiesAreRegisteredInOrderAndOnlyTheAreaHasOwnSetters) {
   for (const HostProperty& p : cls->members.properties) {
     names.push_back(p.name);
     const bool area = p.name.rfind("ImageableArea", 0) == 0;
-    EXPECT_EQ(p.getter, StandardAccessor()) << p.name;
-    EXPECT_EQ(p.setter == StandardAccessor(), !area) << p.name;
+    EXPECT_TRUE(IsStandardAccessor(p.getter)) << p.name;
+    EXPECT_EQ(IsStandardAccessor(p.setter), !area) << p.name;
     EXPECT_NE(p.setter, nullptr) << p.name;
   }
   EXPECT_THAT(names, ::testing::ElementsAre("Name", "Mode", "Flags", "SizeWidth", "SizeHeight", "ImageableAreaLeft",
@@ -578,7 +578,7 @@ TEST_F(PrinterForms, PatchedLevelTwoRecordGivesItsLanguageUnsignedAndItsKeywordA
   HostString keyword = Host().Get<HostString>(form, "Keyword");
   ASSERT_NE(keyword, nullptr);
   auto* live = Host().Values().LiveString(keyword, "test");
-  EXPECT_EQ(live->encoding, HostEncodingWindowsLatin1);
+  EXPECT_EQ(live->encoding, host_encoding::kWindowsLatin1);
   EXPECT_EQ(live->bytes, "Caf\xE9");
   Host().Drop(keyword);
   EXPECT_THAT(Area(form), ::testing::ElementsAre(1000, 2000, 38000, 26000, 39000, 28000));

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "bridge/rb_text.h"
-#include "host_encodings.h"
 #include "bridge/values.h"
 #include "support/bridge_test.h"
 
@@ -36,23 +35,6 @@ std::u16string Repeat(const char16_t* text, int times) { return Repeat(std::u16s
 
 std::u16string Wide(const wchar_t* text, int32_t length) {
   return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(length));
-}
-
-// The plug-in's encoding numbers against the host's own definitions of them.
-TEST(Encodings, EachNumberIsTheHosts) {
-  const std::pair<uint32_t, uint32_t> numbers[] = {
-      {HostEncodingMacRoman, host_encoding::kMacRoman},   {HostEncodingUTF16, host_encoding::kUTF16},
-      {HostEncodingISOLatin1, host_encoding::kISOLatin1}, {HostEncodingWindowsLatin1, host_encoding::kWindowsLatin1},
-      {HostEncodingASCII, host_encoding::kASCII},         {HostEncodingUnknown, host_encoding::kUnknown},
-      {HostEncodingUTF8, host_encoding::kUTF8},           {HostEncodingUTF32, host_encoding::kUTF32},
-      {HostEncodingUTF16BE, host_encoding::kUTF16BE},     {HostEncodingUTF16LE, host_encoding::kUTF16LE},
-      {HostEncodingUTF32BE, host_encoding::kUTF32BE},     {HostEncodingUTF32LE, host_encoding::kUTF32LE},
-  };
-  for (const auto& [plugin, host] : numbers) EXPECT_EQ(plugin, host);
-  // And the host's definitions as its runtime documents them.
-  EXPECT_EQ(host_encoding::kWindowsLatin1, 0x0500u);
-  EXPECT_EQ(host_encoding::kISOLatin1, 0x0201u);
-  EXPECT_EQ(host_encoding::kUTF8, 0x08000100u);
 }
 
 TEST_F(RbText, NilGivesTheEmptyTextFromEveryForm) {

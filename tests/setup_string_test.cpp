@@ -66,7 +66,7 @@ TEST_P(SetupString, IsHandedOverWithoutATextEncoding) {
   HostObject d = FilledDeviceMode();
   HostString text = Host().Call<HostString>(d, kSetupString, int32_t{2500});
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(Host().Values().LiveString(text, "test")->encoding, kEncodingUnknown);
+  EXPECT_EQ(Host().Values().LiveString(text, "test")->encoding, host_encoding::kUnknown);
   EXPECT_EQ(StringBytes(text), SetupLines(NewHost() ? "96" : "72", 2500) +
                                    SetupRecordLines(Embedded(d), "PDF"));
   Host().Drop(text);

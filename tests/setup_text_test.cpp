@@ -6,6 +6,7 @@
 
 #include "devmode/setup_text.h"
 #include "support/setup_lines.h"
+#include "support/setup_text_passes.h"
 
 namespace {
 

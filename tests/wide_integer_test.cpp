@@ -173,7 +173,7 @@ TEST_F(WideInteger, ThirtyTwoBitWindowsFieldsRefuseWhatDoesNotFit) {
 TEST_F(WideInteger, SpoolerArgumentsBeyondThirtyTwoBitsAreRefused) {
   SKIP_ON_X86();
   LoadPlugin();
-  HostString queue = Host().Values().NewString("RawCap", kEncodingUTF8);
+  HostString queue = Host().Values().NewString("RawCap", host_encoding::kUTF8);
   HostObject printer =
       Host().New("WindowsPrinterZRQ", "Constructor(PrinterName as string, admin as boolean = false)", queue, HostBoolean{0});
   Host().Drop(queue);
@@ -201,7 +201,7 @@ TEST_F(WideInteger, RawJobIdBeyondThirtyTwoBitsIsRefused) {
   SKIP_ON_X86();
   LoadPlugin();
   HostObject job = Host().New("WindowsAddPrintJobZRQ");
-  HostString queue = Host().Values().NewString("RawCap", kEncodingUTF8);
+  HostString queue = Host().Values().NewString("RawCap", host_encoding::kUTF8);
   ASSERT_TRUE(Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", queue));
   Host().Drop(queue);
   ASSERT_TRUE(Host().Call<HostBoolean>(job, "AddJob as boolean"));
@@ -221,7 +221,7 @@ TEST_F(WideInteger, HostValuesAboveFourGigabytesReachThePlugInWhole) {
   SKIP_ON_X86();
   LoadPlugin({.valuesAboveFourGB = true});
   auto high = [](const void* value) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value)) >> 32 != 0; };
-  HostString queue = Host().Values().NewString("PDF", kEncodingUTF8);
+  HostString queue = Host().Values().NewString("PDF", host_encoding::kUTF8);
   HostObject printer =
       Host().New("WindowsPrinterZRQ", "Constructor(PrinterName as string, admin as boolean = false)", queue, HostBoolean{0});
   Host().Drop(queue);

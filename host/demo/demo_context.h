@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "demo_program.h"
-#include "runtime/host_types.h"
+#include "host_interface.h"
 
 inline constexpr const char* kDeviceMode = "WindowsDeviceModeZRQ";
 inline constexpr const char* kPrinter = "WindowsPrinterZRQ";

@@ -44,7 +44,7 @@ std::wstring DemoProgram::Wide(std::string_view utf8) {
 }
 
 Held<HostString> DemoProgram::Text(std::string_view utf8) {
-  return Held<HostString>(host_.Values().NewString(utf8, kEncodingUTF8));
+  return Held<HostString>(host_.Values().NewString(utf8, host_encoding::kUTF8));
 }
 
 std::string DemoProgram::Utf8(HostString s) {
@@ -52,7 +52,7 @@ std::string DemoProgram::Utf8(HostString s) {
   HostStringImpl* live = host_.Values().LiveString(s, "demo");
   if (!live) return {};
   std::string out;
-  if (live->encoding == kEncodingUTF8 || !ConvertHostText(live->bytes, live->encoding, kEncodingUTF8, out))
+  if (live->encoding == host_encoding::kUTF8 || !ConvertHostText(live->bytes, live->encoding, host_encoding::kUTF8, out))
     return live->bytes;
   return out;
 }

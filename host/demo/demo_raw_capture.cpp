@@ -2,9 +2,9 @@
 // with the bytes sent: what a label printer would get.
 #include <cstdio>
 
-#include "bridge/encodings.h"
 #include "demo_capture.h"
 #include "demo_context.h"
+#include "host_encodings.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void SendRawToCapture(DemoContext& demo, const std::string& printerName) {
   };
   Held<HostString> name = p.Text(printerName), doc = p.Text(title);
   Held<HostString> datatype = p.Text(p.StringConstant(kRawJob, "kDataFormatRAW"));
-  Held<HostString> bytes(host.Values().NewString(data, HostEncodingUnknown));
+  Held<HostString> bytes(host.Values().NewString(data, host_encoding::kUnknown));
   if (!host.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name.get())) return failed("OpenPrinter");
   if (!host.Call<HostBoolean>(j, kStartDoc, doc.get(), datatype.get())) return failed("StartDocPrinter");
   bool written = false;

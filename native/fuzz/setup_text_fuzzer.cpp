@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "../../tests/support/setup_lines.h"
+#include "../../tests/support/setup_text_passes.h"
 #include "devmode/setup_text.h"
 #include "fuzz_check.h"
 

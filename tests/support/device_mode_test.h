@@ -48,7 +48,7 @@ class DeviceModeProgram : public HostTest {
   // An object as the host makes it without running Constructor: no record.
   HostObject NewWithoutRecord() { return Host().New(kDeviceMode); }
 
-  HostString Text(std::string_view bytes, uint32_t encoding = kEncodingUnknown) {
+  HostString Text(std::string_view bytes, uint32_t encoding = host_encoding::kUnknown) {
     return Host().Values().NewString(bytes, encoding);
   }
   HostObject Block(std::string_view bytes) {
@@ -89,7 +89,7 @@ class DeviceModeProgram : public HostTest {
     return TakeString(Host().Get<HostString>(d, property)).value_or("");
   }
   void SetName(HostObject d, const char* property, std::string_view utf8) {
-    HostString s = utf8.empty() ? nullptr : Text(utf8, kEncodingUTF8);
+    HostString s = utf8.empty() ? nullptr : Text(utf8, host_encoding::kUTF8);
     Host().Set<HostString>(d, property, s);
     Host().Drop(s);
   }

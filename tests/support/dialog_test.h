@@ -84,8 +84,8 @@ class DialogProgram : public DeviceModeProgram {
 
   bool SetDevNames(HostObject dialog, std::string_view driver, std::string_view device,
                    std::string_view output, HostInteger flags) {
-    HostString d = Text(driver, kEncodingUTF8), v = Text(device, kEncodingUTF8),
-               o = Text(output, kEncodingUTF8);
+    HostString d = Text(driver, host_encoding::kUTF8), v = Text(device, host_encoding::kUTF8),
+               o = Text(output, host_encoding::kUTF8);
     bool result = Host().Call<HostBoolean>(dialog, kSetDevNames, d, v, o, flags);
     for (HostString s : {d, v, o}) Host().Drop(s);
     return result;

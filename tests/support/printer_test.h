@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/encodings.h"
+#include "host_encodings.h"
 #include "host_test.h"
 #include "printer_handles.h"
 
@@ -34,7 +34,7 @@ class PrinterTest : public HostTest {
   PrinterHandleWatch& Watch() { return *watch_; }
 
   // A string as a program writes it; the caller's reference.
-  HostString Text(std::string_view utf8) { return Host().Values().NewString(utf8, HostEncodingUTF8); }
+  HostString Text(std::string_view utf8) { return Host().Values().NewString(utf8, host_encoding::kUTF8); }
   // The bytes of a host string; none for nil. Gives back the reference.
   std::optional<std::string> TakeText(HostString s) {
     if (!s) return std::nullopt;

@@ -1,11 +1,8 @@
 // The lines of a setup text as the host's printing expects them, for comparing byte for byte.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "devmode/setup_text.h"
 
 // Lines 1 to 14 of the short form: two resolutions of the host and four equal margins.
 inline std::string SetupLines(std::string_view resolution, int margin) {
@@ -26,30 +23,4 @@ inline std::string SetupRecordLines(std::string_view record, std::string_view na
   return "DevModeStructureSizePS=" + std::to_string(record.size()) + "\r\n" +
          "DevModeStructurePS=" + std::string(record) + "\r\n" + "DriverName=winspool\r\n" +
          "DeviceName=" + std::string(name) + "\r\n";
-}
-
-// What a setup text writer gives through its two passes (count, then fill); nullopt when it
-// writes nothing. The second pass must fill exactly the bytes the first one counted.
-template <typename Write>
-std::optional<std::string> TwoPassText(Write write) {
-  SetupTextSink count;
-  if (!write(count)) return std::nullopt;
-  std::string text(count.Length(), '\0');
-  SetupTextSink fill(text.data());
-  write(fill);
-  if (fill.Length() != count.Length()) return "(the passes differ)";
-  return text;
-}
-
-inline std::string WrittenSetupText(const SetupNumbers& numbers, std::string_view record,
-                                    std::string_view name) {
-  return *TwoPassText([&](SetupTextSink& out) {
-    WriteSetupText(out, numbers, record, name);
-    return true;
-  });
-}
-
-inline std::optional<std::string> ReplacedSetupText(std::string_view text, std::string_view record,
-                                                    std::string_view name) {
-  return TwoPassText([&](SetupTextSink& out) { return ReplaceSetupRecord(out, text, record, name); });
 }
