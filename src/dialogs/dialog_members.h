@@ -11,8 +11,8 @@
 #include "runtime/class_table.h"
 #include "runtime/definitions.h"
 
-// The class tables of both dialogs: desktop classes and methods, properties with flags 2.
-inline constexpr uint32_t kDialogPropertyFlags = 2;
+// The class tables of both dialogs: desktop classes and methods; properties for running code.
+inline constexpr uint32_t kDialogPropertyFlags = RuntimeOnlyFlag;
 inline constexpr uint32_t kDialogMethodFlags = REALTargetDesktop;
 
 // Whether the host value is a Window or a DesktopWindow, whose handle may own a dialog.
@@ -37,7 +37,7 @@ struct DialogMembers {
   static void SetWord(HostObject self, int32_t, HostInteger value) {
     static_assert(Offset + 4 <= sizeof(Record));
     const auto word = static_cast<uint32_t>(value);
-    if (Record* record = RecordOf(self); record && Fits32Bits(value))
+    if (Record* record = RecordOf(self); record && FitsInt32OrUint32(value))
       std::memcpy(reinterpret_cast<char*>(record) + Offset, &word, 4);
   }
   template <size_t Offset>

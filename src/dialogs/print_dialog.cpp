@@ -155,7 +155,7 @@ void GetPageRange(HostObject self, HostInteger index, HostInteger* fromPage, Hos
 // Page numbers are DWORDs: a pair with a number that is no 32-bit word leaves the slot as it was.
 void SetPageRange(HostObject self, HostInteger index, HostInteger fromPage, HostInteger toPage) {
   PRINTPAGERANGE* slot = RangeSlot(self, index, "setPageRange");
-  if (slot && Fits32Bits(fromPage) && Fits32Bits(toPage)) {
+  if (slot && FitsInt32OrUint32(fromPage) && FitsInt32OrUint32(toPage)) {
     slot->nFromPage = static_cast<DWORD>(fromPage);
     slot->nToPage = static_cast<DWORD>(toPage);
   }

@@ -89,9 +89,9 @@ void FromControl(HostObject self, HostObject control) {
 }
 
 PropertyDefinition properties[] = {
-    {.name = "Handle", .type = "Integer", .flags = REALTargetDesktop | 2, .getter = StandardAccessor(),
+    {.name = "Handle", .type = "Integer", .flags = REALTargetDesktop | RuntimeOnlyFlag, .getter = StandardAccessor(),
      .param = offsetof(GraphicsDeviceContextFields, handle)},
-    {.name = "Graphics", .type = "Graphics", .flags = REALTargetDesktop | 2, .getter = StandardAccessor(),
+    {.name = "Graphics", .type = "Graphics", .flags = REALTargetDesktop | RuntimeOnlyFlag, .getter = StandardAccessor(),
      .param = offsetof(GraphicsDeviceContextFields, graphics)},
 };
 

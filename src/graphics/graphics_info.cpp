@@ -62,7 +62,7 @@ void FromScreen(HostObject self) { FillFromWindow(self, nullptr); }
 
 template <size_t... I>
 std::array<PropertyDefinition, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
-  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger), ConsoleSafe | 2)...};
+  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger), ConsoleSafe | RuntimeOnlyFlag)...};
 }
 
 auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());

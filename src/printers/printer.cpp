@@ -122,7 +122,7 @@ HostBoolean PrinterDelete(HostObject self) {
 HostString PrinterGetDefault() {
   DWORD size = 0;
   GetDefaultPrinterW(nullptr, &size);
-  OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + 10));
+  OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + kZeroTailBytes));
   if (!buffer) return nullptr;
   if (!GetDefaultPrinterW(static_cast<wchar_t*>(buffer.Get()), &size)) return nullptr;
   return REALBuildUnicodeString(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
