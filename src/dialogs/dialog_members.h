@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bridge/blocks.h"
+#include "bridge/holders.h"
 #include "dialogs/global_memory.h"
 #include "runtime/class_table.h"
 #include "runtime/definitions.h"
@@ -111,9 +113,30 @@ struct DialogMembers {
                        kDialogMethodFlags);
   }
 
-  // The device mode and names, whether the program or the dialog made them.
-  static void FreeBlocks(Record& record) {
-    FreeGlobal(record.hDevMode);
-    FreeGlobal(record.hDevNames);
+  // The constructor's record: zero-filled, its size set. Without memory the constructor raises
+  // (what names the dialog in the message) and the object goes on without a record, Lasterror -1.
+  static Record* NewRecord(const char* what, HostInteger& lastError) {
+    constexpr int64_t kRecordSize = sizeof(Record);
+    auto* record = static_cast<Record*>(AllocBlock(kRecordSize));
+    if (!record) {
+      RaiseRecordAllocationFailure(kRecordSize, what);
+      lastError = -1;
+      return nullptr;
+    }
+    record->lStructSize = kRecordSize;
+    return record;
+  }
+
+  // The destructor's part: the record with the device mode and names it holds, whether the
+  // program or the dialog made them, and the parent. A DC the dialog returned belongs to the
+  // program.
+  static void FreeRecord(Record*& record, HostObject& parent) {
+    if (record) {
+      FreeGlobal(record->hDevMode);
+      FreeGlobal(record->hDevNames);
+      FreeBlock(record);
+      record = nullptr;
+    }
+    ReleaseField(parent);
   }
 };
