@@ -1,5 +1,5 @@
 // The job methods of WindowsPrinterZRQ.
-#include "printers/printer_jobs.h"
+#include "printers/job_control.h"
 
 #include <windows.h>
 #include <winspool.h>
