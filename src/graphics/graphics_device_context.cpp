@@ -64,35 +64,31 @@ struct HeldContext {
 };
 using Sources = DeviceSourceConstructors<HeldContext>;
 
-PropertyDefinition properties[] = {
-    {.name = "Handle", .type = "Integer", .flags = REALTargetDesktop | RuntimeOnlyFlag, .getter = StandardAccessor(),
-     .param = offsetof(GraphicsDeviceContextFields, handle)},
-    {.name = "Graphics", .type = "Graphics", .flags = REALTargetDesktop | RuntimeOnlyFlag, .getter = StandardAccessor(),
-     .param = offsetof(GraphicsDeviceContextFields, graphics)},
+const PropertyMember properties[] = {
+    ReadOnlyField("Handle", "Integer", offsetof(GraphicsDeviceContextFields, handle),
+                  REALTargetDesktop | RuntimeOnlyFlag),
+    ReadOnlyField("Graphics", "Graphics", offsetof(GraphicsDeviceContextFields, graphics),
+                  REALTargetDesktop | RuntimeOnlyFlag),
 };
 
-// Start-up drops the last two on hosts that have no desktop classes.
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(Sources::FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
     MethodEntry(Sources::FromWindow, "Constructor(w as window)", REALTargetDesktop),
     MethodEntry(Sources::FromControl, "Constructor(c as control)", REALTargetDesktop),
     MethodEntry(Sources::FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
     MethodEntry(Close, "Close", REALTargetDesktop),
-    MethodEntry(Sources::FromWindow, "Constructor(w as DesktopWindow)", REALTargetDesktop),
-    MethodEntry(Sources::FromControl, "Constructor(c as DesktopControl)", REALTargetDesktop),
+    DesktopOverload(Sources::FromWindow, "Constructor(w as DesktopWindow)"),
+    DesktopOverload(Sources::FromControl, "Constructor(c as DesktopControl)"),
 };
 
 }  // namespace
 
-ClassDefinition GraphicsDeviceContextClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor GraphicsDeviceContextClass = {
     .name = kGraphicsDeviceContextClassName,
     .dataSize = sizeof(GraphicsDeviceContextFields),
     .constructor = Routine(Construct),
     .destructor = Routine(Close),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .methods = methods,
-    .methodCount = std::size(methods),
     .flags = REALTargetDesktop,
+    .properties = properties,
+    .methods = methods,
 };

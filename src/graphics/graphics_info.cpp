@@ -38,26 +38,25 @@ using Sources = DeviceSourceConstructors<Snapshot>;
 void FromScreen(HostObject self) { Snapshot::UseWindow(self, nullptr); }
 
 template <size_t... I>
-std::array<PropertyDefinition, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
+std::array<PropertyMember, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
   return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger),
                         ConsoleSafe | RuntimeOnlyFlag)...};
 }
 
-auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
+const auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
 
-// Start-up drops the last two on hosts that have no desktop classes.
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(Sources::FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
     MethodEntry(Sources::FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
     MethodEntry(Sources::FromWindow, "Constructor(w as Window)", REALTargetDesktop),
     MethodEntry(Sources::FromControl, "Constructor(c as Control)", REALTargetDesktop),
     MethodEntry(FromScreen, "Constructor", ConsoleSafe),
-    MethodEntry(Sources::FromWindow, "Constructor(w as DesktopWindow)", REALTargetDesktop),
-    MethodEntry(Sources::FromControl, "Constructor(c as DesktopControl)", REALTargetDesktop),
+    DesktopOverload(Sources::FromWindow, "Constructor(w as DesktopWindow)"),
+    DesktopOverload(Sources::FromControl, "Constructor(c as DesktopControl)"),
 };
 
 // The values GetDeviceCaps gives for TECHNOLOGY.
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("kTechnologyPlotter = 0"),      ConstantEntry("kTechnologyRasterDisplay = 1"),
     ConstantEntry("kTechnologyRasterPrinter = 2"), ConstantEntry("kTechnologyRasterCamera = 3"),
     ConstantEntry("kTechnologyCharStream = 4"),   ConstantEntry("kTechnologyMetaFile = 5"),
@@ -66,17 +65,13 @@ ConstantDefinition constants[] = {
 
 }  // namespace
 
-ClassDefinition GraphicsInfoClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor GraphicsInfoClass = {
     .name = kGraphicsInfoClassName,
     .dataSize = sizeof(GraphicsInfoData),
-    .properties = properties.data(),
-    .propertyCount = properties.size(),
-    .methods = methods,
-    .methodCount = std::size(methods),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
 };
 
 HostObject WindowsGraphicsInfoZRQ(HostObject graphics) {
