@@ -25,10 +25,13 @@ class DriverCapabilities {
 
   // The driver's number; -1 when it gives none.
   LONG Number(WORD capability);
-  // A list of entrySize-byte entries; empty when the driver gives none.
+  // A list of entrySize-byte entries; empty when the driver gives none, or when there is no
+  // block for it (the error is then ERROR_NOT_ENOUGH_MEMORY, unless an earlier one was set).
   DriverList List(WORD capability, size_t entrySize);
   // The Windows error of the first question that failed with one; 0 when none did.
   DWORD Error() const { return error_; }
+  // Whether a list was left empty for want of memory.
+  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   LONG Ask(WORD capability, void* output);
@@ -37,4 +40,5 @@ class DriverCapabilities {
   const wchar_t* port_;
   const DEVMODEW* devMode_;
   DWORD error_ = 0;
+  bool outOfMemory_ = false;
 };
