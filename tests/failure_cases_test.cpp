@@ -306,9 +306,9 @@ TEST_F(FailureCases, WordsChecksAndMessagesWithMallocFailingForEver_PatchedMallo
 }
 
 // When memory does run out (the last native block the call takes, or every string the host
-// would make), each gives its neutral result and says so: nil with Lasterror 8 where the member
-// keeps a status, OutOfMemoryException where it has none to say it with (Check), and a refused
-// datatype keeps its code and the system's text for it, with the exception.
+// would make), each gives its neutral result and says so: nil with Lasterror 8, Check with the
+// exception too (the block of the printer's defaults is its last), and a refused datatype keeps
+// its code and the system's text for it, with the exception.
 TEST_F(FailureCases, WordsChecksAndMessagesWhenMemoryRunsOut) {
   const std::string refused = *SystemText(ERROR_INVALID_DATATYPE) + " | " + std::to_string(ERROR_INVALID_DATATYPE);
   struct Case {
@@ -321,7 +321,7 @@ TEST_F(FailureCases, WordsChecksAndMessagesWhenMemoryRunsOut) {
       {0, true, "(nil) | 8", ""},
       {1, true, "(nil) | 8", ""},
       {1, false, "(nil) | 8", ""},
-      {4, false, "(nil) | 0", kOutOfMemory},
+      {4, false, "(nil) | 8", kOutOfMemory},
       {5, false, refused, kOutOfMemory},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,6 @@ DriverList DriverCapabilities::List(WORD capability, size_t entrySize) {
   list.block.Reset(AllocBlock(static_cast<int64_t>(room * entrySize)));
   if (!list.block) {
     outOfMemory_ = true;
-    if (error_ == 0) error_ = ERROR_NOT_ENOUGH_MEMORY;
     return list;
   }
   const LONG returned = Ask(capability, list.block.Get());

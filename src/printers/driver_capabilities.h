@@ -25,12 +25,11 @@ class DriverCapabilities {
 
   // The driver's number; -1 when it gives none.
   LONG Number(WORD capability);
-  // A list of entrySize-byte entries; empty when the driver gives none, or when there is no
-  // block for it (the error is then ERROR_NOT_ENOUGH_MEMORY, unless an earlier one was set).
+  // A list of entrySize-byte entries; empty when the driver gives none.
   DriverList List(WORD capability, size_t entrySize);
   // The Windows error of the first question that failed with one; 0 when none did.
   DWORD Error() const { return error_; }
-  // Whether a list was left empty for want of memory.
+  // Whether a list was left empty because its block could not be allocated.
   bool OutOfMemory() const { return outOfMemory_; }
 
  private:

@@ -95,8 +95,8 @@ void AskDriverNumbers(CapabilitiesData& d, DriverCapabilities& driver) {
 }
 
 // Asks the object's driver; Lasterror is then 0 or the first error Windows gave. An object
-// whose printer has no port asks nothing and keeps the error it was made with. False when the
-// names could not be copied (out of memory is raised).
+// whose printer has no port asks nothing and keeps the error it was made with. False after
+// raising OutOfMemoryException: a list whose block could not be had is not an empty answer.
 template <typename Ask>
 bool AskDriver(HostObject self, Ask&& ask) {
   CapabilitiesData& d = Data(self);
@@ -108,7 +108,9 @@ bool AskDriver(HostObject self, Ask&& ask) {
   DriverCapabilities driver(deviceName, portName, RecordOf(d.DevMode));
   ask(d, driver);
   d.Lasterror = driver.Error();
-  return true;
+  if (!driver.OutOfMemory()) return true;
+  RaiseOutOfMemory();
+  return false;
 }
 
 // An ID list and the name list beside it, as long as the shorter of the two.
@@ -221,7 +223,8 @@ HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCap
 HostInteger FindPaper(HostObject self, HostString name) { return FindIn(self, name, &Papers); }
 HostInteger FindBin(HostObject self, HostString name) { return FindIn(self, name, &Bins); }
 
-// The printer's default settings as its driver gives them; none, and the error, when it gives none.
+// The printer's default settings as its driver gives them; none, and the error, when it gives
+// none (ERROR_NOT_ENOUGH_MEMORY when the block for them could not be had).
 MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
   PrinterHandle printer = PrinterHandle::Open(name, false);
   if (!printer) {
@@ -246,19 +249,20 @@ MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
   return ReadMarkedSettings(block.Get<uint8_t>(), static_cast<size_t>(size));
 }
 
-// The report of what the printer's driver does not offer; false when memory ran out for what
-// it needs (a list or the defaults left out would report settings that are offered).
-bool CheckWithDriver(CapabilitiesData& d, DriverCapabilities& driver, const MarkedSettings& given,
-                     CheckReport& report) {
+// The report of what the printer's driver does not offer. Gives the error that left it without
+// the printer's default settings (ERROR_NOT_ENOUGH_MEMORY when their block or the name's copy
+// could not be had), 0 with them.
+DWORD CheckWithDriver(CapabilitiesData& d, DriverCapabilities& driver, const MarkedSettings& given,
+                      CheckReport& report) {
   const NamedList papers = Papers(driver), bins = Bins(driver), mediaTypes = MediaTypes(driver);
   const DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
   rbText name(d.PrinterName);
-  const wchar_t* printerName = name.UTF16();
-  if (driver.OutOfMemory() || name.Failed()) return false;
-  DWORD error = 0;
-  const MarkedSettings defaults = PrinterDefaults(printerName, error);
-  if (error == ERROR_NOT_ENOUGH_MEMORY) return false;
-  if (error) DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(error));
+  const wchar_t* device = name.UTF16();
+  DWORD defaultsError = name.Failed() ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : 0;
+  MarkedSettings defaults;
+  if (!defaultsError) defaults = PrinterDefaults(device, defaultsError);
+  if (defaultsError)
+    DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(defaultsError));
   static_assert(sizeof(LONG) == sizeof(int32_t));
   const OfferedSettings offered{.papers = papers.Ids(),
                                 .bins = bins.Ids(),
@@ -269,7 +273,7 @@ bool CheckWithDriver(CapabilitiesData& d, DriverCapabilities& driver, const Mark
                                 .color = d.CanColor != 0,
                                 .maxCopies = d.MaxCopies};
   report = UnofferedSettings(given, defaults, offered);
-  return true;
+  return defaultsError;
 }
 
 // Nothing on the way allocates from the C heap or throws: Check also answers when malloc keeps
@@ -283,17 +287,21 @@ HostString Check(HostObject self, HostObject devMode) {
   const MarkedSettings given = ReadMarkedSettings(bytes.record, bytes.available);
   // A printer that was not found offers nothing: every marked setting is reported.
   CheckReport report = UnofferedSettings(given, {}, {});
-  bool whole = true;
+  DWORD defaultsError = 0;
   if (!AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
-        whole = CheckWithDriver(d, driver, given, report);
+        defaultsError = CheckWithDriver(d, driver, given, report);
       }))
     return nullptr;
-  HostString text = nullptr;
-  if (whole && report.length > 0) {
-    text = REALBuildUnicodeString(report.text, static_cast<int64_t>(report.length), HostEncodingUTF8);
-    whole = text != nullptr;
+  // Without the defaults the report would name them as not offered: the object says why.
+  CapabilitiesData& d = Data(self);
+  if (defaultsError && !d.Lasterror) d.Lasterror = defaultsError;
+  if (defaultsError == ERROR_NOT_ENOUGH_MEMORY) {
+    RaiseOutOfMemory();
+    return nullptr;
   }
-  if (!whole) RaiseOutOfMemory();
+  // An empty report is nil by nature; any other nil is the host out of memory.
+  HostString text = REALBuildUnicodeString(report.text, static_cast<int64_t>(report.length), HostEncodingUTF8);
+  if (!text && report.length > 0) RaiseOutOfMemory();
   return text;
 }
 

@@ -45,13 +45,12 @@ HostString StatusWordsText(StatusWords (*words)(uint32_t), uint32_t bits) {
   return REALBuildUnicodeString(text.text, static_cast<int64_t>(text.length), HostEncodingUTF8);
 }
 
-// "ready" at the least: nil is the host that could not make the text.
 HostString PrinterStatusText(HostObject self) {
   PrinterData& printer = Printer(self);
   std::optional<State> state = ReadState(printer);
   if (!state) return nullptr;
   HostString text = StatusWordsText(&PrinterStatusWords, state->status);
-  ReportPrinterList(printer, text != nullptr);
+  if (!text) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);  // "ready" at the least
   return text;
 }
 
