@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "bridge/blocks.h"
 #include "bridge/encodings.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
@@ -12,6 +11,7 @@
 #include "devmode/device_mode.h"
 #include "dialogs/device_names.h"
 #include "dialogs/global_lock.h"
+#include "runtime/blocks.h"
 #include "runtime/host_functions.h"
 
 namespace {
