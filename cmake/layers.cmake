@@ -7,12 +7,12 @@
 set(ZRQ_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 set(ZRQ_LAYERS "")
 
-# zrq_layer(<folder> [USES <layer>...] [SOURCES <file>...]): the layers it uses must exist
+# zrq_layer(<folder> [USES <layer>...]): the layers it uses must exist
 # already, so a circle cannot be declared.
 function(zrq_layer name)
-  cmake_parse_arguments(ARG "" "" "USES;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
-  add_library(layer_${name} OBJECT ${sources} ${ARG_SOURCES})
+  add_library(layer_${name} OBJECT ${sources})
   set(root ${ZRQ_LAYER_ROOTS}/${name})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${name} ${root}/${name} SYMBOLIC)
