@@ -24,7 +24,7 @@ void RaiseMemoryBlockFailure(int64_t size) {
 HostArray NewObjectArray(int32_t upperBound) { return RuntimeArrayCreateSingleDimBoundedArray(4, upperBound); }
 
 void ObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
-  if (array) PluginObjectArrayInsert(array, index, object);
+  if (array) InsertThroughArrayProc(array, index, object);
 }
 
 HostString VariantToString(HostObject variant) {

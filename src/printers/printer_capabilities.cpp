@@ -240,7 +240,7 @@ MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
     error = GetLastError();
     return {};
   }
-  OwnedBlock block(AllocBlock(int64_t{size} + 10));
+  OwnedBlock block(AllocBlock(int64_t{size} + kZeroTailBytes));
   if (!block) return {};
   if (DocumentPropertiesW(nullptr, printer.Get(), device, block.Get<DEVMODEW>(), nullptr, DM_OUT_BUFFER) != IDOK) {
     error = GetLastError();
