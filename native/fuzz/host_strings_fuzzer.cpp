@@ -21,12 +21,12 @@
 #include <string_view>
 #include <utility>
 
-#include "bridge/blocks.h"
 #include "bridge/encodings.h"
 #include "bridge/rb_text.h"
 #include "debug_lines.h"
 #include "fuzz_check.h"
 #include "reference_decoder.h"
+#include "runtime/blocks.h"
 #include "runtime/plugin_state.h"
 
 static_assert(sizeof(wchar_t) == 2, "built with -fshort-wchar");

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "bridge/blocks.h"
 #include "bridge/text_sink.h"
+#include "runtime/blocks.h"
 #include "runtime/host_types.h"
 
 // bytes in a host encoding; count in bytes, at most 0x7FFFFFFF.
