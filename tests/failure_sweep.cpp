@@ -10,6 +10,8 @@
 // The parent runs each scenario in a child process (this program with --scenario), so that a
 // crash is counted and the sweep goes on behind the injection that caused it.
 #include <windows.h>
+#include <cderr.h>
+#include <commdlg.h>
 #include <winspool.h>
 
 #include <algorithm>
@@ -23,11 +25,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_encodings.h"
 #include "runtime/host_types.h"
 #include "sim_host.h"
+#include "support/dialog_dismisser.h"
 #include "support/printer_handles.h"
 
 namespace {
@@ -95,6 +99,58 @@ BOOL WINAPI CountedDeleteDC(HDC dc) {
   if (ok) --liveDCs;
   return ok;
 }
+
+// Wine's SetJobW ends the process at level 2, its SetFormW always fails and it lists no data
+// types: these stand in for the spooler's success there (the scenarios that reach them say
+// "patched").
+decltype(&SetJobW) realSetJob = nullptr;
+BOOL WINAPI SetJobStandIn(HANDLE printer, DWORD id, DWORD level, BYTE* record, DWORD command) {
+  if (Fails(FailureKind::System, "SetJobW")) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  return level == 2 ? TRUE : realSetJob(printer, id, level, record, command);
+}
+BOOL WINAPI SetFormStandIn(HANDLE, LPWSTR, DWORD, BYTE*) {
+  if (Fails(FailureKind::System, "SetFormW")) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  return TRUE;
+}
+BOOL WINAPI DatatypesStandIn(LPWSTR, LPWSTR, DWORD, BYTE* buffer, DWORD size, DWORD* needed, DWORD* returned) {
+  static constexpr wchar_t kRaw[] = L"RAW";
+  *needed = sizeof(DATATYPES_INFO_1W) + sizeof kRaw;
+  *returned = 0;
+  if (Fails(FailureKind::System, "EnumPrintProcessorDatatypesW")) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  if (size < *needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  auto* name = reinterpret_cast<wchar_t*>(buffer + sizeof(DATATYPES_INFO_1W));
+  std::memcpy(name, kRaw, sizeof kRaw);
+  reinterpret_cast<DATATYPES_INFO_1W*>(buffer)->pName = name;
+  *returned = 1;
+  return TRUE;
+}
+
+// A common dialog that fails says why through CommDlgExtendedError.
+bool dialogFailed = false;
+decltype(&PageSetupDlgW) realPageSetup = nullptr;
+decltype(&PrintDlgW) realPrintDialog = nullptr;
+decltype(&CommDlgExtendedError) realDialogError = nullptr;
+template <typename Record, auto* real>
+BOOL WINAPI FailingDialog(Record* record) {
+  if (Fails(FailureKind::System, "common dialog")) {
+    dialogFailed = true;
+    return FALSE;
+  }
+  return (*real)(record);
+}
+DWORD WINAPI DialogError() { return std::exchange(dialogFailed, false) ? CDERR_MEMALLOCFAILURE : realDialogError(); }
 
 using BoolOf1 = BOOL(WINAPI*)(HANDLE);
 const std::vector<SystemPatch>& SystemPatches() {
@@ -164,6 +220,19 @@ void PatchFailurePoints(SimHost& host) {
                      .OriginalAs<decltype(&CreateDCW)>();
   realDeleteDC = host.PatchImport("gdi32.dll", "DeleteDC", reinterpret_cast<void*>(&CountedDeleteDC))
                      .OriginalAs<decltype(&DeleteDC)>();
+  realSetJob = host.PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobStandIn))
+                   .OriginalAs<decltype(&SetJobW)>();
+  host.PatchImport("winspool.drv", "SetFormW", reinterpret_cast<void*>(&SetFormStandIn));
+  host.PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&DatatypesStandIn));
+  realPageSetup = host.PatchImport("comdlg32.dll", "PageSetupDlgW",
+                                   reinterpret_cast<void*>(&FailingDialog<PAGESETUPDLGW, &realPageSetup>))
+                      .OriginalAs<decltype(&PageSetupDlgW)>();
+  realPrintDialog = host.PatchImport("comdlg32.dll", "PrintDlgW",
+                                     reinterpret_cast<void*>(&FailingDialog<PRINTDLGW, &realPrintDialog>))
+                        .OriginalAs<decltype(&PrintDlgW)>();
+  realDialogError = host.PatchImport("comdlg32.dll", "CommDlgExtendedError", reinterpret_cast<void*>(&DialogError))
+                        .OriginalAs<decltype(&CommDlgExtendedError)>();
+  dialogFailed = false;
 }
 
 // ------------------------------------------------------------------------------ scenarios
@@ -197,8 +266,14 @@ class Run {
     host_.Drop(a);
     return "items:" + std::to_string(count) + (nils ? " nils:" + std::to_string(nils) : "");
   }
-  // Keeps a result object for the look at it without failures; "nil" or "object".
+  // Keeps a result object for the look at it without failures; "nil" or "object". A program
+  // never gets the result of a call that raised (a constructor's object included): it is
+  // given back and counts as nil.
   std::string Keep(HostObject o) {
+    if (o && host_.Exceptions().Pending()) {
+      host_.Drop(o);
+      return "nil";
+    }
     if (o) made.push_back(o);
     return o ? "object" : "nil";
   }
@@ -273,10 +348,10 @@ HostObject OpenRawCap(Run& r) {
   return printer;
 }
 
-// A member of the printer kept in slot 0; failed when it raised or set Lasterror.
+// A member of the printer kept in slot 0 (or another); failed when it raised or set Lasterror.
 template <typename Call>
-Outcome PrinterCall(Run& r, Call call) {
-  HostObject printer = r.kept[0];
+Outcome PrinterCall(Run& r, Call call, size_t slot = 0) {
+  HostObject printer = r.kept[slot];
   std::string value = call(printer);
   const std::string raised = r.Raised();
   const HostInteger lasterror = r.Integer(printer, "Lasterror");
@@ -320,6 +395,224 @@ std::string OpenForJob(Run& r, HostObject job) {
   return value;
 }
 
+// A Boolean member of the printer in slot 0 (or another): False must carry its error (or the
+// exception).
+template <typename Call>
+Outcome PrinterBoolean(Run& r, Call call, size_t slot = 0) {
+  HostObject printer = r.kept[slot];
+  const HostBoolean result = call(printer);
+  const std::string raised = r.Raised();
+  const HostInteger lasterror = r.Integer(printer, "Lasterror");
+  return {Number(result), !raised.empty() || (!result && lasterror != 0)};
+}
+
+constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
+constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
+constexpr char kOffice[] = "OfficeCap";
+
+HostObject OpenPrinterNamed(Run& r, const char* printerName, bool admin) {
+  HostString name = r.Text(printerName);
+  HostObject printer = r.Host().New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name,
+                                    HostBoolean{admin});
+  r.Host().Drop(name);
+  return printer;
+}
+
+HostObject NewCapabilities(Run& r, const char* printerName) {
+  HostString name = r.Text(printerName);
+  HostObject caps = r.Host().New(kCapabilities, kCapabilitiesConstructor, name, HostObject{});
+  r.Host().Drop(name);
+  return caps;
+}
+
+// What a capabilities object knows, in one line; "failed" once it says that it knows nothing.
+std::string CapabilitiesState(Run& r, HostObject caps) {
+  if (r.Integer(caps, "Lasterror") != 0) return "failed";
+  return r.Name(caps, "PrinterName") + " " + r.Name(caps, "Port") + " " + Number(r.Integer(caps, "MaxCopies")) + " " +
+         Number(r.Integer(caps, "FieldsSupported"));
+}
+
+// A member of the capabilities object in slot 0; failed when it raised or the object says so.
+template <typename Call>
+Outcome CapabilitiesCall(Run& r, Call call) {
+  HostObject caps = r.kept[0];
+  std::string value = call(caps);
+  const std::string raised = r.Raised();
+  return {value, !raised.empty() || r.Integer(caps, "Lasterror") != 0};
+}
+
+Scenario CapabilitiesList(const char* name, const char* declaration) {
+  return {name,
+          [](Run& r) { r.kept.push_back(NewCapabilities(r, kOffice)); },
+          [declaration](Run& r) {
+            return CapabilitiesCall(r, [&](HostObject caps) { return r.Take(r.Host().Call<HostArray>(caps, declaration)); });
+          },
+          [](Run&) { return std::string(); },
+          {"nil", "items:0"}};
+}
+
+Scenario CapabilitiesFind(const char* name, const char* declaration, const char* entry) {
+  return {name,
+          [](Run& r) { r.kept.push_back(NewCapabilities(r, kOffice)); },
+          [declaration, entry](Run& r) {
+            return CapabilitiesCall(r, [&](HostObject caps) {
+              HostString text = r.Text(entry);
+              std::string value = Number(r.Host().Call<HostInteger>(caps, declaration, text));
+              r.Host().Drop(text);
+              return value;
+            });
+          },
+          [](Run&) { return std::string(); },
+          {"-1"}};
+}
+
+// A printer Graphics as the host's printing makes it, its first page open; in slot 0.
+void KeepPrinterGraphics(Run& r) {
+  r.kept.push_back(r.Host().Graphics().NewPrinterGraphics(L"RawCap", nullptr, L"zrq sweep graphics"));
+}
+
+Scenario PrinterStatus(const char* name, const char* declaration, std::vector<std::string> neutral) {
+  return {name,
+          &KeepRawCap,
+          [declaration](Run& r) {
+            return PrinterCall(r, [&](HostObject p) {
+              if (std::string(declaration).find("as String") != std::string::npos)
+                return r.Take(r.Host().Call<HostString>(p, declaration));
+              return Number(r.Host().Call<HostBoolean>(p, declaration));
+            });
+          },
+          [](Run&) { return std::string(); },
+          std::move(neutral)};
+}
+
+// The printer info of RawCap from the listing, in slot 0.
+void KeepRawCapInfo(Run& r) {
+  HostArray list = r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  for (HostObject info : r.Host().Values().LiveArray(list, "sweep")->items) {
+    if (info && r.Name(info, "PrinterName") == "s:RawCap") {
+      r.Host().Values().Retain(info, "sweep");
+      r.kept.push_back(info);
+    }
+  }
+  r.Host().Drop(list);
+}
+
+// The levels' own settings written back: the printer ends as it was.
+Scenario WriteSettings(const char* declaration, HostInteger mode) {
+  static const char* const names[2][3] = {
+      {"SetPrinterSettings(2)", "SetPrinterSettings(8)", "SetPrinterSettings(9)"},
+      {"ChangePrinterSettings(2)", "ChangePrinterSettings(8)", "ChangePrinterSettings(9)"}};
+  const bool change = std::string(declaration).rfind("Change", 0) == 0;
+  return {names[change][mode == 2 ? 0 : mode == 8 ? 1 : 2],
+          [mode](Run& r) {
+            r.kept.push_back(OpenPrinterNamed(r, "RawCap", true));
+            r.kept.push_back(r.Host().Call<HostObject>(r.kept[0], "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
+          },
+          [declaration, mode](Run& r) {
+            return PrinterBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, declaration, r.kept[1], mode); });
+          },
+          [](Run&) { return std::string(); },
+          {"0"}};
+}
+
+// A raw job of this process open on RawCap, its document started (Wine's spooler shows a
+// process only its own open job): the job object in slot 0, the printer in slot 1, the job's
+// ID in jobID.
+HostInteger jobID = 0;
+void KeepOpenJob(Run& r) {
+  NewRawJob(r);
+  OpenForJob(r, r.kept[0]);
+  HostString doc = r.Text("zrq sweep job"), type = r.Text("RAW");
+  r.Host().Call<HostBoolean>(r.kept[0], "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type);
+  for (HostString t : {doc, type}) r.Host().Drop(t);
+  jobID = r.Integer(r.kept[0], "JobID");
+  r.kept.push_back(OpenRawCap(r));
+}
+
+constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
+
+// A form object of the printer's A4 under another name, in slot 1 (the printer in slot 0).
+void KeepForm(Run& r) {
+  r.kept.push_back(OpenPrinterNamed(r, "RawCap", true));
+  HostString a4 = r.Text("A4"), name = r.Text("zrq sweep form");
+  HostObject form = r.Host().Call<HostObject>(r.kept[0], kGetForm, a4);
+  r.Host().Set<HostString>(form, "Name", name);
+  for (HostString t : {a4, name}) r.Host().Drop(t);
+  r.kept.push_back(form);
+}
+
+// A modal dialog answered with OK on the virtual display; the dismisser stops waiting when
+// the call returned without one.
+template <typename Call>
+HostBoolean Answered(Call call) {
+  DialogDismisser dismisser(nullptr, DismissPlan{.button = IDOK});
+  const HostBoolean shown = call();
+  if (!shown) dismisser.Abandon();
+  dismisser.Dismissed();
+  return shown;
+}
+
+// A dialog's method and then its DevMode; failed when it raised or the dialog said why.
+Scenario DialogShown(const char* name, const char* className, const char* declaration) {
+  return {name,
+          [className](Run& r) { r.kept.push_back(r.Host().New(className, "Constructor")); },
+          [declaration](Run& r) {
+            HostObject dialog = r.kept[0];
+            const HostBoolean shown = Answered([&] { return r.Host().Call<HostBoolean>(dialog, declaration); });
+            std::string devMode = r.Keep(r.Host().Get<HostObject>(dialog, "DevMode"));
+            const std::string raised = r.Raised();
+            return Outcome{Number(shown) + " " + devMode, !raised.empty() || r.Integer(dialog, "Lasterror") != 0 || devMode == "nil"};
+          },
+          [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
+          {"0 nil", "1 nil"}};
+}
+
+// What a memory block holds: its size.
+std::string BlockSize(Run& r, HostObject block) {
+  if (!block) return "nil";
+  std::string size = "block:" + Number(r.Host().Values().LiveObject(block, "sweep")->dataSize);
+  r.Host().Drop(block);
+  return size;
+}
+
+Scenario RawData(HostBoolean unicode) {
+  return {unicode ? "RawData(True)" : "RawData(False)",
+          [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
+          [unicode](Run& r) {
+            std::string value = BlockSize(r, r.Host().Call<HostObject>(r.kept[0], "RawData(Unicode as boolean = true) as memoryblock", unicode));
+            return Outcome{value, !r.Raised().empty()};
+          },
+          [](Run&) { return std::string(); },
+          {"nil"}};
+}
+
+// The bytes of a device mode made for RawCap, as a memory block (slot 1) or a string (slot 2).
+Scenario FromRawData(bool fromString, HostBoolean unicode) {
+  static const char* const names[2][2] = {{"FromRawData(block, False)", "FromRawData(block, True)"},
+                                          {"FromRawData(string, False)", "FromRawData(string, True)"}};
+  return {names[fromString][unicode != 0],
+          [unicode](Run& r) {
+            r.kept.push_back(NewDeviceMode(r, "RawCap"));
+            HostObject block = r.Host().Call<HostObject>(r.kept[0], "RawData(Unicode as boolean = true) as memoryblock", unicode);
+            r.kept.push_back(block);
+            auto* live = r.Host().Values().LiveObject(block, "sweep");
+            r.kept.push_back(reinterpret_cast<HostObject>(
+                r.Host().Values().NewString({reinterpret_cast<const char*>(live->Data()), live->dataSize}, host_encoding::kUTF8)));
+          },
+          [fromString, unicode](Run& r) {
+            HostObject made = fromString
+                ? r.Host().CallShared<HostObject>(kDeviceMode, "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+                                                  reinterpret_cast<HostString>(r.kept[2]), unicode)
+                : r.Host().CallShared<HostObject>(kDeviceMode, "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+                                                  r.kept[1], unicode);
+            std::string value = r.Keep(made);
+            return Outcome{value, !r.Raised().empty()};
+          },
+          [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
+          {"nil"},
+          true};
+}
+
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> scenarios = {
       {"WindowsDeviceModeZRQ constructor",
@@ -329,7 +622,7 @@ const std::vector<Scenario>& Scenarios() {
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Data") != 0); },
-       {"0"}},
+       {"nil", "0"}},
       {"DeviceName assigned",
        [](Run& r) { r.kept.push_back(NewDeviceMode(r, "PDF")); },
        [](Run& r) {
@@ -394,7 +687,7 @@ const std::vector<Scenario>& Scenarios() {
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"0"}},
+       {"nil", "0"}},
       PrinterSettings(2),
       PrinterSettings(8),
       PrinterSettings(9),
@@ -530,7 +823,7 @@ const std::vector<Scenario>& Scenarios() {
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"nil"}},
+       {"nil", "0"}},
       {"graphics info of a picture",
        [](Run& r) { r.kept.push_back(r.Host().Graphics().NewPicture(40, 30)); },
        [](Run& r) {
@@ -538,7 +831,232 @@ const std::vector<Scenario>& Scenarios() {
          return Outcome{value, !r.Raised().empty()};
        },
        [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "BitsPerPixel")); },
+       {"nil", "0"}},
+      {"Graphics: WinEndPageZRQ, WinStartPageZRQ",
+       &KeepPrinterGraphics,
+       [](Run& r) {
+         std::string value = Number(r.Host().CallExtension<HostBoolean>(r.kept[0], "WinEndPageZRQ")) +
+                             Number(r.Host().CallExtension<HostBoolean>(r.kept[0], "WinStartPageZRQ"));
+         return Outcome{value, !r.Raised().empty() || value != "11"};
+       },
+       [](Run&) { return std::string(); },
+       {"00", "01", "10"}},
+      {"Graphics: WinApplyDevModeZRQ",
+       [](Run& r) {
+         KeepPrinterGraphics(r);
+         r.kept.push_back(NewDeviceMode(r, "RawCap"));
+         r.Host().Set<HostInteger>(r.kept[1], "Orientation", DMORIENT_LANDSCAPE);
+       },
+       [](Run& r) {
+         std::string value = Number(r.Host().CallExtension<HostBoolean>(r.kept[0], "WinApplyDevModeZRQ", r.kept[1]));
+         return Outcome{value, !r.Raised().empty() || value == "0"};
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      {"Graphics: WindowsGraphicsInfoZRQ",
+       &KeepPrinterGraphics,
+       [](Run& r) {
+         std::string value = r.Keep(r.Host().CallExtension<HostObject>(r.kept[0], "WindowsGraphicsInfoZRQ"));
+         return Outcome{value, !r.Raised().empty() || value == "nil"};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "LogPixelsX")); },
        {"nil"}},
+      {"graphics device context of a printer Graphics",
+       &KeepPrinterGraphics,
+       [](Run& r) {
+         std::string value = r.Keep(r.Host().New("WindowsGraphicsDeviceContextZRQ", "Constructor(g as graphics)", r.kept[0]));
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
+       {"nil", "0"}},
+      {"graphics info of a printer Graphics",
+       &KeepPrinterGraphics,
+       [](Run& r) {
+         std::string value = r.Keep(r.Host().New("WindowsGraphicsInfoZRQ", "Constructor(g as graphics)", r.kept[0]));
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "PhysicalWidth")); },
+       {"nil", "0"}},
+      {"WindowsPrinterCapabilitiesZRQ constructor",
+       [](Run&) {},
+       [](Run& r) {
+         HostObject caps = NewCapabilities(r, kOffice);
+         std::string value = r.Keep(caps);
+         const std::string raised = r.Raised();
+         return Outcome{value, !raised.empty() || (caps && r.Integer(caps, "Lasterror") != 0)};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : CapabilitiesState(r, r.made[0]); },
+       {"nil", "failed"}},
+      {"Capabilities of an open printer",
+       [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, kOffice, false)); },
+       [](Run& r) {
+         Outcome got = PrinterCall(r, [&](HostObject p) {
+           return r.Keep(r.Host().Call<HostObject>(p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", HostObject{}));
+         });
+         // What the driver answered is the new object's to say.
+         got.failed = got.failed || (!r.made.empty() && r.Integer(r.made[0], "Lasterror") != 0);
+         return got;
+       },
+       [](Run& r) { return r.made.empty() ? "none" : CapabilitiesState(r, r.made[0]); },
+       {"nil", "failed"}},
+      CapabilitiesList("Capabilities: Papers", "Papers() as WindowsPaperZRQ()"),
+      CapabilitiesList("Capabilities: Bins", "Bins() as WindowsPaperBinZRQ()"),
+      CapabilitiesList("Capabilities: Resolutions", "Resolutions() as WindowsResolutionZRQ()"),
+      CapabilitiesList("Capabilities: MediaTypes", "MediaTypes() as WindowsMediaTypeZRQ()"),
+      CapabilitiesFind("Capabilities: FindPaper", "FindPaper(Name as String) as Integer", "a4"),
+      CapabilitiesFind("Capabilities: FindBin", "FindBin(Name as String) as Integer", "Cassette 2"),
+      {"Capabilities: Check",
+       [](Run& r) {
+         r.kept.push_back(NewCapabilities(r, kOffice));
+         r.kept.push_back(NewDeviceMode(r, kOffice));
+         r.Host().Set<HostInteger>(r.kept[1], "Fields", DM_PAPERSIZE | DM_DEFAULTSOURCE | DM_DUPLEX);
+         r.Host().Set<HostInteger>(r.kept[1], "PaperSize", 9999);
+         r.Host().Set<HostInteger>(r.kept[1], "DefaultSource", 9999);
+         r.Host().Set<HostInteger>(r.kept[1], "Duplex", DMDUP_VERTICAL);
+       },
+       [](Run& r) {
+         Outcome got = CapabilitiesCall(r, [&](HostObject caps) {
+           return r.Take(r.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", r.kept[1]));
+         });
+         // A report the object says is made without the driver's whole answer is no result.
+         if (got.failed) got.value = "said";
+         return got;
+       },
+       [](Run&) { return std::string(); },
+       {"nil", "said"}},
+      PrinterStatus("StatusText", "StatusText as String", {"nil"}),
+      PrinterStatus("IsOffline", "IsOffline as Boolean", {"0"}),
+      PrinterStatus("IsPaused", "IsPaused as Boolean", {"0"}),
+      PrinterStatus("NeedsAttention", "NeedsAttention as Boolean", {"0"}),
+      PrinterStatus("Datatypes (EnumPrintProcessorDatatypesW patched)", "Datatypes as String", {"nil"}),
+      {"printer job: StatusText",
+       [](Run& r) {
+         KeepOpenJob(r);
+         r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
+       },
+       [](Run& r) {
+         std::string value = r.Name(r.kept[2], "StatusText");
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run&) { return std::string(); },
+       {"nil"}},
+      {"printer info: StatusText and the states",
+       &KeepRawCapInfo,
+       [](Run& r) {
+         HostObject info = r.kept[0];
+         std::string value = r.Name(info, "StatusText");
+         const std::string raised = r.Raised();
+         for (const char* name : {"IsOffline", "IsPaused", "NeedsAttention"})
+           value += " " + Number(r.Host().Get<HostBoolean>(info, name));
+         return Outcome{value, !raised.empty()};
+       },
+       [](Run&) { return std::string(); },
+       {"nil 0 0 0"}},
+      {"printer info: OpenPrinter",
+       &KeepRawCapInfo,
+       [](Run& r) {
+         HostObject printer = r.Host().Call<HostObject>(r.kept[0], "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ", HostBoolean{0});
+         std::string value = r.Keep(printer);
+         return Outcome{value, !r.Raised().empty() || (printer && r.Integer(printer, "Lasterror") != 0)};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
+       {"nil", "0"},
+       true},
+      {"Printers(flags, name)",
+       [](Run& r) {
+         HostObject name = r.Host().Values().NewObject("Variant");
+         HostString text = r.Text("");
+         r.Host().Values().LiveObject(name, "sweep")->strings["StringValue"] = text;
+         r.kept.push_back(name);
+       },
+       [](Run& r) {
+         HostArray list = r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
+                                                       HostInteger{PRINTER_ENUM_LOCAL}, r.kept[0]);
+         auto* live = list ? r.Host().Values().LiveArray(list, "sweep") : nullptr;
+         std::string value = live ? "slots:" + Number(static_cast<int64_t>(live->items.size())) : "nil";
+         r.Host().Drop(list);
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run&) { return std::string(); },
+       {"nil", "slots:0"},
+       true},
+      {"GetJob",
+       &KeepOpenJob,
+       [](Run& r) {
+         return PrinterCall(r, [&](HostObject p) {
+           return r.Keep(r.Host().Call<HostObject>(p, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
+         }, 1);
+       },
+       [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "Document") + " " + r.Name(r.made[0], "StatusText"); },
+       {"nil"}},
+      {"SetJob (SetJobW patched)",
+       [](Run& r) {
+         KeepOpenJob(r);
+         r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
+       },
+       [](Run& r) {
+         return PrinterBoolean(r, [&](HostObject p) {
+           return r.Host().Call<HostBoolean>(p, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean", jobID, r.kept[2]);
+         }, 1);
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      {"ControlJob, PauseJob, ResumeJob",
+       &KeepOpenJob,
+       [](Run& r) {
+         return PrinterBoolean(r, [&](HostObject p) {
+           return HostBoolean(r.Host().Call<HostBoolean>(p, "PauseJob(JobID as integer) as boolean", jobID) &&
+                              r.Host().Call<HostBoolean>(p, "ResumeJob(JobID as integer) as boolean", jobID) &&
+                              r.Host().Call<HostBoolean>(p, "ControlJob(JobID as Integer, Command as Integer) as Boolean", jobID, HostInteger{JOB_CONTROL_RESUME}));
+         }, 1);
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      {"AddForm",
+       &KeepForm,
+       [](Run& r) {
+         return PrinterBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]); });
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      {"SetForm (SetFormW patched)",
+       &KeepForm,
+       [](Run& r) {
+         return PrinterBoolean(r, [&](HostObject p) {
+           HostString name = r.Text("zrq sweep form");
+           HostBoolean done = r.Host().Call<HostBoolean>(p, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, r.kept[1]);
+           r.Host().Drop(name);
+           return done;
+         });
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      {"DeleteForm",
+       [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, "RawCap", true)); },
+       [](Run& r) {
+         return PrinterBoolean(r, [&](HostObject p) {
+           HostString name = r.Text("zrq sweep form");
+           HostBoolean done = r.Host().Call<HostBoolean>(p, "DeleteForm(name as string) as boolean", name);
+           r.Host().Drop(name);
+           return done;
+         });
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
+      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
+      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
+      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
+      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
+      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
+      DialogShown("page setup dialog: PageSetupDialog, DevMode", "WindowsPageSetupDialogZRQ", "PageSetupDialog as boolean"),
+      DialogShown("print dialog: PrintDialog, DevMode", "WindowsPrintDialogZRQ", "PrintDialog as boolean"),
+      RawData(1),
+      RawData(0),
+      FromRawData(false, 1),
+      FromRawData(false, 0),
+      FromRawData(true, 1),
+      FromRawData(true, 0),
   };
   return scenarios;
 }
@@ -704,10 +1222,12 @@ ChildResult RunChild(size_t scenario, int resume) {
   return result;
 }
 
-int Parent() {
-  std::printf("%-44s %-22s %7s %10s\n", "scenario", "kind", "points", "injections");
+// Runs every scenario, or those whose name contains only.
+int Parent(const char* only) {
+  std::printf("%-48s %-22s %7s %10s\n", "scenario", "kind", "points", "injections");
   long points = 0, injections = 0, crashes = 0, leaks = 0, wrong = 0;
   for (size_t i = 0; i < Scenarios().size(); ++i) {
+    if (only && !std::strstr(Scenarios()[i].name, only)) continue;
     std::array<long, kFailureKinds> kindPoints{}, kindInjections{};
     int resume = 1;
     for (;;) {
@@ -745,7 +1265,7 @@ int Parent() {
     }
     for (FailureKind kind : kKinds) {
       const size_t k = static_cast<size_t>(kind);
-      std::printf("%-44s %-22s %7ld %10ld\n", Scenarios()[i].name, FailureKindName(kind), kindPoints[k],
+      std::printf("%-48s %-22s %7ld %10ld\n", Scenarios()[i].name, FailureKindName(kind), kindPoints[k],
                   kindInjections[k]);
       points += kindPoints[k];
       injections += kindInjections[k];
@@ -771,5 +1291,5 @@ int main(int argc, char** argv) {
     if (!std::getenv("ZRQ_SWEEP_BACKTRACE")) SetUnhandledExceptionFilter(&EndWithCode);
     return RunScenario(static_cast<size_t>(std::atoi(argv[2])), std::atoi(argv[3]));
   }
-  return Parent();
+  return Parent(argc >= 2 ? argv[1] : nullptr);
 }

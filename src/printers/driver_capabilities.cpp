@@ -28,7 +28,10 @@ DriverList DriverCapabilities::List(WORD capability, size_t entrySize) {
   if (counted <= 0) return list;
   const size_t room = static_cast<size_t>(counted) + kSpareEntries;
   list.block.Reset(AllocBlock(static_cast<int64_t>(room * entrySize)));
-  if (!list.block) return list;
+  if (!list.block) {
+    outOfMemory_ = true;
+    return list;
+  }
   const LONG returned = Ask(capability, list.block.Get());
   if (returned <= 0) {
     list.block.Reset();

@@ -29,6 +29,8 @@ class DriverCapabilities {
   DriverList List(WORD capability, size_t entrySize);
   // The Windows error of the first question that failed with one; 0 when none did.
   DWORD Error() const { return error_; }
+  // Whether a list was left empty because its block could not be allocated.
+  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   LONG Ask(WORD capability, void* output);
@@ -37,4 +39,5 @@ class DriverCapabilities {
   const wchar_t* port_;
   const DEVMODEW* devMode_;
   DWORD error_ = 0;
+  bool outOfMemory_ = false;
 };

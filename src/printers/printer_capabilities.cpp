@@ -97,18 +97,22 @@ void AskDriverNumbers(CapabilitiesData& d, DriverCapabilities& driver) {
 }
 
 // Asks the object's driver; Lasterror is then 0 or the first error Windows gave. An object
-// whose printer has no port asks nothing and keeps the error it was made with.
+// whose printer has no port asks nothing and keeps the error it was made with. False after
+// raising OutOfMemoryException: a list whose block could not be had is not an empty answer.
 template <typename Ask>
-void AskDriver(HostObject self, Ask&& ask) {
+bool AskDriver(HostObject self, Ask&& ask) {
   CapabilitiesData& d = Data(self);
-  if (!d.Port) return;
+  if (!d.Port) return true;
   rbText device(d.PrinterName), port(d.Port);
   const wchar_t* deviceName = device.UTF16();
   const wchar_t* portName = port.UTF16();
-  if (RaiseIfFailed({&device, &port})) return;
+  if (RaiseIfFailed({&device, &port})) return false;
   DriverCapabilities driver(deviceName, portName, RecordOf(d.DevMode));
   ask(d, driver);
   d.Lasterror = driver.Error();
+  if (!driver.OutOfMemory()) return true;
+  RaiseOutOfMemory();
+  return false;
 }
 
 // An ID list and the name list beside it, as long as the shorter of the two.
@@ -165,7 +169,10 @@ HostArray NamedItems(const ClassDefinition& item, const NamedList& list) {
 template <typename Make>
 HostArray ListOf(HostObject self, Make&& make) {
   HostArray items = nullptr;
-  AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver); });
+  if (!AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver); })) {
+    DropArray(items);
+    return nullptr;
+  }
   return items ? items : NewObjectArray(-1);
 }
 
@@ -206,11 +213,13 @@ HostArray ResolutionList(HostObject self) {
 HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCapabilities&)) {
   rbText wanted(name);
   HostInteger found = -1;
+  const wchar_t* wantedText = wanted.UTF16();
+  if (RaiseIfFailed({&wanted})) return found;
   AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) {
     NamedList entries = list(driver);
     for (size_t i = 0; i < entries.Count() && found == -1; ++i) {
       std::u16string_view entry = entries.Name(i);
-      if (CompareStringOrdinal(wanted.UTF16(), wanted.UTF16Length(), reinterpret_cast<const wchar_t*>(entry.data()),
+      if (CompareStringOrdinal(wantedText, wanted.UTF16Length(), reinterpret_cast<const wchar_t*>(entry.data()),
                                static_cast<int>(entry.size()), TRUE) == CSTR_EQUAL)
         found = entries.Id(i);
     }
@@ -227,7 +236,8 @@ std::vector<T> Ids(const NamedList& list) {
   return ids;
 }
 
-// The printer's default settings as its driver gives them; none, and the error, when it gives none.
+// The printer's default settings as its driver gives them; none, and the error, when it gives
+// none (ERROR_NOT_ENOUGH_MEMORY when the block for them could not be had).
 MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
   PrinterHandle printer = PrinterHandle::Open(name, false);
   if (!printer) {
@@ -241,7 +251,10 @@ MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
     return {};
   }
   OwnedBlock block(AllocBlock(int64_t{size} + 10));
-  if (!block) return {};
+  if (!block) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+    return {};
+  }
   if (DocumentPropertiesW(nullptr, printer.Get(), device, block.Get<DEVMODEW>(), nullptr, DM_OUT_BUFFER) != IDOK) {
     error = GetLastError();
     return {};
@@ -255,7 +268,8 @@ HostString CheckLists(HostObject self, HostObject devMode) {
   // A printer that was not found offers nothing: every marked setting is reported.
   OfferedSettings offered;
   MarkedSettings defaults;
-  AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
+  DWORD defaultsError = 0;
+  const bool asked = AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
     offered.papers = Ids<int32_t>(Papers(driver));
     offered.bins = Ids<int32_t>(Bins(driver));
     offered.mediaTypes = Ids<uint32_t>(MediaTypes(driver));
@@ -266,12 +280,24 @@ HostString CheckLists(HostObject self, HostObject devMode) {
     offered.color = d.CanColor;
     offered.maxCopies = d.MaxCopies;
     rbText name(d.PrinterName);
-    DWORD error = 0;
-    defaults = PrinterDefaults(name.UTF16(), error);
-    if (error) DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(error));
+    const wchar_t* device = name.UTF16();
+    defaultsError = name.Failed() ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : 0;
+    if (!defaultsError) defaults = PrinterDefaults(device, defaultsError);
+    if (defaultsError)
+      DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(defaultsError));
   });
+  if (!asked) return nullptr;
+  // Without the defaults the report would name them as not offered: the object says why.
+  CapabilitiesData& d = Data(self);
+  if (defaultsError && !d.Lasterror) d.Lasterror = defaultsError;
+  if (defaultsError == ERROR_NOT_ENOUGH_MEMORY) {
+    RaiseOutOfMemory();
+    return nullptr;
+  }
   const std::string report = UnofferedSettings(given, defaults, offered);
-  return REALBuildUnicodeString(report.data(), static_cast<int64_t>(report.size()), HostEncodingUTF8);
+  HostString text = REALBuildUnicodeString(report.data(), static_cast<int64_t>(report.size()), HostEncodingUTF8);
+  if (!text) RaiseOutOfMemory();
+  return text;
 }
 
 // The lists and the report are standard containers: a failed allocation must not leave the

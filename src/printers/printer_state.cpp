@@ -47,8 +47,12 @@ HostString StatusWordsText(std::string (*words)(uint32_t), uint32_t bits) {
 }
 
 HostString PrinterStatusText(HostObject self) {
-  std::optional<State> state = ReadState(Printer(self));
-  return state ? StatusWordsText(&PrinterStatusWords, state->status) : nullptr;
+  PrinterData& printer = Printer(self);
+  std::optional<State> state = ReadState(printer);
+  if (!state) return nullptr;
+  HostString text = StatusWordsText(&PrinterStatusWords, state->status);
+  if (!text) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+  return text;
 }
 
 HostBoolean PrinterIsOffline(HostObject self) {
@@ -70,7 +74,9 @@ HostString PrinterDatatypesText(HostObject self) {
       if (list.error) PrinterCallFailed(printer, list.error);
       return nullptr;
     }
-    PrinterCallSucceeded(printer);
-    return WString2RB(list.names.c_str());
+    HostString text = WString2RB(list.names.c_str());
+    if (!text && !list.names.empty()) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+    else PrinterCallSucceeded(printer);
+    return text;
   });
 }
