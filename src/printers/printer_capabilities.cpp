@@ -295,8 +295,9 @@ HostString CheckLists(HostObject self, HostObject devMode) {
     return nullptr;
   }
   const std::string report = UnofferedSettings(given, defaults, offered);
+  // An empty report is nil by nature; any other nil is the host out of memory.
   HostString text = REALBuildUnicodeString(report.data(), static_cast<int64_t>(report.size()), HostEncodingUTF8);
-  if (!text) RaiseOutOfMemory();
+  if (!text && !report.empty()) RaiseOutOfMemory();
   return text;
 }
 

@@ -71,7 +71,8 @@ void InfoDestructor(HostObject self) {
 }
 
 // The listed state in words and as answers; computed from Status and AttributeFlags. The
-// object has no status of its own: words the host cannot make are said by the exception.
+// object has no status of its own: words the host cannot make (there always are some) are
+// said by the exception.
 HostString StatusTextGetter(HostObject self, int32_t) {
   HostString text = StatusWordsText(&PrinterStatusWords, static_cast<uint32_t>(Info(self).Status));
   if (!text) RaiseOutOfMemory();
