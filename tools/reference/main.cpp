@@ -1,6 +1,10 @@
 // Loads the plug-in into the simulated host and lists, renders or checks the reference pages
 // of everything it registered.
-//   winprintzrq-reference dump
+//   winprintzrq-reference dump [HOST-VERSION]   (default: 2021.03 with what only 3000.0 adds)
+//   winprintzrq-reference records DIR          (writes DIR/<host version>.txt: every word of every
+//                                               registration record, for each host version that differs)
+//   winprintzrq-reference check-records DIR    (fails when what a host version reads differs from its
+//                                               file in DIR)
 //   winprintzrq-reference generate DOCS   (reads DOCS/prose/*.md, writes DOCS/reference/*.md and
 //                                          adds an empty entry to the prose for each undocumented member)
 //   winprintzrq-reference check DOCS      (fails when a page is missing, stale or incomplete, or a
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "examples.h"
+#include "records.h"
 #include "reference.h"
 #include "sim_host.h"
 
@@ -73,8 +78,41 @@ bool IsGenerated(const fs::path& page) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: winprintzrq-reference dump | generate DOCS | check DOCS | examples DOCS\n");
+  std::fprintf(stderr,
+               "usage: winprintzrq-reference dump [HOST-VERSION] | records DIR | check-records DIR | generate DOCS | "
+               "check DOCS | examples DOCS\n");
   return 2;
+}
+
+HostConfig ConfigFor(const std::string& version) {
+  HostConfig config;
+  if (version == "none") config.version.reset();
+  else config.version = std::stod(version);
+  return config;
+}
+
+// Writes or compares the record dump of every host version; the problems found.
+std::vector<std::string> Records(const fs::path& dir, bool write) {
+  std::vector<std::string> problems;
+  if (write) fs::create_directories(dir);
+  for (const std::string& version : RecordHostVersions()) {
+    SimHost host(ConfigFor(version));
+    host.Load();
+    const std::string dump = DumpRecords(host);
+    host.Unload();
+    for (const std::string& p : host.Problems()) problems.push_back("host " + version + ": " + p);
+    const fs::path file = dir / (version + ".txt");
+    if (write) {
+      std::ofstream(file, std::ios::binary) << dump;
+    } else if (!fs::exists(file)) {
+      problems.push_back(file.filename().string() + ": missing");
+    } else if (std::string diff = reference::CompareText(file.filename().string(), ReadFile(file), dump); !diff.empty()) {
+      problems.push_back(diff);
+    }
+  }
+  if (!write && problems.empty())
+    std::printf("%zu host versions, every record as in %s\n", RecordHostVersions().size(), dir.string().c_str());
+  return problems;
 }
 
 }  // namespace
@@ -82,22 +120,34 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
-  if (mode != "dump" && !((mode == "generate" || mode == "check" || mode == "examples") && argc == 3)) return Usage();
+  if (!(mode == "dump" && argc <= 3) &&
+      !((mode == "generate" || mode == "check" || mode == "examples" || mode == "records" ||
+         mode == "check-records") &&
+        argc == 3))
+    return Usage();
+  if (mode == "records" || mode == "check-records") {
+    const std::vector<std::string> problems = Records(NativePath(argv[2]), mode == "records");
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!problems.empty() && mode == "check-records")
+      std::fprintf(stderr, "A change to what a host reads: when it is meant, write the files again with "
+                           "winprintzrq-reference records DIR and review the difference.\n");
+    return problems.empty() ? 0 : 1;
+  }
 
   // What today's host sees, then what only a host from 3000.0 on sees (the methods added to
-  // Graphics as a native class extension rather than as a module).
+  // Graphics as a native class extension rather than as a module); or one host version.
+  std::vector<std::string> versions = {"2021.03", "3000.0"};
+  if (mode == "dump" && argc == 3) versions = {argv[2]};
   std::vector<Documented> registrations;
   std::vector<std::string> problems;
-  for (double version : {2021.03, 3000.0}) {
-    HostConfig config;
-    config.version = version;
-    SimHost host(config);
+  for (const std::string& version : versions) {
+    SimHost host(ConfigFor(version));
     host.Load();
     for (Documented& r : ReadRegistrations(host))
       if (std::none_of(registrations.begin(), registrations.end(), [&](const Documented& d) { return d.name == r.name; }))
         registrations.push_back(std::move(r));
     host.Unload();
-    for (const std::string& p : host.Problems()) problems.push_back("host " + std::to_string(version) + ": " + p);
+    for (const std::string& p : host.Problems()) problems.push_back("host " + version + ": " + p);
   }
 
   if (mode == "dump") {
