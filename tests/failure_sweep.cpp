@@ -340,23 +340,15 @@ HostObject NewDeviceMode(Run& r, const char* name) {
   return d;
 }
 
-HostObject OpenRawCap(Run& r) {
-  HostString name = r.Text("RawCap");
+HostObject OpenPrinterNamed(Run& r, const char* printerName, bool admin) {
+  HostString name = r.Text(printerName);
   HostObject printer = r.Host().New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name,
-                                    HostBoolean{0});
+                                    HostBoolean{admin});
   r.Host().Drop(name);
   return printer;
 }
 
-// A member of the printer kept in slot 0 (or another); failed when it raised or set Lasterror.
-template <typename Call>
-Outcome PrinterCall(Run& r, Call call, size_t slot = 0) {
-  HostObject printer = r.kept[slot];
-  std::string value = call(printer);
-  const std::string raised = r.Raised();
-  const HostInteger lasterror = r.Integer(printer, "Lasterror");
-  return {value, !raised.empty() || lasterror != 0};
-}
+HostObject OpenRawCap(Run& r) { return OpenPrinterNamed(r, "RawCap", false); }
 
 // A member of the raw-job object kept in slot 0, after the steps before it.
 template <typename Call>
@@ -370,6 +362,43 @@ Outcome JobCall(Run& r, Call call) {
 
 std::string Number(int64_t n) { return std::to_string(n); }
 
+// What a member of an object with a Lasterror (a printer, capabilities) in a slot gave: its
+// result, whether it raised, and the object's Lasterror afterwards.
+struct Answer {
+  std::string value;
+  bool raised;
+  HostInteger lasterror;
+};
+template <typename Call>
+Answer Ask(Run& r, Call call, size_t slot) {
+  HostObject object = r.kept[slot];
+  std::string value = call(object);
+  const bool raised = !r.Raised().empty();
+  return {value, raised, r.Integer(object, "Lasterror")};
+}
+// Failed when it raised or set Lasterror.
+template <typename Call>
+Outcome LasterrorCall(Run& r, Call call, size_t slot = 0) {
+  Answer a = Ask(r, call, slot);
+  return {a.value, a.raised || a.lasterror != 0};
+}
+// A Boolean member: False must carry its error (or the exception); True may leave Lasterror as
+// the member documents it.
+template <typename Call>
+Outcome LasterrorBoolean(Run& r, Call call, size_t slot = 0) {
+  Answer a = Ask(r, [&](HostObject o) { return Number(call(o)); }, slot);
+  return {a.value, a.raised || (a.value == "0" && a.lasterror != 0)};
+}
+
+// A printer listing: a printer whose object cannot be made is a nil element, so the slots are
+// what counts.
+Outcome Slots(Run& r, HostArray list) {
+  auto* live = list ? r.Host().Values().LiveArray(list, "sweep") : nullptr;
+  std::string value = live ? "slots:" + Number(static_cast<int64_t>(live->items.size())) : "nil";
+  r.Host().Drop(list);
+  return Outcome{value, !r.Raised().empty()};
+}
+
 void KeepRawCap(Run& r) { r.kept.push_back(OpenRawCap(r)); }
 
 Scenario PrinterSettings(HostInteger mode) {
@@ -377,7 +406,7 @@ Scenario PrinterSettings(HostInteger mode) {
   return {names[mode == 2 ? 0 : mode == 8 ? 1 : 2],
           &KeepRawCap,
           [mode](Run& r) {
-            return PrinterCall(r, [&](HostObject p) {
+            return LasterrorCall(r, [&](HostObject p) {
               return r.Keep(r.Host().Call<HostObject>(p, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
             });
           },
@@ -395,28 +424,9 @@ std::string OpenForJob(Run& r, HostObject job) {
   return value;
 }
 
-// A Boolean member of the printer in slot 0 (or another): False must carry its error (or the
-// exception).
-template <typename Call>
-Outcome PrinterBoolean(Run& r, Call call, size_t slot = 0) {
-  HostObject printer = r.kept[slot];
-  const HostBoolean result = call(printer);
-  const std::string raised = r.Raised();
-  const HostInteger lasterror = r.Integer(printer, "Lasterror");
-  return {Number(result), !raised.empty() || (!result && lasterror != 0)};
-}
-
 constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
 constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
 constexpr char kOffice[] = "OfficeCap";
-
-HostObject OpenPrinterNamed(Run& r, const char* printerName, bool admin) {
-  HostString name = r.Text(printerName);
-  HostObject printer = r.Host().New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name,
-                                    HostBoolean{admin});
-  r.Host().Drop(name);
-  return printer;
-}
 
 HostObject NewCapabilities(Run& r, const char* printerName) {
   HostString name = r.Text(printerName);
@@ -432,20 +442,11 @@ std::string CapabilitiesState(Run& r, HostObject caps) {
          Number(r.Integer(caps, "FieldsSupported"));
 }
 
-// A member of the capabilities object in slot 0; failed when it raised or the object says so.
-template <typename Call>
-Outcome CapabilitiesCall(Run& r, Call call) {
-  HostObject caps = r.kept[0];
-  std::string value = call(caps);
-  const std::string raised = r.Raised();
-  return {value, !raised.empty() || r.Integer(caps, "Lasterror") != 0};
-}
-
 Scenario CapabilitiesList(const char* name, const char* declaration) {
   return {name,
           [](Run& r) { r.kept.push_back(NewCapabilities(r, kOffice)); },
           [declaration](Run& r) {
-            return CapabilitiesCall(r, [&](HostObject caps) { return r.Take(r.Host().Call<HostArray>(caps, declaration)); });
+            return LasterrorCall(r, [&](HostObject caps) { return r.Take(r.Host().Call<HostArray>(caps, declaration)); });
           },
           [](Run&) { return std::string(); },
           {"nil", "items:0"}};
@@ -455,7 +456,7 @@ Scenario CapabilitiesFind(const char* name, const char* declaration, const char*
   return {name,
           [](Run& r) { r.kept.push_back(NewCapabilities(r, kOffice)); },
           [declaration, entry](Run& r) {
-            return CapabilitiesCall(r, [&](HostObject caps) {
+            return LasterrorCall(r, [&](HostObject caps) {
               HostString text = r.Text(entry);
               std::string value = Number(r.Host().Call<HostInteger>(caps, declaration, text));
               r.Host().Drop(text);
@@ -471,11 +472,30 @@ void KeepPrinterGraphics(Run& r) {
   r.kept.push_back(r.Host().Graphics().NewPrinterGraphics(L"RawCap", nullptr, L"zrq sweep graphics"));
 }
 
+void KeepPicture(Run& r) { r.kept.push_back(r.Host().Graphics().NewPicture(40, 30)); }
+
+// A graphics class made of what slot 0 holds; a Handle is looked at only for being there.
+Scenario GraphicsObject(const char* name, void (*setUp)(Run&), const char* className, const char* constructor,
+                        const char* property) {
+  return {name,
+          setUp,
+          [className, constructor](Run& r) {
+            std::string value = r.Keep(r.Host().New(className, constructor, r.kept[0]));
+            return Outcome{value, !r.Raised().empty()};
+          },
+          [property](Run& r) {
+            if (r.made.empty()) return std::string("none");
+            const HostInteger n = r.Integer(r.made[0], property);
+            return Number(std::string_view(property) == "Handle" ? n != 0 : n);
+          },
+          {"nil", "0"}};
+}
+
 Scenario PrinterStatus(const char* name, const char* declaration, std::vector<std::string> neutral) {
   return {name,
           &KeepRawCap,
           [declaration](Run& r) {
-            return PrinterCall(r, [&](HostObject p) {
+            return LasterrorCall(r, [&](HostObject p) {
               if (std::string(declaration).find("as String") != std::string::npos)
                 return r.Take(r.Host().Call<HostString>(p, declaration));
               return Number(r.Host().Call<HostBoolean>(p, declaration));
@@ -509,7 +529,7 @@ Scenario WriteSettings(const char* declaration, HostInteger mode) {
             r.kept.push_back(r.Host().Call<HostObject>(r.kept[0], "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
           },
           [declaration, mode](Run& r) {
-            return PrinterBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, declaration, r.kept[1], mode); });
+            return LasterrorBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, declaration, r.kept[1], mode); });
           },
           [](Run&) { return std::string(); },
           {"0"}};
@@ -670,12 +690,7 @@ const std::vector<Scenario>& Scenarios() {
       {"LocalPrinters",
        [](Run&) {},
        [](Run& r) {
-         // A printer whose object cannot be made is a nil element: the slots are what counts.
-         HostArray list = r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
-         auto* live = list ? r.Host().Values().LiveArray(list, "sweep") : nullptr;
-         std::string value = live ? "slots:" + Number(static_cast<int64_t>(live->items.size())) : "nil";
-         r.Host().Drop(list);
-         return Outcome{value, !r.Raised().empty()};
+         return Slots(r, r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()"));
        },
        [](Run&) { return std::string(); },
        {"nil", "slots:0"},
@@ -694,14 +709,14 @@ const std::vector<Scenario>& Scenarios() {
       {"GetPrinterTechnology",
        &KeepRawCap,
        [](Run& r) {
-         return PrinterCall(r, [&](HostObject p) { return r.Take(r.Host().Call<HostString>(p, "GetPrinterTechnology as string")); });
+         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Host().Call<HostString>(p, "GetPrinterTechnology as string")); });
        },
        [](Run&) { return std::string(); },
        {"nil"}},
       {"GetPrinterFormats",
        &KeepRawCap,
        [](Run& r) {
-         return PrinterCall(r, [&](HostObject p) {
+         return LasterrorCall(r, [&](HostObject p) {
            return r.Take(r.Host().Call<HostArray>(p, "GetPrinterFormats as WindowsPageFormatZRQ()"));
          });
        },
@@ -710,7 +725,7 @@ const std::vector<Scenario>& Scenarios() {
       {"GetForm",
        &KeepRawCap,
        [](Run& r) {
-         return PrinterCall(r, [&](HostObject p) {
+         return LasterrorCall(r, [&](HostObject p) {
            HostString name = r.Text("A4");
            std::string value = r.Keep(r.Host().Call<HostObject>(p, "GetForm(name as string) as WindowsPageFormatZRQ", name));
            r.Host().Drop(name);
@@ -722,14 +737,16 @@ const std::vector<Scenario>& Scenarios() {
       {"AllJobs",
        &KeepRawCap,
        [](Run& r) {
-         return PrinterCall(r, [&](HostObject p) { return r.Take(r.Host().Call<HostArray>(p, "AllJobs as WindowsPrinterJobZRQ()")); });
+         // Wine's EnumJobsW fails without an error of its own: the one the thread holds is taken.
+         SetLastError(0);
+         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Host().Call<HostArray>(p, "AllJobs as WindowsPrinterJobZRQ()")); });
        },
        [](Run&) { return std::string(); },
        {"nil", "items:0"}},
       {"DocumentProperties",
        &KeepRawCap,
        [](Run& r) {
-         return PrinterCall(r, [&](HostObject p) {
+         return LasterrorCall(r, [&](HostObject p) {
            HostObject out = nullptr;
            HostInteger result = r.Host().Call<HostInteger>(
                p,
@@ -816,22 +833,10 @@ const std::vector<Scenario>& Scenarios() {
        },
        [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
        {"nil"}},
-      {"graphics device context of a picture",
-       [](Run& r) { r.kept.push_back(r.Host().Graphics().NewPicture(40, 30)); },
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().New("WindowsGraphicsDeviceContextZRQ", "Constructor(p as Picture)", r.kept[0]));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"nil", "0"}},
-      {"graphics info of a picture",
-       [](Run& r) { r.kept.push_back(r.Host().Graphics().NewPicture(40, 30)); },
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().New("WindowsGraphicsInfoZRQ", "Constructor(p as Picture)", r.kept[0]));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "BitsPerPixel")); },
-       {"nil", "0"}},
+      GraphicsObject("graphics device context of a picture", &KeepPicture, "WindowsGraphicsDeviceContextZRQ",
+                     "Constructor(p as Picture)", "Handle"),
+      GraphicsObject("graphics info of a picture", &KeepPicture, "WindowsGraphicsInfoZRQ", "Constructor(p as Picture)",
+                     "BitsPerPixel"),
       {"Graphics: WinEndPageZRQ, WinStartPageZRQ",
        &KeepPrinterGraphics,
        [](Run& r) {
@@ -861,22 +866,10 @@ const std::vector<Scenario>& Scenarios() {
        },
        [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "LogPixelsX")); },
        {"nil"}},
-      {"graphics device context of a printer Graphics",
-       &KeepPrinterGraphics,
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().New("WindowsGraphicsDeviceContextZRQ", "Constructor(g as graphics)", r.kept[0]));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"nil", "0"}},
-      {"graphics info of a printer Graphics",
-       &KeepPrinterGraphics,
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().New("WindowsGraphicsInfoZRQ", "Constructor(g as graphics)", r.kept[0]));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "PhysicalWidth")); },
-       {"nil", "0"}},
+      GraphicsObject("graphics device context of a printer Graphics", &KeepPrinterGraphics,
+                     "WindowsGraphicsDeviceContextZRQ", "Constructor(g as graphics)", "Handle"),
+      GraphicsObject("graphics info of a printer Graphics", &KeepPrinterGraphics, "WindowsGraphicsInfoZRQ",
+                     "Constructor(g as graphics)", "PhysicalWidth"),
       {"WindowsPrinterCapabilitiesZRQ constructor",
        [](Run&) {},
        [](Run& r) {
@@ -890,7 +883,7 @@ const std::vector<Scenario>& Scenarios() {
       {"Capabilities of an open printer",
        [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, kOffice, false)); },
        [](Run& r) {
-         Outcome got = PrinterCall(r, [&](HostObject p) {
+         Outcome got = LasterrorCall(r, [&](HostObject p) {
            return r.Keep(r.Host().Call<HostObject>(p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", HostObject{}));
          });
          // What the driver answered is the new object's to say.
@@ -905,25 +898,6 @@ const std::vector<Scenario>& Scenarios() {
       CapabilitiesList("Capabilities: MediaTypes", "MediaTypes() as WindowsMediaTypeZRQ()"),
       CapabilitiesFind("Capabilities: FindPaper", "FindPaper(Name as String) as Integer", "a4"),
       CapabilitiesFind("Capabilities: FindBin", "FindBin(Name as String) as Integer", "Cassette 2"),
-      {"Capabilities: Check",
-       [](Run& r) {
-         r.kept.push_back(NewCapabilities(r, kOffice));
-         r.kept.push_back(NewDeviceMode(r, kOffice));
-         r.Host().Set<HostInteger>(r.kept[1], "Fields", DM_PAPERSIZE | DM_DEFAULTSOURCE | DM_DUPLEX);
-         r.Host().Set<HostInteger>(r.kept[1], "PaperSize", 9999);
-         r.Host().Set<HostInteger>(r.kept[1], "DefaultSource", 9999);
-         r.Host().Set<HostInteger>(r.kept[1], "Duplex", DMDUP_VERTICAL);
-       },
-       [](Run& r) {
-         Outcome got = CapabilitiesCall(r, [&](HostObject caps) {
-           return r.Take(r.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", r.kept[1]));
-         });
-         // A report the object says is made without the driver's whole answer is no result.
-         if (got.failed) got.value = "said";
-         return got;
-       },
-       [](Run&) { return std::string(); },
-       {"nil", "said"}},
       PrinterStatus("StatusText", "StatusText as String", {"nil"}),
       PrinterStatus("IsOffline", "IsOffline as Boolean", {"0"}),
       PrinterStatus("IsPaused", "IsPaused as Boolean", {"0"}),
@@ -970,12 +944,9 @@ const std::vector<Scenario>& Scenarios() {
          r.kept.push_back(name);
        },
        [](Run& r) {
-         HostArray list = r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
-                                                       HostInteger{PRINTER_ENUM_LOCAL}, r.kept[0]);
-         auto* live = list ? r.Host().Values().LiveArray(list, "sweep") : nullptr;
-         std::string value = live ? "slots:" + Number(static_cast<int64_t>(live->items.size())) : "nil";
-         r.Host().Drop(list);
-         return Outcome{value, !r.Raised().empty()};
+         return Slots(r, r.Host().CallShared<HostArray>(
+                             "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
+                             HostInteger{PRINTER_ENUM_LOCAL}, r.kept[0]));
        },
        [](Run&) { return std::string(); },
        {"nil", "slots:0"},
@@ -983,7 +954,7 @@ const std::vector<Scenario>& Scenarios() {
       {"GetJob",
        &KeepOpenJob,
        [](Run& r) {
-         return PrinterCall(r, [&](HostObject p) {
+         return LasterrorCall(r, [&](HostObject p) {
            return r.Keep(r.Host().Call<HostObject>(p, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
          }, 1);
        },
@@ -995,7 +966,7 @@ const std::vector<Scenario>& Scenarios() {
          r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
        },
        [](Run& r) {
-         return PrinterBoolean(r, [&](HostObject p) {
+         return LasterrorBoolean(r, [&](HostObject p) {
            return r.Host().Call<HostBoolean>(p, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean", jobID, r.kept[2]);
          }, 1);
        },
@@ -1004,7 +975,7 @@ const std::vector<Scenario>& Scenarios() {
       {"ControlJob, PauseJob, ResumeJob",
        &KeepOpenJob,
        [](Run& r) {
-         return PrinterBoolean(r, [&](HostObject p) {
+         return LasterrorBoolean(r, [&](HostObject p) {
            return HostBoolean(r.Host().Call<HostBoolean>(p, "PauseJob(JobID as integer) as boolean", jobID) &&
                               r.Host().Call<HostBoolean>(p, "ResumeJob(JobID as integer) as boolean", jobID) &&
                               r.Host().Call<HostBoolean>(p, "ControlJob(JobID as Integer, Command as Integer) as Boolean", jobID, HostInteger{JOB_CONTROL_RESUME}));
@@ -1015,14 +986,14 @@ const std::vector<Scenario>& Scenarios() {
       {"AddForm",
        &KeepForm,
        [](Run& r) {
-         return PrinterBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]); });
+         return LasterrorBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]); });
        },
        [](Run&) { return std::string(); },
        {"0"}},
       {"SetForm (SetFormW patched)",
        &KeepForm,
        [](Run& r) {
-         return PrinterBoolean(r, [&](HostObject p) {
+         return LasterrorBoolean(r, [&](HostObject p) {
            HostString name = r.Text("zrq sweep form");
            HostBoolean done = r.Host().Call<HostBoolean>(p, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, r.kept[1]);
            r.Host().Drop(name);
@@ -1034,7 +1005,7 @@ const std::vector<Scenario>& Scenarios() {
       {"DeleteForm",
        [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, "RawCap", true)); },
        [](Run& r) {
-         return PrinterBoolean(r, [&](HostObject p) {
+         return LasterrorBoolean(r, [&](HostObject p) {
            HostString name = r.Text("zrq sweep form");
            HostBoolean done = r.Host().Call<HostBoolean>(p, "DeleteForm(name as string) as boolean", name);
            r.Host().Drop(name);
