@@ -190,10 +190,10 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
 constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
 constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
 
-// Each native block a member needs refused in turn (the first n get theirs): a driver list,
-// the driver's default settings or a record's ANSI form without its block is memory running
-// out, never an empty list, "not found", a report that names the defaults, or a quiet nil.
-TEST_F(FailureCases, DriverAnswersAndConversionsWithoutTheirBlocksRaiseOutOfMemory) {
+// Each native block a member needs refused in turn (the first n get theirs): a driver list or
+// the driver's default settings without its block is memory running out, never an empty list,
+// "not found" or a report that names the defaults.
+TEST_F(FailureCases, DriverAnswersWithoutTheirBlocksRaiseOutOfMemory) {
   struct Case {
     const char* what;
     // The member once; true when its result is the neutral one.
@@ -226,12 +226,6 @@ TEST_F(FailureCases, DriverAnswersAndConversionsWithoutTheirBlocksRaiseOutOfMemo
          HostString report = t.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", devMode);
          t.Host().Drop(report);
          return report == nullptr;
-       }},
-      {"RawData(False)",
-       [](FailureCases& t, HostObject, HostObject devMode) {
-         HostObject block = t.Host().Call<HostObject>(devMode, "RawData(Unicode as boolean = true) as memoryblock", HostBoolean{0});
-         t.Host().Drop(block);
-         return block == nullptr;
        }},
   };
   for (const Case& c : cases) {
@@ -282,6 +276,40 @@ TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {
   Host().Failures().Start();
   Host().Drop(list);
   Host().Drop(printer);
+}
+
+// A name the host cannot make is memory running out, never a missing name: GetDevNames gives
+// none of them, GetDefaultPrinter does not say "no default printer".
+TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
+  HostObject dialog = Host().New("WindowsPrintDialogZRQ", "Constructor");
+  HostString driver = Text("winspool"), device = Text("RawCap"), port = Text("CUPS:");
+  ASSERT_TRUE(Host().Call<HostBoolean>(
+      dialog, "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
+      driver, device, port, HostInteger{1}));
+  for (HostString t : {driver, device, port}) Host().Drop(t);
+  HostString names[3] = {};
+  HostInteger flags = -1;
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 2, false, "REALBuildStringWithEncoding"});
+  EXPECT_FALSE(Host().Call<HostBoolean>(
+      dialog,
+      "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref flags as "
+      "integer) as boolean",
+      &names[0], &names[1], &names[2], &flags));
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  EXPECT_THAT(names, ::testing::Each(nullptr));
+  EXPECT_EQ(flags, 0);
+  Host().Drop(dialog);
+
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"});
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  Host().LimitAllocations(0);
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), kOutOfMemory);
 }
 
 // A list the host refuses to grow is not handed out cut short: the listing gives an empty array

@@ -473,6 +473,7 @@ void KeepPrinterGraphics(Run& r) {
 }
 
 void KeepPicture(Run& r) { r.kept.push_back(r.Host().Graphics().NewPicture(40, 30)); }
+void KeepWindow(Run& r) { r.kept.push_back(r.Host().Builtins().NewWindowObject("Window")); }
 
 // A graphics class made of what slot 0 holds; a Handle is looked at only for being there.
 Scenario GraphicsObject(const char* name, void (*setUp)(Run&), const char* className, const char* constructor,
@@ -603,7 +604,8 @@ Scenario RawData(HostBoolean unicode) {
             return Outcome{value, !r.Raised().empty()};
           },
           [](Run&) { return std::string(); },
-          {"nil"}};
+          {"nil"},
+          true};  // the ANSI form is nil when its block cannot be had, as documented
 }
 
 // The bytes of a device mode made for RawCap, as a memory block (slot 1) or a string (slot 2).
@@ -631,6 +633,67 @@ Scenario FromRawData(bool fromString, HostBoolean unicode) {
           [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
           {"nil"},
           true};
+}
+
+constexpr char kStartDocToFile[] = "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean";
+constexpr char kStartDocToItem[] = "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean";
+
+// A document to a file of the temporary folder, named by its path (slot 1) or a FolderItem
+// (slot 2), and ended.
+Scenario DocumentToFile(const char* name, bool byItem) {
+  return {name,
+          [](Run& r) {
+            NewRawJob(r);
+            wchar_t folder[MAX_PATH];
+            GetTempPathW(MAX_PATH, folder);
+            std::string path;
+            for (const wchar_t* c = folder; *c; ++c) path += static_cast<char>(*c);
+            path += "zrq-sweep-output.prn";
+            r.kept.push_back(reinterpret_cast<HostObject>(r.Text(path)));
+            r.kept.push_back(r.Host().Builtins().NewFolderItem(path));
+          },
+          [byItem](Run& r) {
+            return JobCall(r, [&](HostObject job) {
+              HostString doc = r.Text("zrq sweep file"), type = r.Text("RAW");
+              std::string value = OpenForJob(r, job);
+              if (value == "1")
+                value += Number(byItem ? r.Host().Call<HostBoolean>(job, kStartDocToItem, doc, r.kept[2], type)
+                                       : r.Host().Call<HostBoolean>(job, kStartDocToFile, doc,
+                                                                    reinterpret_cast<HostString>(r.kept[1]), type));
+              if (value == "11") value += Number(r.Host().Call<HostBoolean>(job, "EndDocPrinter as boolean"));
+              for (HostString t : {doc, type}) r.Host().Drop(t);
+              return value;
+            });
+          },
+          [](Run&) { return std::string(); },
+          {"0", "10", "110"}};
+}
+
+constexpr char kDevNames[] =
+    "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref flags as "
+    "integer) as boolean";
+
+// GetDevNames of a dialog that holds RawCap's names.
+Scenario DevNames(const char* name, const char* className) {
+  return {name,
+          [className](Run& r) {
+            r.kept.push_back(r.Host().New(className, "Constructor"));
+            HostString driver = r.Text("winspool"), device = r.Text("RawCap"), port = r.Text("CUPS:");
+            r.Host().Call<HostBoolean>(
+                r.kept[0],
+                "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
+                driver, device, port, HostInteger{1});
+            for (HostString t : {driver, device, port}) r.Host().Drop(t);
+          },
+          [](Run& r) {
+            HostString a = nullptr, b = nullptr, c = nullptr;
+            HostInteger flags = 0;
+            std::string value = Number(r.Host().Call<HostBoolean>(r.kept[0], kDevNames, &a, &b, &c, &flags));
+            value += " " + r.Take(a) + " " + r.Take(b) + " " + r.Take(c) + " " + Number(flags);
+            return Outcome{value, !r.Raised().empty() || value[0] == '0'};
+          },
+          [](Run&) { return std::string(); },
+          {"0 nil nil nil 0"}};
 }
 
 const std::vector<Scenario>& Scenarios() {
@@ -937,12 +1000,7 @@ const std::vector<Scenario>& Scenarios() {
        {"nil", "0"},
        true},
       {"Printers(flags, name)",
-       [](Run& r) {
-         HostObject name = r.Host().Values().NewObject("Variant");
-         HostString text = r.Text("");
-         r.Host().Values().LiveObject(name, "sweep")->strings["StringValue"] = text;
-         r.kept.push_back(name);
-       },
+       [](Run& r) { r.kept.push_back(r.Host().Builtins().NewVariant("")); },
        [](Run& r) {
          return Slots(r, r.Host().CallShared<HostArray>(
                              "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
@@ -1024,6 +1082,105 @@ const std::vector<Scenario>& Scenarios() {
       DialogShown("print dialog: PrintDialog, DevMode", "WindowsPrintDialogZRQ", "PrintDialog as boolean"),
       RawData(1),
       RawData(0),
+      {"FormName assigned",
+       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "PDF")); },
+       [](Run& r) {
+         HostString name = r.Text("Letter");
+         r.Host().Set<HostString>(r.kept[0], "FormName", name);
+         r.Host().Drop(name);
+         return Outcome{"", !r.Raised().empty()};
+       },
+       [](Run& r) { return r.Name(r.kept[0], "FormName"); },
+       {""}},
+      {"SetupString, every number given",
+       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
+       [](Run& r) {
+         std::string value = r.Take(r.Host().Call<HostString>(
+             r.kept[0],
+             "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as integer, "
+             "MaxHorizontalResolution as integer, MaxVerticalResolution as integer, MarginLeft as integer = 2500, "
+             "MarginRight as integer = 2500, MarginTop as integer = 2500, MarginBottom as integer = 2500, "
+             "MinMarginLeft as integer = 0, MinMarginRight as integer = 0, MinMarginTop as integer = 0, "
+             "MinMarginBottom as integer = 0, PageSetupFlags as integer = 8) as string",
+             HostInteger{300}, HostInteger{300}, HostInteger{600}, HostInteger{600}, HostInteger{2500},
+             HostInteger{2500}, HostInteger{2500}, HostInteger{2500}, HostInteger{0}, HostInteger{0}, HostInteger{0},
+             HostInteger{0}, HostInteger{8}));
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run&) { return std::string(); },
+       {"nil"},
+       true},
+      DocumentToFile("raw job: StartDocPrinter to a file path", false),
+      DocumentToFile("raw job: StartDocPrinter to a FolderItem", true),
+      {"raw job: StartDocPrinter, AbortJob",
+       &NewRawJob,
+       [](Run& r) {
+         return JobCall(r, [&](HostObject job) {
+           HostString doc = r.Text("zrq sweep aborted"), type = r.Text("RAW");
+           std::string value = OpenForJob(r, job);
+           if (value == "1")
+             value += Number(r.Host().Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type));
+           if (value == "11") value += Number(r.Host().Call<HostBoolean>(job, "AbortJob as Boolean"));
+           for (HostString t : {doc, type}) r.Host().Drop(t);
+           return value;
+         });
+       },
+       [](Run&) { return std::string(); },
+       {"0", "10", "110"}},
+      DevNames("print dialog: GetDevNames", "WindowsPrintDialogZRQ"),
+      DevNames("page setup dialog: GetDevNames", "WindowsPageSetupDialogZRQ"),
+      {"WindowsPrinterZRQ.OpenPrinter",
+       [](Run&) {},
+       [](Run& r) {
+         HostString name = r.Text("RawCap");
+         std::string value = r.Keep(r.Host().CallShared<HostObject>(
+             kPrinter, "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name, HostBoolean{0}));
+         r.Host().Drop(name);
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
+       {"nil"},
+       true},
+      {"GetDefaultPrinter",
+       [](Run&) {},
+       [](Run& r) {
+         std::string value = r.Take(r.Host().CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+         // A spooler that names no default printer gives nil without an error, as documented.
+         return Outcome{value, !r.Raised().empty() || r.Host().Failures().Failed(FailureKind::System)};
+       },
+       [](Run&) { return std::string(); },
+       {"nil"}},
+      {"CanPrinterPassThroughPostScript",
+       &KeepRawCap,
+       [](Run& r) {
+         return LasterrorBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, "CanPrinterPassThroughPostScript as boolean"); });
+       },
+       [](Run&) { return std::string(); },
+       {"0"}},
+      {"WaitForJob of an ended job",
+       [](Run& r) {
+         KeepOpenJob(r);
+         r.Host().Call<HostBoolean>(r.kept[0], "EndDocPrinter as boolean");
+       },
+       [](Run& r) {
+         return LasterrorCall(r, [&](HostObject p) {
+           return Number(r.Host().Call<HostInteger>(p, "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer", jobID, HostInteger{0}));
+         }, 1);
+       },
+       [](Run&) { return std::string(); },
+       {"-1"}},
+      {"graphics info of the screen",
+       [](Run&) {},
+       [](Run& r) {
+         std::string value = r.Keep(r.Host().New("WindowsGraphicsInfoZRQ", "Constructor"));
+         return Outcome{value, !r.Raised().empty()};
+       },
+       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "LogPixelsX")); },
+       {"nil", "0"}},
+      GraphicsObject("graphics device context of a window", &KeepWindow, "WindowsGraphicsDeviceContextZRQ",
+                     "Constructor(w as window)", "Handle"),
+      GraphicsObject("graphics info of a window", &KeepWindow, "WindowsGraphicsInfoZRQ", "Constructor(w as Window)",
+                     "LogPixelsX"),
       FromRawData(false, 1),
       FromRawData(false, 0),
       FromRawData(true, 1),

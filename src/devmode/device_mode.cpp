@@ -114,12 +114,8 @@ HostObject DeviceModeRawData(HostObject self, HostBoolean unicode) {
   DeviceModeBytes bytes = DeviceModeRecordBytes(self);
   if (!bytes.record) return nullptr;
   if (unicode) return REALBuildMemoryblock(bytes.record, bytes.length);
-  // The record is there: only memory can be missing, said as for the Unicode form's block.
   OwnedBlock ansi(DeviceModeToAnsi(bytes.record, bytes.available));
-  if (!ansi) {
-    RaiseOutOfMemory();
-    return nullptr;
-  }
+  if (!ansi) return nullptr;
   auto* record = static_cast<const uint8_t*>(ansi.Get());
   return REALBuildMemoryblock(record, AnsiDevModeLength(record, kAnsiLengthEnd));
 }
