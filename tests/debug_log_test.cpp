@@ -7,7 +7,7 @@
 
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"
-#include "runtime/plugin_main.h"
+#include "runtime/plugin_init.h"
 #include "runtime/plugin_state.h"
 #include "support/host_test.h"
 

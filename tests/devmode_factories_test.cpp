@@ -14,7 +14,7 @@
 #include "devmode/device_mode.h"
 #include "devmode/devmode_ansi.h"
 #include "runtime/plugin_state.h"
-#include "runtime/registration.h"
+#include "plugin/class_records.h"
 #include "support/bridge_test.h"
 
 namespace {
@@ -24,8 +24,7 @@ class DevModeAnsi : public HostTest {
   void SetUp() override { NewHost().AttachToProgram(); }
 };
 
-// The class registered from this program, as PluginStartup registers it; registration
-// writes into the table, which each test gets back as it was.
+// The class registered from this program, as PluginStartup registers it.
 class DeviceModeFactories : public BridgeTest {
  protected:
   void SetUp() override {
@@ -34,22 +33,17 @@ class DeviceModeFactories : public BridgeTest {
   }
   void TearDown() override {
     BridgeTest::TearDown();
-    DeviceModeClass = saved_;
     gpartname = nullptr;
   }
   void Register() {
     gpartname = kPartName;
     PluginSdkVersion = 13;
-    DeviceModeClass = saved_;
-    RegisterClass(&DeviceModeClass);
+    RegisterDescribedClass(DeviceModeClass);
   }
   const DeviceModeFields& Fields(HostObject d) { return DeviceModeData(d); }
   std::string Record(HostObject d, size_t length) {
     return {static_cast<const char*>(DeviceModePointer(d)), length};
   }
-
- private:
-  ClassDefinition saved_ = DeviceModeClass;
 };
 
 // The driver's default device mode of a printer, in the wide or the ANSI form.

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "devmode/devmode_layout.h"
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 #include "runtime/host_types.h"
 
 inline constexpr char kDeviceModeClassName[] = "WindowsDeviceModeZRQ";
-extern ClassDefinition DeviceModeClass;
+extern ClassDescriptor DeviceModeClass;
 
 // Instance data, in this order.
 struct DeviceModeFields {

@@ -76,9 +76,9 @@ auto IntegerProperties(std::index_sequence<Field...>) {
 }
 
 auto MakeProperties() {
-  std::array<PropertyDefinition, 3 + kDevModeIntegerFieldCount> properties;
+  std::array<PropertyMember, 3 + kDevModeIntegerFieldCount> properties;
   properties[0] = Property("Data", "Integer", StandardAccessor(), nullptr);
-  properties[0].param = offsetof(DeviceModeFields, record);
+  properties[0].record.param = offsetof(DeviceModeFields, record);
   properties[1] = Property("DeviceName", "String", Routine(&GetName<kWideDeviceNameAt>),
                            Routine(&SetName<kWideDeviceNameAt>));
   properties[2] = Property("FormName", "String", Routine(&GetName<kWideFormNameAt>),
@@ -90,15 +90,14 @@ auto MakeProperties() {
 
 
 auto MakeConstants() {
-  std::array<ConstantDefinition, kDeviceModeConstantCount> constants;
-  for (size_t i = 0; i < kDeviceModeConstantCount; ++i)
-    constants[i] = {kDeviceModeConstantDeclarations[i], nullptr, 0, 0, nullptr};
+  std::array<ConstantMember, kDeviceModeConstantCount> constants;
+  for (size_t i = 0; i < kDeviceModeConstantCount; ++i) constants[i] = ConstantEntry(kDeviceModeConstantDeclarations[i]);
   return constants;
 }
 
-auto properties = MakeProperties();
+const auto properties = MakeProperties();
 
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(&DeviceModeConstructor, "Constructor", kMethodFlags),
     MethodEntry(&DeviceModeRawData, "RawData(Unicode as boolean = true) as memoryblock", kMethodFlags),
     MethodEntry(&DeviceModeSetupString, "SetupString(Margin as Integer = 2500) as string", kMethodFlags),
@@ -113,7 +112,7 @@ MethodDefinition methods[] = {
            "ApplyToSetupString(SetupString as String) as string", kMethodFlags),
 };
 
-MethodDefinition sharedMethods[] = {
+const MethodMember sharedMethods[] = {
     MethodEntry(&DeviceModeFromRawDataBlock,
            "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ", kMethodFlags),
     MethodEntry(&DeviceModeFromRawDataString,
@@ -122,25 +121,17 @@ MethodDefinition sharedMethods[] = {
            "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ", kMethodFlags),
 };
 
-auto constants = MakeConstants();
+const auto constants = MakeConstants();
 
 }  // namespace
 
-ClassDefinition DeviceModeClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor DeviceModeClass = {
     .name = kDeviceModeClassName,
-    .superName = nullptr,
     .dataSize = sizeof(DeviceModeFields),
-    .forSystemUse = 0,
-    .constructor = nullptr,
     .destructor = Routine(&DeviceModeDestructor),
-    .properties = properties.data(),
-    .propertyCount = properties.size(),
-    .methods = methods,
-    .methodCount = std::size(methods),
-    .constants = constants.data(),
-    .constantCount = constants.size(),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
     .sharedMethods = sharedMethods,
-    .sharedMethodCount = std::size(sharedMethods),
 };

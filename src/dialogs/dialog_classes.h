@@ -1,7 +1,7 @@
 // The class tables of the two common dialogs. Free of windows.h.
 #pragma once
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
-extern ClassDefinition PrintDialogClass;
-extern ClassDefinition PageSetupDialogClass;
+extern ClassDescriptor PrintDialogClass;
+extern ClassDescriptor PageSetupDialogClass;

@@ -69,7 +69,7 @@ HostBoolean PageSetupDialog(HostObject self) {
   return shown ? 1 : 0;
 }
 
-std::array<PropertyDefinition, 14> properties = {
+const std::array<PropertyMember, 14> properties = {
     FieldWithSetter("Parent", "Variant", offsetof(PageSetupFields, parent), kDialogPropertyFlags, Routine(&SetParent)),
     FieldProperty("Lasterror", "Integer", offsetof(PageSetupFields, lastError), kDialogPropertyFlags),
     Members::Word<offsetof(PAGESETUPDLGW, Flags)>("Flags"),
@@ -86,14 +86,14 @@ std::array<PropertyDefinition, 14> properties = {
     Members::DevMode(),
 };
 
-std::array<MethodDefinition, 4> methods = {
+const std::array<MethodMember, 4> methods = {
     MethodEntry(&Construct, "Constructor", kDialogMethodFlags),
     MethodEntry(&PageSetupDialog, "PageSetupDialog as boolean", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
 };
 
-std::array<ConstantDefinition, 14> constants = {
+const std::array<ConstantMember, 14> constants = {
     ConstantEntry("PSD_DEFAULTMINMARGINS = 0"),
     ConstantEntry("PSD_MINMARGINS = 1"),
     ConstantEntry("PSD_MARGINS = 2"),
@@ -112,16 +112,12 @@ std::array<ConstantDefinition, 14> constants = {
 
 }  // namespace
 
-ClassDefinition PageSetupDialogClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor PageSetupDialogClass = {
     .name = "WindowsPageSetupDialogZRQ",
     .dataSize = sizeof(PageSetupFields),
     .destructor = Routine(&Destruct),
-    .properties = properties.data(),
-    .propertyCount = properties.size(),
-    .methods = methods.data(),
-    .methodCount = methods.size(),
-    .constants = constants.data(),
-    .constantCount = constants.size(),
     .flags = REALTargetDesktop,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
 };

@@ -161,7 +161,7 @@ void SetPageRange(HostObject self, HostInteger index, HostInteger fromPage, Host
   }
 }
 
-std::array<PropertyDefinition, 15> properties = {
+const std::array<PropertyMember, 15> properties = {
     FieldWithSetter("Parent", "Variant", offsetof(PrintDialogFields, parent), kDialogPropertyFlags, Routine(&SetParent)),
     FieldProperty("Lasterror", "Integer", offsetof(PrintDialogFields, lastError), kDialogPropertyFlags),
     FieldProperty("FromPage", "Integer", offsetof(PrintDialogFields, fromPage), kDialogPropertyFlags),
@@ -179,7 +179,7 @@ std::array<PropertyDefinition, 15> properties = {
     Members::DevMode(),
 };
 
-std::array<MethodDefinition, 7> methods = {
+const std::array<MethodMember, 7> methods = {
     MethodEntry(&Construct, "Constructor", kDialogMethodFlags),
     MethodEntry(&PrintDialog, "PrintDialog as boolean", kDialogMethodFlags),
     MethodEntry(&PrintDialogEx, "PrintDialogEx as Integer", kDialogMethodFlags),
@@ -189,7 +189,7 @@ std::array<MethodDefinition, 7> methods = {
     MethodEntry(&SetPageRange, "setPageRange(index as integer, fromPage as integer, toPage as integer)", kDialogMethodFlags),
 };
 
-std::array<ConstantDefinition, 26> constants = {
+const std::array<ConstantMember, 26> constants = {
     ConstantEntry("PD_ALLPAGES = 0"),
     ConstantEntry("PD_SELECTION = 1"),
     ConstantEntry("PD_PAGENUMS = 2"),
@@ -220,16 +220,12 @@ std::array<ConstantDefinition, 26> constants = {
 
 }  // namespace
 
-ClassDefinition PrintDialogClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor PrintDialogClass = {
     .name = "WindowsPrintDialogZRQ",
     .dataSize = sizeof(PrintDialogFields),
     .destructor = Routine(&Destruct),
-    .properties = properties.data(),
-    .propertyCount = properties.size(),
-    .methods = methods.data(),
-    .methodCount = methods.size(),
-    .constants = constants.data(),
-    .constantCount = constants.size(),
     .flags = REALTargetDesktop,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
 };

@@ -88,35 +88,29 @@ void FromControl(HostObject self, HostObject control) {
   HoldWindowDC(self, HandleOfControl(control), "Failed to get control handle");
 }
 
-PropertyDefinition properties[] = {
-    {.name = "Handle", .type = "Integer", .flags = REALTargetDesktop | 2, .getter = StandardAccessor(),
-     .param = offsetof(GraphicsDeviceContextFields, handle)},
-    {.name = "Graphics", .type = "Graphics", .flags = REALTargetDesktop | 2, .getter = StandardAccessor(),
-     .param = offsetof(GraphicsDeviceContextFields, graphics)},
+const PropertyMember properties[] = {
+    ReadOnlyField("Handle", "Integer", offsetof(GraphicsDeviceContextFields, handle), REALTargetDesktop | 2),
+    ReadOnlyField("Graphics", "Graphics", offsetof(GraphicsDeviceContextFields, graphics), REALTargetDesktop | 2),
 };
 
-// Start-up drops the last two on hosts that have no desktop classes.
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
     MethodEntry(FromWindow, "Constructor(w as window)", REALTargetDesktop),
     MethodEntry(FromControl, "Constructor(c as control)", REALTargetDesktop),
     MethodEntry(FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
     MethodEntry(Close, "Close", REALTargetDesktop),
-    MethodEntry(FromWindow, "Constructor(w as DesktopWindow)", REALTargetDesktop),
-    MethodEntry(FromControl, "Constructor(c as DesktopControl)", REALTargetDesktop),
+    DesktopOverload(FromWindow, "Constructor(w as DesktopWindow)"),
+    DesktopOverload(FromControl, "Constructor(c as DesktopControl)"),
 };
 
 }  // namespace
 
-ClassDefinition GraphicsDeviceContextClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor GraphicsDeviceContextClass = {
     .name = kGraphicsDeviceContextClassName,
     .dataSize = sizeof(GraphicsDeviceContextFields),
     .constructor = Routine(Construct),
     .destructor = Routine(Close),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .methods = methods,
-    .methodCount = std::size(methods),
     .flags = REALTargetDesktop,
+    .properties = properties,
+    .methods = methods,
 };

@@ -6,10 +6,10 @@
 
 #include <cstddef>
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
 inline constexpr char kGraphicsDeviceContextClassName[] = "WindowsGraphicsDeviceContextZRQ";
-extern ClassDefinition GraphicsDeviceContextClass;
+extern ClassDescriptor GraphicsDeviceContextClass;
 
 // Instance data, in this order. At most one release flag is set.
 struct GraphicsDeviceContextFields {

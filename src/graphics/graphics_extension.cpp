@@ -27,7 +27,7 @@ HostBoolean WinEndPageZRQ(HostObject graphics) {
 
 namespace {
 
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(WinApplyDevModeZRQ, "WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean"),
     MethodEntry(WinEndPageZRQ, "WinEndPageZRQ as boolean"),
     MethodEntry(WinStartPageZRQ, "WinStartPageZRQ as boolean"),
@@ -36,9 +36,7 @@ MethodDefinition methods[] = {
 
 }  // namespace
 
-ClassExtensionDefinition GraphicsExtension = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor GraphicsExtension = {
     .name = "Graphics",
     .methods = methods,
-    .methodCount = std::size(methods),
 };

@@ -2,9 +2,9 @@
 // is called on, borrows its DC for the call, and never raises.
 #pragma once
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
-extern ClassExtensionDefinition GraphicsExtension;
+extern ClassDescriptor GraphicsExtension;
 
 HostBoolean WinApplyDevModeZRQ(HostObject graphics, HostObject devMode);
 HostBoolean WinStartPageZRQ(HostObject graphics);

@@ -61,25 +61,24 @@ void FromControl(HostObject self, HostObject control) {
 void FromScreen(HostObject self) { FillFromWindow(self, nullptr); }
 
 template <size_t... I>
-std::array<PropertyDefinition, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
+std::array<PropertyMember, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
   return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger), ConsoleSafe | 2)...};
 }
 
-auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
+const auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
 
-// Start-up drops the last two on hosts that have no desktop classes.
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
     MethodEntry(FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
     MethodEntry(FromWindow, "Constructor(w as Window)", REALTargetDesktop),
     MethodEntry(FromControl, "Constructor(c as Control)", REALTargetDesktop),
     MethodEntry(FromScreen, "Constructor", ConsoleSafe),
-    MethodEntry(FromWindow, "Constructor(w as DesktopWindow)", REALTargetDesktop),
-    MethodEntry(FromControl, "Constructor(c as DesktopControl)", REALTargetDesktop),
+    DesktopOverload(FromWindow, "Constructor(w as DesktopWindow)"),
+    DesktopOverload(FromControl, "Constructor(c as DesktopControl)"),
 };
 
 // The values GetDeviceCaps gives for TECHNOLOGY.
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("kTechnologyPlotter = 0"),      ConstantEntry("kTechnologyRasterDisplay = 1"),
     ConstantEntry("kTechnologyRasterPrinter = 2"), ConstantEntry("kTechnologyRasterCamera = 3"),
     ConstantEntry("kTechnologyCharStream = 4"),   ConstantEntry("kTechnologyMetaFile = 5"),
@@ -88,17 +87,13 @@ ConstantDefinition constants[] = {
 
 }  // namespace
 
-ClassDefinition GraphicsInfoClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor GraphicsInfoClass = {
     .name = kGraphicsInfoClassName,
     .dataSize = sizeof(GraphicsInfoData),
-    .properties = properties.data(),
-    .propertyCount = properties.size(),
-    .methods = methods,
-    .methodCount = std::size(methods),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
 };
 
 HostObject WindowsGraphicsInfoZRQ(HostObject graphics) {

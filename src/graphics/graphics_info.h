@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include "graphics/device_caps.h"
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
 inline constexpr char kGraphicsInfoClassName[] = "WindowsGraphicsInfoZRQ";
-extern ClassDefinition GraphicsInfoClass;
+extern ClassDescriptor GraphicsInfoClass;
 
 // All capabilities of the DC, exactly as GetDeviceCaps answers them.
 void FillGraphicsInfo(GraphicsInfoData& info, HDC dc);

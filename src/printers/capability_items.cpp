@@ -19,53 +19,44 @@ void DestroyPaper(HostObject self) { ReleaseField(InstanceData<PaperData>(self, 
 void DestroyBin(HostObject self) { ReleaseField(InstanceData<NamedIdData>(self, PaperBinClass)->Name); }
 void DestroyMediaType(HostObject self) { ReleaseField(InstanceData<NamedIdData>(self, MediaTypeClass)->Name); }
 
-PropertyDefinition paperProperties[] = {
+const PropertyMember paperProperties[] = {
     ReadOnlyField("ID", "Integer", offsetof(PaperData, ID), ConsoleSafe),
     ReadOnlyField("Name", "String", offsetof(PaperData, Name), ConsoleSafe),
     ReadOnlyField("Width", "Integer", offsetof(PaperData, Width), ConsoleSafe),
     ReadOnlyField("Height", "Integer", offsetof(PaperData, Height), ConsoleSafe),
 };
-// Each class its own table: registration fixes the flags of a table in place.
-PropertyDefinition binProperties[] = {
+const PropertyMember namedIdProperties[] = {
     ReadOnlyField("ID", "Integer", offsetof(NamedIdData, ID), ConsoleSafe),
     ReadOnlyField("Name", "String", offsetof(NamedIdData, Name), ConsoleSafe),
 };
-PropertyDefinition mediaTypeProperties[] = {
-    ReadOnlyField("ID", "Integer", offsetof(NamedIdData, ID), ConsoleSafe),
-    ReadOnlyField("Name", "String", offsetof(NamedIdData, Name), ConsoleSafe),
-};
-PropertyDefinition resolutionProperties[] = {
+const PropertyMember resolutionProperties[] = {
     ReadOnlyField("X", "Integer", offsetof(ResolutionData, X), ConsoleSafe),
     ReadOnlyField("Y", "Integer", offsetof(ResolutionData, Y), ConsoleSafe),
 };
 
-template <size_t N>
-ClassDefinition ItemClass(const char* name, uint32_t dataSize, void (*destroy)(HostObject),
-                                    PropertyDefinition (&properties)[N]) {
-  return {.version = kCurrentREALControlVersion,
-          .name = name,
+ClassDescriptor ItemClass(const char* name, size_t dataSize, void (*destroy)(HostObject),
+                          std::span<const PropertyMember> properties) {
+  return {.name = name,
           .dataSize = dataSize,
           .destructor = destroy ? Routine(destroy) : nullptr,
-          .properties = properties,
-          .propertyCount = N,
-          .flags = ConsoleSafe};
+          .flags = ConsoleSafe,
+          .properties = properties};
 }
 
 template <typename Data>
-Data* NewItem(const ClassDefinition& item, HostObject& object) {
+Data* NewItem(const ClassDescriptor& item, HostObject& object) {
   object = PluginNewInstance(item.name);
   return object ? InstanceData<Data>(object, item) : nullptr;
 }
 
 }  // namespace
 
-ClassDefinition PaperClass = ItemClass("WindowsPaperZRQ", sizeof(PaperData), &DestroyPaper, paperProperties);
-ClassDefinition PaperBinClass =
-    ItemClass("WindowsPaperBinZRQ", sizeof(NamedIdData), &DestroyBin, binProperties);
-ClassDefinition ResolutionClass =
+ClassDescriptor PaperClass = ItemClass("WindowsPaperZRQ", sizeof(PaperData), &DestroyPaper, paperProperties);
+ClassDescriptor PaperBinClass = ItemClass("WindowsPaperBinZRQ", sizeof(NamedIdData), &DestroyBin, namedIdProperties);
+ClassDescriptor ResolutionClass =
     ItemClass("WindowsResolutionZRQ", sizeof(ResolutionData), nullptr, resolutionProperties);
-ClassDefinition MediaTypeClass =
-    ItemClass("WindowsMediaTypeZRQ", sizeof(NamedIdData), &DestroyMediaType, mediaTypeProperties);
+ClassDescriptor MediaTypeClass =
+    ItemClass("WindowsMediaTypeZRQ", sizeof(NamedIdData), &DestroyMediaType, namedIdProperties);
 
 HostObject NewPaper(HostInteger id, std::u16string_view name, HostInteger width, HostInteger height) {
   HostObject object = nullptr;
@@ -73,7 +64,7 @@ HostObject NewPaper(HostInteger id, std::u16string_view name, HostInteger width,
   return object;
 }
 
-HostObject NewNamedId(const ClassDefinition& item, HostInteger id, std::u16string_view name) {
+HostObject NewNamedId(const ClassDescriptor& item, HostInteger id, std::u16string_view name) {
   HostObject object = nullptr;
   if (NamedIdData* d = NewItem<NamedIdData>(item, object)) *d = {id, Name(name)};
   return object;

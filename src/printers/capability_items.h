@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 #include "runtime/host_types.h"
 
 struct PaperData {
@@ -26,10 +26,10 @@ struct ResolutionData {
 };
 static_assert(sizeof(ResolutionData) == 2 * kWord);
 
-extern ClassDefinition PaperClass, PaperBinClass, ResolutionClass, MediaTypeClass;
+extern ClassDescriptor PaperClass, PaperBinClass, ResolutionClass, MediaTypeClass;
 
 // New items, each with the reference creation gives it; nil when the host makes none.
 HostObject NewPaper(HostInteger id, std::u16string_view name, HostInteger width, HostInteger height);
 // item is PaperBinClass or MediaTypeClass.
-HostObject NewNamedId(const ClassDefinition& item, HostInteger id, std::u16string_view name);
+HostObject NewNamedId(const ClassDescriptor& item, HostInteger id, std::u16string_view name);
 HostObject NewResolution(HostInteger x, HostInteger y);

@@ -55,7 +55,7 @@ PropertyDefinition AreaField(const char* name, size_t offset) {
                          Routine(&AreaSetter<Edge>));
 }
 
-PropertyDefinition properties[] = {
+const PropertyMember properties[] = {
     Field("Name", "String", offsetof(PageFormatData, name)),
     Field("Mode", "Integer", offsetof(PageFormatData, mode)),
     Field("Flags", "Integer", offsetof(PageFormatData, flags)),
@@ -75,23 +75,20 @@ PropertyDefinition properties[] = {
     Field("LangId", "Integer", offsetof(PageFormatData, langId)),
 };
 
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("FORM_USER = 0"),     ConstantEntry("FORM_BUILTIN = 1"),  ConstantEntry("FORM_PRINTER = 2"),
     ConstantEntry("STRING_NONE = 1"),   ConstantEntry("STRING_MUIDLL = 2"), ConstantEntry("STRING_LANGPAIR = 4"),
 };
 
 }  // namespace
 
-ClassDefinition PageFormatClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor PageFormatClass = {
     .name = "WindowsPageFormatZRQ",
     .dataSize = sizeof(PageFormatData),
     .destructor = Routine(&Destroy),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .constants = constants,
 };
 
 // The form, or nil (and nothing kept) when a text of the record could not be made.

@@ -9,7 +9,7 @@
 
 #include "bridge/rb_text.h"
 #include "printers/page_format_rules.h"
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
 // Lengths in thousandths of a millimetre, as the spooler's records hold them.
 struct PageFormatData {
@@ -28,7 +28,7 @@ struct PageFormatData {
 };
 static_assert(sizeof(PageFormatData) == 17 * kWord);
 
-extern ClassDefinition PageFormatClass;
+extern ClassDescriptor PageFormatClass;
 
 // A new form object from one record, or nil for a null record or when the host makes none.
 HostObject FormFromRecord1(const FORM_INFO_1W* record);

@@ -162,7 +162,7 @@ HostArray ItemArray(size_t count, Make&& make) {
   if (!whole) RaiseOutOfMemory();
   return items;
 }
-HostArray NamedItems(const ClassDefinition& item, const NamedList& list) {
+HostArray NamedItems(const ClassDescriptor& item, const NamedList& list) {
   return ItemArray(list.Count(), [&](size_t i) { return NewNamedId(item, list.Id(i), list.Name(i)); });
 }
 // The array the driver's answer makes; an empty one when the driver is not asked.
@@ -339,7 +339,7 @@ void Destructor(HostObject self) {
   ReleaseField(d.DevMode);
 }
 
-PropertyDefinition properties[] = {
+const PropertyMember properties[] = {
     ReadOnlyField("Lasterror", "Integer", offsetof(CapabilitiesData, Lasterror), ConsoleSafe),
     ReadOnlyField("PrinterName", "String", offsetof(CapabilitiesData, PrinterName), ConsoleSafe),
     ReadOnlyField("Port", "String", offsetof(CapabilitiesData, Port), ConsoleSafe),
@@ -357,7 +357,7 @@ PropertyDefinition properties[] = {
     ReadOnlyField("DriverVersion", "Integer", offsetof(CapabilitiesData, DriverVersion), ConsoleSafe),
 };
 
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(&Constructor, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
                 ConsoleSafe),
     MethodEntry(&PaperList, "Papers() as WindowsPaperZRQ()", ConsoleSafe),
@@ -371,16 +371,13 @@ MethodDefinition methods[] = {
 
 }  // namespace
 
-ClassDefinition CapabilitiesClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor CapabilitiesClass = {
     .name = kCapabilitiesClassName,
     .dataSize = sizeof(CapabilitiesData),
     .destructor = Routine(&Destructor),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .methods = methods,
-    .methodCount = std::size(methods),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
 };
 
 HostObject PrinterCapabilities(HostObject self, HostObject devMode) {

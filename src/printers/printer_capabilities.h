@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 #include "runtime/host_types.h"
 
 struct CapabilitiesData {
@@ -24,7 +24,7 @@ struct CapabilitiesData {
 static_assert(sizeof(CapabilitiesData) == 12 * kWord + 16);
 
 inline constexpr char kCapabilitiesClassName[] = "WindowsPrinterCapabilitiesZRQ";
-extern ClassDefinition CapabilitiesClass;
+extern ClassDescriptor CapabilitiesClass;
 
 // WindowsPrinterZRQ.Capabilities: a new object for the open printer, its port read through the
 // printer's handle; nil only when the host makes no object.

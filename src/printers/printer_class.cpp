@@ -16,14 +16,14 @@
 
 namespace {
 
-PropertyDefinition properties[] = {
+const PropertyMember properties[] = {
     FieldProperty("PrinterName", "String", offsetof(PrinterData, PrinterName), 0),
     FieldProperty("LasterrorMessage", "String", offsetof(PrinterData, LasterrorMessage), 0),
     FieldProperty("Lasterror", "Integer", offsetof(PrinterData, Lasterror), 0),
     FieldProperty("Handle", "Integer", offsetof(PrinterData, Handle), 0),
 };
 
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(&PrinterConstructor, "Constructor(PrinterName as string, admin as boolean = false)"),
     MethodEntry(&PrinterPause, "PausePrinter as boolean"),
     MethodEntry(&PrinterResume, "ResumePrinter as boolean"),
@@ -74,26 +74,19 @@ MethodDefinition methods[] = {
                 ConsoleSafe),
     MethodEntry(&PrinterControlJob, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
                 ConsoleSafe),
-    // The DesktopWindow overloads stay last, in this order: start-up drops them on hosts that
-    // have no DesktopWindow. Further methods go before them.
-    MethodEntry(&PrinterConfigurePort,
-                "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean",
-                REALTargetDesktop),
-    MethodEntry(&PrinterAdvancedDocumentProperties,
-                "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer",
-                REALTargetDesktop),
-    MethodEntry(&PrinterDocumentProperties,
-                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer",
-                REALTargetDesktop),
-    MethodEntry(&PrinterConnectDialog, "ConnectToPrinterDialog(parent as DesktopWindow) as boolean",
-                REALTargetDesktop),
-    MethodEntry(&PrinterPropertiesDialog, "PrinterProperties(parent as DesktopWindow) as boolean",
-                REALTargetDesktop),
+    DesktopOverload(&PrinterConfigurePort,
+                    "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean"),
+    DesktopOverload(&PrinterAdvancedDocumentProperties,
+                    "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                    "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer"),
+    DesktopOverload(&PrinterDocumentProperties,
+                    "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+                    "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer"),
+    DesktopOverload(&PrinterConnectDialog, "ConnectToPrinterDialog(parent as DesktopWindow) as boolean"),
+    DesktopOverload(&PrinterPropertiesDialog, "PrinterProperties(parent as DesktopWindow) as boolean"),
 };
 
-MethodDefinition sharedMethods[] = {
+const MethodMember sharedMethods[] = {
     MethodEntry(&PrinterOpen,
            "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ"),
     MethodEntry(&PrinterGetDefault, "GetDefaultPrinter as string"),
@@ -102,7 +95,7 @@ MethodDefinition sharedMethods[] = {
 };
 
 // The SetJob commands of Windows, for ControlJob (spooler_constants.h has the two MinGW lacks).
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("kJobControlPause = 1"),          ConstantEntry("kJobControlResume = 2"),
     ConstantEntry("kJobControlCancel = 3"),         ConstantEntry("kJobControlRestart = 4"),
     ConstantEntry("kJobControlDelete = 5"),         ConstantEntry("kJobControlSentToPrinter = 6"),
@@ -112,20 +105,15 @@ ConstantDefinition constants[] = {
 
 }  // namespace
 
-ClassDefinition PrinterClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor PrinterClass = {
     .name = kPrinterClassName,
     .dataSize = sizeof(PrinterData),
     .destructor = Routine(&PrinterDestructor),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .methods = methods,
-    .methodCount = std::size(methods),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
     .sharedMethods = sharedMethods,
-    .sharedMethodCount = std::size(sharedMethods),
 };
 
 PrinterData& Printer(HostObject self) { return *InstanceData<PrinterData>(self, PrinterClass); }

@@ -94,7 +94,7 @@ PropertyDefinition Text(const char* name, size_t index) {
 }
 PropertyDefinition Number(const char* name, size_t offset) { return FieldProperty(name, "Integer", offset, 0); }
 
-PropertyDefinition properties[] = {
+const PropertyMember properties[] = {
     Text("ServerName", 0),
     Text("PrinterName", 1),
     Text("ShareName", 2),
@@ -121,18 +121,18 @@ PropertyDefinition properties[] = {
     OwnProperty("NeedsAttention", "Boolean", 0, Routine(&NeedsAttentionGetter), nullptr),
 };
 
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(&InfoConstructor, "Constructor", 0x84),
     MethodEntry(&OpenListedPrinter, "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
 };
 
-MethodDefinition sharedMethods[] = {
+const MethodMember sharedMethods[] = {
     MethodEntry(&Printers,
            "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()"),
     MethodEntry(&LocalPrinters, "LocalPrinters as WindowsPrinterInfoZRQ()"),
 };
 
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("kPrinterFlagsDefault = 1"),  ConstantEntry("kPrinterFlagsLocal = 2"),
     ConstantEntry("kPrinterFlagsConnections = 4"), ConstantEntry("kPrinterFlagsName = 8"),
     ConstantEntry("kPrinterFlagsRemote = 16"),  ConstantEntry("kPrinterFlagsShared = 32"),
@@ -141,20 +141,15 @@ ConstantDefinition constants[] = {
 
 }  // namespace
 
-ClassDefinition PrinterInfoClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor PrinterInfoClass = {
     .name = kClassName,
     .dataSize = sizeof(PrinterInfoData),
     .destructor = Routine(&InfoDestructor),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .methods = methods,
-    .methodCount = std::size(methods),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
     .sharedMethods = sharedMethods,
-    .sharedMethodCount = std::size(sharedMethods),
 };
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
 struct PrinterInfoData {
   // ServerName, PrinterName, ShareName, PortName, DriverName, Comment, Location,
@@ -24,7 +24,7 @@ struct PrinterInfoData {
 };
 static_assert(sizeof(PrinterInfoData) == 20 * kWord);
 
-extern ClassDefinition PrinterInfoClass;
+extern ClassDescriptor PrinterInfoClass;
 
 // A new object from one PRINTER_INFO_2W record; nil when the host cannot make one.
 HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record);

@@ -90,7 +90,7 @@ PropertyDefinition Field(const char* name, const char* type, size_t offset, uint
   return FieldProperty(name, type, offset, flags);
 }
 
-PropertyDefinition properties[] = {
+const PropertyMember properties[] = {
     Field("PrinterName", "String", offsetof(PrinterJobData, printerName)),
     Field("MachineName", "String", offsetof(PrinterJobData, machineName)),
     Field("UserName", "String", offsetof(PrinterJobData, userName)),
@@ -116,7 +116,7 @@ PropertyDefinition properties[] = {
     OwnProperty("StatusText", "String", kPropertyFlags, Routine(&StatusTextGetter), nullptr),
 };
 
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("kPriorityNo = 0"),
     ConstantEntry("kPriorityMin = 1"),
     ConstantEntry("kPriorityDefault = 1"),
@@ -140,16 +140,13 @@ ConstantDefinition constants[] = {
 
 }  // namespace
 
-ClassDefinition PrinterJobClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor PrinterJobClass = {
     .name = "WindowsPrinterJobZRQ",
     .dataSize = sizeof(PrinterJobData),
     .destructor = Routine(&Destroy),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .constants = constants,
 };
 
 HostObject JobFromRecord(const JOB_INFO_2W& r) {

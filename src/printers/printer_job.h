@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "bridge/rb_text.h"
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
 struct PrinterJobData {
   int64_t size;  // the spooler's 32 bits, unsigned
@@ -40,7 +40,7 @@ static_assert(offsetof(PrinterJobData, pagesPrinted) == ByArch(88, 168) && sizeo
 // Whether every number of the job is a DWORD the record can take; a job that is not is refused.
 bool JobNumbersFit(HostObject job);
 
-extern ClassDefinition PrinterJobClass;
+extern ClassDescriptor PrinterJobClass;
 
 // A new job object from one record (the device mode copied), or nil when the host makes none.
 HostObject JobFromRecord(const JOB_INFO_2W& record);

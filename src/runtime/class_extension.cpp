@@ -7,7 +7,6 @@
 #include "bridge/blocks.h"
 #include "runtime/debug_log.h"
 #include "runtime/plugin_state.h"
-#include "runtime/registration.h"
 
 namespace {
 
@@ -93,15 +92,15 @@ char* AddAssignsParameter(const char* declaration) {
   return nullptr;
 }
 
-void RegisterExtensionAsModule(ClassExtensionDefinition* e) {
-  if (e->methodCount == 0 || !e->methods) return;
+ModuleDefinition* ExtensionAsModule(const ClassExtensionDefinition* e) {
+  if (e->methodCount == 0 || !e->methods) return nullptr;
   char name[100];
   std::snprintf(name, sizeof name, "%s%s%s", e->name, gpartname, "ExtensionZRQ");
 
   OwnedBlock module(AllocBlock(sizeof(ModuleDefinition)));
   if (!module.Get()) {
     DebugLogMessage("Warning: Failed to allocate memory for module definition.");
-    return;
+    return nullptr;
   }
   uint32_t records = 0;
   for (uint32_t i = 0; i < e->methodCount; ++i)
@@ -109,20 +108,20 @@ void RegisterExtensionAsModule(ClassExtensionDefinition* e) {
   ModuleMethods methods(records);
   if (!methods.Allocated()) {
     DebugLogMessage("Warning: Failed to allocate memory for method definitions.");
-    return;
+    return nullptr;
   }
   for (uint32_t i = 0; i < e->methodCount; ++i) {
     const MethodDefinition& method = e->methods[i];
     if (method.setter) {
       OwnedBlock extended(AddExtendsParameter(method.declaration, e->name));
-      if (!methods.Append(method, method.setter, AddAssignsParameter(extended.Get<char>()))) return;
+      if (!methods.Append(method, method.setter, AddAssignsParameter(extended.Get<char>()))) return nullptr;
     }
     if (method.function &&
         !methods.Append(method, method.function, AddExtendsParameter(method.declaration, e->name)))
-      return;
+      return nullptr;
   }
   OwnedBlock nameCopy(AllocBlock(static_cast<int64_t>(std::strlen(name)) + 1));
-  if (!nameCopy.Get()) return;
+  if (!nameCopy.Get()) return nullptr;
   std::memcpy(nameCopy.Get(), name, std::strlen(name));
 
   auto* definition = module.Get<ModuleDefinition>();
@@ -134,5 +133,5 @@ void RegisterExtensionAsModule(ClassExtensionDefinition* e) {
   definition->propertyCount = 1;
   definition->flags = ConsoleSafe;
   module.Release();
-  RegisterModule(definition);
+  return definition;
 }

@@ -4,9 +4,10 @@
 
 #include "runtime/definitions.h"
 
-// Registers the module "<class><part name>ExtensionZRQ"; nothing when a declaration cannot be
-// rewritten or memory runs out. Module, methods and texts stay allocated: the host keeps them.
-void RegisterExtensionAsModule(ClassExtensionDefinition* e);
+// The module "<class><part name>ExtensionZRQ", for registration; null when the extension has no
+// methods, a declaration cannot be rewritten or memory runs out. Module, methods and texts stay
+// allocated once registered: the host keeps them.
+ModuleDefinition* ExtensionAsModule(const ClassExtensionDefinition* e);
 
 // Both give a new text from AllocBlock (the caller frees it with FreeBlock), or null.
 // "Name(a as T) as R" becomes "Name(extends ref as C, a as T) as R".

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "runtime/class_descriptor.h"
 #include "runtime/definitions.h"
 #include "runtime/routine_check.h"
+#include "runtime/startup_rules.h"
 
 template <typename F>
 void* Routine(F* function) {
@@ -49,4 +51,10 @@ MethodDefinition MethodEntry(F* function, std::type_identity_t<CheckedDeclaratio
 
 inline ConstantDefinition ConstantEntry(const char* declaration, uint32_t flags = 0) {
   return {.declaration = declaration, .flags = flags};
+}
+
+// An overload that takes DesktopWindow or DesktopControl: only hosts that have them see it.
+template <typename F>
+MethodMember DesktopOverload(F* function, std::type_identity_t<CheckedDeclaration<F*>> declaration) {
+  return SinceHost(kDesktopClassesVersion, MethodEntry(function, declaration, REALTargetDesktop));
 }

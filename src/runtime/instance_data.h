@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "runtime/class_descriptor.h"
 #include "runtime/definitions.h"
 
 // The host wrote the data's offset into the class record when it registered the class; it is
@@ -10,4 +11,10 @@
 template <typename Data>
 Data* InstanceData(HostObject self, const ClassDefinition& cls) {
   return reinterpret_cast<Data*>(reinterpret_cast<uintptr_t>(self) + cls.forSystemUse);
+}
+
+// Of a class registered from its descriptor: through the record the host holds.
+template <typename Data>
+Data* InstanceData(HostObject self, const ClassDescriptor& cls) {
+  return InstanceData<Data>(self, *cls.registered);
 }

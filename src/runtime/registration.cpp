@@ -106,6 +106,20 @@ void HandOver(Record* record, unsigned sdk9Words, HostFunction<void(Record*)>& h
   hostRegister(record);
 }
 
+// Only a nil record or a missing part name stops a registration.
+template <typename Record>
+bool MayRegister(const Record* record, const char* kind) {
+  if (!record) {
+    DebugLog("Error: A %s registered is nil.", kind);
+    return false;
+  }
+  if (!gpartname) {
+    DebugLog("Error: gpartname is nil!? %s", record->name);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint32_t FixedFlags(uint32_t flags, double hostVersion) {
@@ -119,14 +133,7 @@ uint32_t FixedFlags(uint32_t flags, double hostVersion) {
 }
 
 void RegisterClass(ClassDefinition* c) {
-  if (!c) {
-    DebugLog("Error: A class registered is nil.");
-    return;
-  }
-  if (!gpartname) {
-    DebugLog("Error: gpartname is nil!? %s", c->name);
-    return;
-  }
+  if (!MayRegister(c, "class")) return;
   ClassChecks(*c);
   FixClassFlags(*c);
   c->dataSize = (c->dataSize + 15) & ~uint32_t{15};
@@ -134,32 +141,18 @@ void RegisterClass(ClassDefinition* c) {
 }
 
 void RegisterClassExtension(ClassExtensionDefinition* e) {
-  if (!e) {
-    DebugLog("Error: A class extension registered is nil.");
-    return;
-  }
-  if (!gpartname) {
-    DebugLog("Error: gpartname is nil!? %s", e->name);
-    return;
-  }
+  if (!MayRegister(e, "class extension")) return;
   ClassExtensionChecks(*e);
   FixClassFlags(*e);
   if (HostVersion >= 2013.0 && HostVersion < 3000.0) {
-    RegisterExtensionAsModule(e);
+    if (ModuleDefinition* m = ExtensionAsModule(e)) RegisterModule(m);
     return;
   }
   HandOver(e, kSdk9ClassWords, PluginRegisterClassExtension);
 }
 
 void RegisterModule(ModuleDefinition* m) {
-  if (!m) {
-    DebugLog("Error: A module registered is nil.");
-    return;
-  }
-  if (!gpartname) {
-    DebugLog("Error: gpartname is nil!? %s", m->name);
-    return;
-  }
+  if (!MayRegister(m, "module")) return;
   ModuleChecks(*m);
   GiveDefaultScope(m->methods, m->methodCount, "Error: method array is nil while count is not zero!");
   GiveDefaultScope(m->properties, m->propertyCount, "Error: property array is nil while count is not zero!");

@@ -267,7 +267,7 @@ void Destroy(HostObject self) {
 constexpr uint32_t kMethodFlags = ConsoleSafe;
 constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
 
-PropertyDefinition properties[] = {
+const PropertyMember properties[] = {
     FieldProperty("JobPath", "String", offsetof(AddPrintJobData, jobPath), kPropertyFlags),
     FieldProperty("JobID", "Integer", offsetof(AddPrintJobData, jobID), kPropertyFlags),
     FieldProperty("lastError", "Integer", offsetof(AddPrintJobData, lastError), kPropertyFlags),
@@ -275,7 +275,7 @@ PropertyDefinition properties[] = {
     FieldProperty("PrinterHandle", "Integer", offsetof(AddPrintJobData, printerHandle), kPropertyFlags),
 };
 
-MethodDefinition methods[] = {
+const MethodMember methods[] = {
     MethodEntry(&JobAdd, "AddJob as boolean", kMethodFlags),
     MethodEntry(&JobWrite, "WriteJob(data as string) as integer", kMethodFlags),
     MethodEntry(&JobSchedule, "ScheduleJob as boolean", kMethodFlags),
@@ -297,23 +297,19 @@ MethodDefinition methods[] = {
     MethodEntry(&JobFlush, "FlushJob(Bytes as Integer, SleepMs as Integer) as Boolean", kMethodFlags),
 };
 
-ConstantDefinition constants[] = {
+const ConstantMember constants[] = {
     ConstantEntry("kDataFormatRAW = \"RAW\""),
     ConstantEntry("kDataFormatXPS_PASS = \"XPS_PASS\""),
 };
 
 }  // namespace
 
-ClassDefinition AddPrintJobClass = {
-    .version = kCurrentREALControlVersion,
+ClassDescriptor AddPrintJobClass = {
     .name = "WindowsAddPrintJobZRQ",
     .dataSize = sizeof(AddPrintJobData),
     .destructor = Routine(&Destroy),
-    .properties = properties,
-    .propertyCount = std::size(properties),
-    .methods = methods,
-    .methodCount = std::size(methods),
-    .constants = constants,
-    .constantCount = std::size(constants),
     .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .constants = constants,
 };

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "runtime/definitions.h"
+#include "runtime/class_descriptor.h"
 
 // Instance data; the host reads and writes every field but the last as a property.
 struct AddPrintJobData {
@@ -17,4 +17,4 @@ struct AddPrintJobData {
 };
 static_assert(sizeof(AddPrintJobData) == 6 * kWord);
 
-extern ClassDefinition AddPrintJobClass;
+extern ClassDescriptor AddPrintJobClass;
