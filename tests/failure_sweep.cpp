@@ -551,15 +551,27 @@ void KeepOpenJob(Run& r) {
 }
 
 constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
+constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
+constexpr char kFormName[] = "zrq sweep form";
 
 // A form object of the printer's A4 under another name, in slot 1 (the printer in slot 0).
 void KeepForm(Run& r) {
   r.kept.push_back(OpenPrinterNamed(r, "RawCap", true));
-  HostString a4 = r.Text("A4"), name = r.Text("zrq sweep form");
+  HostString a4 = r.Text("A4"), name = r.Text(kFormName);
   HostObject form = r.Host().Call<HostObject>(r.kept[0], kGetForm, a4);
   r.Host().Set<HostString>(form, "Name", name);
   for (HostString t : {a4, name}) r.Host().Drop(t);
   r.kept.push_back(form);
+}
+
+// A Boolean member of the printer in a slot after setUp; False is its failure.
+Scenario PrinterBooleanMember(const char* name, void (*setUp)(Run&), size_t slot,
+                              std::function<HostBoolean(Run&, HostObject)> call) {
+  return {name,
+          setUp,
+          [slot, call](Run& r) { return LasterrorBoolean(r, [&](HostObject p) { return call(r, p); }, slot); },
+          [](Run&) { return std::string(); },
+          {"0"}};
 }
 
 // A modal dialog answered with OK on the virtual display; the dismisser stops waiting when
@@ -594,6 +606,20 @@ std::string BlockSize(Run& r, HostObject block) {
   std::string size = "block:" + Number(r.Host().Values().LiveObject(block, "sweep")->dataSize);
   r.Host().Drop(block);
   return size;
+}
+
+// A name property of a device mode for PDF set to text: the old name stays when it fails.
+Scenario NameAssigned(const char* name, const char* property, const char* text) {
+  return {name,
+          [](Run& r) { r.kept.push_back(NewDeviceMode(r, "PDF")); },
+          [property, text](Run& r) {
+            HostString value = r.Text(text);
+            r.Host().Set<HostString>(r.kept[0], property, value);
+            r.Host().Drop(value);
+            return Outcome{"", !r.Raised().empty()};
+          },
+          [property](Run& r) { return r.Name(r.kept[0], property); },
+          {""}};
 }
 
 Scenario RawData(HostBoolean unicode) {
@@ -706,16 +732,7 @@ const std::vector<Scenario>& Scenarios() {
        },
        [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Data") != 0); },
        {"nil", "0"}},
-      {"DeviceName assigned",
-       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "PDF")); },
-       [](Run& r) {
-         HostString name = r.Text("RawCap");
-         r.Host().Set<HostString>(r.kept[0], "DeviceName", name);
-         r.Host().Drop(name);
-         return Outcome{"", !r.Raised().empty()};
-       },
-       [](Run& r) { return r.Name(r.kept[0], "DeviceName"); },
-       {""}},
+      NameAssigned("DeviceName assigned", "DeviceName", "RawCap"),
       {"SetupString",
        [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
        [](Run& r) {
@@ -969,7 +986,7 @@ const std::vector<Scenario>& Scenarios() {
       {"printer job: StatusText",
        [](Run& r) {
          KeepOpenJob(r);
-         r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
+         r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], kGetJob, jobID));
        },
        [](Run& r) {
          std::string value = r.Name(r.kept[2], "StatusText");
@@ -1013,65 +1030,48 @@ const std::vector<Scenario>& Scenarios() {
        &KeepOpenJob,
        [](Run& r) {
          return LasterrorCall(r, [&](HostObject p) {
-           return r.Keep(r.Host().Call<HostObject>(p, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
+           return r.Keep(r.Host().Call<HostObject>(p, kGetJob, jobID));
          }, 1);
        },
        [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "Document") + " " + r.Name(r.made[0], "StatusText"); },
        {"nil"}},
-      {"SetJob (SetJobW patched)",
-       [](Run& r) {
-         KeepOpenJob(r);
-         r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", jobID));
-       },
-       [](Run& r) {
-         return LasterrorBoolean(r, [&](HostObject p) {
-           return r.Host().Call<HostBoolean>(p, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean", jobID, r.kept[2]);
-         }, 1);
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
-      {"ControlJob, PauseJob, ResumeJob",
-       &KeepOpenJob,
-       [](Run& r) {
-         return LasterrorBoolean(r, [&](HostObject p) {
-           return HostBoolean(r.Host().Call<HostBoolean>(p, "PauseJob(JobID as integer) as boolean", jobID) &&
-                              r.Host().Call<HostBoolean>(p, "ResumeJob(JobID as integer) as boolean", jobID) &&
-                              r.Host().Call<HostBoolean>(p, "ControlJob(JobID as Integer, Command as Integer) as Boolean", jobID, HostInteger{JOB_CONTROL_RESUME}));
-         }, 1);
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
-      {"AddForm",
-       &KeepForm,
-       [](Run& r) {
-         return LasterrorBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]); });
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
-      {"SetForm (SetFormW patched)",
-       &KeepForm,
-       [](Run& r) {
-         return LasterrorBoolean(r, [&](HostObject p) {
-           HostString name = r.Text("zrq sweep form");
-           HostBoolean done = r.Host().Call<HostBoolean>(p, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, r.kept[1]);
-           r.Host().Drop(name);
-           return done;
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
-      {"DeleteForm",
-       [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, "RawCap", true)); },
-       [](Run& r) {
-         return LasterrorBoolean(r, [&](HostObject p) {
-           HostString name = r.Text("zrq sweep form");
-           HostBoolean done = r.Host().Call<HostBoolean>(p, "DeleteForm(name as string) as boolean", name);
-           r.Host().Drop(name);
-           return done;
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
+      PrinterBooleanMember("SetJob (SetJobW patched)",
+                           [](Run& r) {
+                             KeepOpenJob(r);
+                             r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], kGetJob, jobID));
+                           },
+                           1,
+                           [](Run& r, HostObject p) {
+                             return r.Host().Call<HostBoolean>(p, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean",
+                                                               jobID, r.kept[2]);
+                           }),
+      PrinterBooleanMember("ControlJob, PauseJob, ResumeJob", &KeepOpenJob, 1,
+                           [](Run& r, HostObject p) {
+                             return HostBoolean(
+                                 r.Host().Call<HostBoolean>(p, "PauseJob(JobID as integer) as boolean", jobID) &&
+                                 r.Host().Call<HostBoolean>(p, "ResumeJob(JobID as integer) as boolean", jobID) &&
+                                 r.Host().Call<HostBoolean>(p, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
+                                                            jobID, HostInteger{JOB_CONTROL_RESUME}));
+                           }),
+      PrinterBooleanMember("AddForm", &KeepForm, 0,
+                           [](Run& r, HostObject p) {
+                             return r.Host().Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]);
+                           }),
+      PrinterBooleanMember("SetForm (SetFormW patched)", &KeepForm, 0,
+                           [](Run& r, HostObject p) {
+                             HostString name = r.Text(kFormName);
+                             HostBoolean done = r.Host().Call<HostBoolean>(
+                                 p, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, r.kept[1]);
+                             r.Host().Drop(name);
+                             return done;
+                           }),
+      PrinterBooleanMember("DeleteForm", [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, "RawCap", true)); }, 0,
+                           [](Run& r, HostObject p) {
+                             HostString name = r.Text(kFormName);
+                             HostBoolean done = r.Host().Call<HostBoolean>(p, "DeleteForm(name as string) as boolean", name);
+                             r.Host().Drop(name);
+                             return done;
+                           }),
       WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
       WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
       WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
@@ -1082,16 +1082,7 @@ const std::vector<Scenario>& Scenarios() {
       DialogShown("print dialog: PrintDialog, DevMode", "WindowsPrintDialogZRQ", "PrintDialog as boolean"),
       RawData(1),
       RawData(0),
-      {"FormName assigned",
-       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "PDF")); },
-       [](Run& r) {
-         HostString name = r.Text("Letter");
-         r.Host().Set<HostString>(r.kept[0], "FormName", name);
-         r.Host().Drop(name);
-         return Outcome{"", !r.Raised().empty()};
-       },
-       [](Run& r) { return r.Name(r.kept[0], "FormName"); },
-       {""}},
+      NameAssigned("FormName assigned", "FormName", "Letter"),
       {"SetupString, every number given",
        [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
        [](Run& r) {
@@ -1150,13 +1141,10 @@ const std::vector<Scenario>& Scenarios() {
        },
        [](Run&) { return std::string(); },
        {"nil"}},
-      {"CanPrinterPassThroughPostScript",
-       &KeepRawCap,
-       [](Run& r) {
-         return LasterrorBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, "CanPrinterPassThroughPostScript as boolean"); });
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
+      PrinterBooleanMember("CanPrinterPassThroughPostScript", &KeepRawCap, 0,
+                           [](Run& r, HostObject p) {
+                             return r.Host().Call<HostBoolean>(p, "CanPrinterPassThroughPostScript as boolean");
+                           }),
       {"WaitForJob of an ended job",
        [](Run& r) {
          KeepOpenJob(r);
