@@ -125,7 +125,7 @@ TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
   ASSERT_NE(array, nullptr);
   HostObject a = host.Values().NewObject("A");
   HostObject b = host.Values().NewObject("B");
-  EXPECT_EQ(PluginObjectArrayInsert(array, 0, a), 0) << "no insertion entry: nothing happens";
+  EXPECT_EQ(InsertThroughArrayProc(array, 0, a), 0) << "no insertion entry: nothing happens";
   EXPECT_EQ(host.Values().RefCount(a), 1);
   EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), 1);
   EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), kOn32Bit ? 1 : 0);
@@ -133,12 +133,12 @@ TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
   // The 32-bit fallback where there is one, the current name on x86-64.
   host.SetMissing("RuntimeArrayDirectGetInsertProc", false);
   if (!kOn32Bit) {
-    EXPECT_EQ(PluginObjectArrayInsert(array, 0, b), 0) << "the 32-bit routine is not for a 64-bit plug-in";
+    EXPECT_EQ(InsertThroughArrayProc(array, 0, b), 0) << "the 32-bit routine is not for a 64-bit plug-in";
     host.SetMissing("PluginObjectArrayInsertProc", false);
   }
-  EXPECT_NE(PluginObjectArrayInsert(array, 0, b), 0);
-  EXPECT_NE(PluginObjectArrayInsert(array, 0, a), 0);
-  EXPECT_NE(PluginObjectArrayInsert(array, 2, nullptr), 0);
+  EXPECT_NE(InsertThroughArrayProc(array, 0, b), 0);
+  EXPECT_NE(InsertThroughArrayProc(array, 0, a), 0);
+  EXPECT_NE(InsertThroughArrayProc(array, 2, nullptr), 0);
   auto* live = host.Values().LiveArray(array, "test");
   ASSERT_EQ(live->items.size(), 3u);
   EXPECT_EQ(live->items[0], a);

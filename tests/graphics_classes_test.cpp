@@ -70,13 +70,13 @@ class GraphicsClasses : public HostTest {
 };
 
 // How a test hands the constructor an argument that it cannot work with.
-enum class Argument { Nil, PictureWithoutGraphics, GraphicsWithoutDC, WithoutHandle };
+enum class Argument { Nil, PictureWithoutGraphics, GraphicsWithoutDC, WithoutHandle, DestroyedWindow };
 
 struct FailureCase {
   const char* className;
   const char* declaration;
   Argument argument;
-  const char* argumentClass;  // for WithoutHandle
+  const char* argumentClass;  // for WithoutHandle and DestroyedWindow
   const char* raised;
 };
 
@@ -90,6 +90,15 @@ TEST_P(ConstructorFailure, RaisesAndHoldsNothing) {
     case Argument::PictureWithoutGraphics: argument = Graphics().NewPictureWithoutGraphics(); break;
     case Argument::GraphicsWithoutDC: argument = Graphics().NewGraphicsWithoutDC(); break;
     case Argument::WithoutHandle: argument = Host().New(c.argumentClass); break;
+    case Argument::DestroyedWindow: {
+      // A handle that was a window once: GetDC refuses it.
+      HWND gone = CreateWindowExW(0, L"STATIC", L"gone", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE(gone, nullptr);
+      DestroyWindow(gone);
+      argument = Host().New(c.argumentClass);
+      Host().Values().LiveObject(argument, "test")->integers["Handle"] = AsInteger(gone);
+      break;
+    }
   }
   HostObject object = Host().New(c.className, c.declaration, argument);
   ASSERT_NE(object, nullptr);
@@ -123,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "UnsupportedOperationException: Failed to get control handle"},
         FailureCase{kDC, "Constructor(c as DesktopControl)", Argument::WithoutHandle, "DesktopControl",
                     "UnsupportedOperationException: Failed to get control handle"},
+        FailureCase{kDC, "Constructor(w as window)", Argument::DestroyedWindow, "Window",
+                    "NilObjectException: No HDC for Graphics object."},
+        FailureCase{kDC, "Constructor(c as control)", Argument::DestroyedWindow, "Control",
+                    "NilObjectException: No HDC for Graphics object."},
         FailureCase{kInfo, "Constructor(g as graphics)", Argument::Nil, "",
                     "NilObjectException: Graphics object is nil"},
         FailureCase{kInfo, "Constructor(g as graphics)", Argument::GraphicsWithoutDC, "",
@@ -137,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "UnsupportedOperationException: Failed to get window handle"},
         FailureCase{kInfo, "Constructor(c as Control)", Argument::Nil, "", "NilObjectException: Control object is nil"},
         FailureCase{kInfo, "Constructor(c as DesktopControl)", Argument::Nil, "",
-                    "NilObjectException: Control object is nil"}));
+                    "NilObjectException: Control object is nil"},
+        FailureCase{kInfo, "Constructor(w as Window)", Argument::DestroyedWindow, "Window",
+                    "NilObjectException: No HDC for Graphics object."},
+        FailureCase{kInfo, "Constructor(c as Control)", Argument::DestroyedWindow, "Control",
+                    "NilObjectException: No HDC for Graphics object."}));
 
 TEST_F(GraphicsClasses, GraphicsDCIsHeldWithALockAndGivenBackBeforeTheUnlock) {
   HostObject picture = Graphics().NewPicture(40, 30);

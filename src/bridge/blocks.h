@@ -1,8 +1,13 @@
 // Native buffers: zero-filled blocks of the Windows global heap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+// The zero bytes asked for behind a record or text copied into a block: a driver or reader that
+// runs past what the record announces, or a text without its terminator, still meets zeros.
+inline constexpr size_t kZeroTailBytes = 10;
 
 // Null for a count of 0, a negative count, one above 0x7FFFFFFF, or no memory.
 void* AllocBlock(int64_t size);

@@ -33,6 +33,7 @@ HostObject NewDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32
   HostObject date = PluginNewInstance("Date");
   if (!date) return nullptr;
 
+  // The log names the two constructors "f1" and "f2", in the order they are asked for.
   void* withOffset = REALLoadObjectMethod(date, kDateWithOffset);
   if (DebugEnabled) DebugLogPointers("f1", withOffset);
   if (withOffset) {

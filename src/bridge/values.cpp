@@ -24,7 +24,7 @@ void RaiseMemoryBlockFailure(int64_t size) {
 HostArray NewObjectArray(int32_t upperBound) { return RuntimeArrayCreateSingleDimBoundedArray(4, upperBound); }
 
 bool ObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
-  return array && PluginObjectArrayInsert(array, index, object) != 0;
+  return array && InsertThroughArrayProc(array, index, object) != 0;
 }
 
 HostString VariantToString(HostObject variant) {

@@ -84,8 +84,8 @@ DeviceModeBytes DeviceModeRecordBytes(HostObject self) {
   size_t blockSize = fields.owner ? GlobalSize(fields.owner) : 0;
   size_t offset = fields.record - static_cast<uint8_t*>(fields.owner);
   size_t available = blockSize > offset ? blockSize - offset : 0;
-  return {fields.record, std::min(WideDevModeLength(fields.record, available), available),
-          available};
+  const size_t announced = WideDevModeLength(fields.record, available);
+  return {fields.record, std::min(announced, available), available, announced};
 }
 
 void DeviceModeConstructor(HostObject self) {

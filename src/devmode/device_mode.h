@@ -49,5 +49,6 @@ struct DeviceModeBytes {
   const uint8_t* record;  // null without a record
   size_t length;          // dmSize + dmDriverExtra, cut at the end of the block
   size_t available;       // bytes from the record to the end of its block
+  size_t announced;       // dmSize + dmDriverExtra as far as the block holds those two words
 };
 DeviceModeBytes DeviceModeRecordBytes(HostObject self);

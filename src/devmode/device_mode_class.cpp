@@ -36,7 +36,7 @@ HostInteger GetInteger(HostObject self, int32_t) {
 template <size_t Field>
 void SetInteger(HostObject self, int32_t, HostInteger value) {
   const DevModeIntegerField& field = kDevModeIntegerFields[Field];
-  if (uint8_t* record = RecordOrRaise(self); record && (field.width == 16 || Fits32Bits(value)))
+  if (uint8_t* record = RecordOrRaise(self); record && (field.width == 16 || FitsInt32OrUint32(value)))
     WriteDevModeField(record, field, static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
@@ -61,7 +61,7 @@ void SetName(HostObject self, int32_t, HostString value) {
                  static_cast<size_t>(text.UTF16Length()));
 }
 
-constexpr uint32_t kPropertyFlags = 6;
+constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 constexpr uint32_t kMethodFlags = ConsoleSafe;
 
 PropertyDefinition Property(const char* name, const char* type, void* getter, void* setter) {

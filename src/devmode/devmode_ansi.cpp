@@ -44,7 +44,7 @@ uint8_t* DeviceModeToAnsi(const uint8_t* wide, size_t available) {
 uint8_t* AnsiToWideBlock(const uint8_t* ansi, size_t available, int32_t* length) {
   if (!ansi || available < kAnsiLengthEnd) return nullptr;
   size_t extra = ReadRecordU16(ansi, available, kAnsiDriverExtraAt);
-  auto* wide = static_cast<uint8_t*>(AllocBlock(kWideDevModeSize + 10 + extra));
+  auto* wide = static_cast<uint8_t*>(AllocBlock(kWideDevModeSize + kZeroTailBytes + extra));
   if (!wide) return nullptr;
   MoveAnsiToWide(ansi, available, wide);
   NameToWide(ansi, available, kAnsiDeviceNameAt, wide + kWideDeviceNameAt);

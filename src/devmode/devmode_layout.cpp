@@ -3,19 +3,33 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bridge/blocks.h"
+
 const DevModeIntegerField kDevModeIntegerFields[kDevModeIntegerFieldCount] = {
-    {"SpecVersion", 64, 16, false},    {"DriverVersion", 66, 16, false},
-    {"Size", 68, 16, false},           {"DriverExtra", 70, 16, false},
-    {"Fields", 72, 32, false},         {"Orientation", 76, 16, true},
-    {"PaperSize", 78, 16, true},       {"PaperLength", 80, 16, true},
-    {"PaperWidth", 82, 16, true},      {"Scale", 84, 16, true},
-    {"Copies", 86, 16, true},          {"DefaultSource", 88, 16, true},
-    {"PrintQuality", 90, 16, true},    {"Color", 92, 16, true},
-    {"Duplex", 94, 16, true},          {"YResolution", 96, 16, true},
-    {"TTOption", 98, 16, true},        {"Collate", 100, 16, true},
-    {"LogPixels", 166, 16, false},     {"Nup", 180, 32, false},
-    {"ICMMethod", 188, 32, false},     {"ICMIntent", 192, 32, false},
-    {"MediaType", 196, 32, false},     {"DitherType", 200, 32, false},
+    {"SpecVersion", kWideSpecVersionAt, 16, false},
+    {"DriverVersion", kWideDriverVersionAt, 16, false},
+    {"Size", kWideSizeAt, 16, false},
+    {"DriverExtra", kWideDriverExtraAt, 16, false},
+    {"Fields", kWideFieldsAt, 32, false},
+    {"Orientation", kWideOrientationAt, 16, true},
+    {"PaperSize", kWidePaperSizeAt, 16, true},
+    {"PaperLength", kWidePaperLengthAt, 16, true},
+    {"PaperWidth", kWidePaperWidthAt, 16, true},
+    {"Scale", kWideScaleAt, 16, true},
+    {"Copies", kWideCopiesAt, 16, true},
+    {"DefaultSource", kWideDefaultSourceAt, 16, true},
+    {"PrintQuality", kWidePrintQualityAt, 16, true},
+    {"Color", kWideColorAt, 16, true},
+    {"Duplex", kWideDuplexAt, 16, true},
+    {"YResolution", kWideYResolutionAt, 16, true},
+    {"TTOption", kWideTTOptionAt, 16, true},
+    {"Collate", kWideCollateAt, 16, true},
+    {"LogPixels", kWideLogPixelsAt, 16, false},
+    {"Nup", kWideNupAt, 32, false},
+    {"ICMMethod", kWideICMMethodAt, 32, false},
+    {"ICMIntent", kWideICMIntentAt, 32, false},
+    {"MediaType", kWideMediaTypeAt, 32, false},
+    {"DitherType", kWideDitherTypeAt, 32, false},
 };
 
 int32_t ReadDevModeField(const uint8_t* record, const DevModeIntegerField& field) {
@@ -56,7 +70,7 @@ size_t WideDevModeLength(const uint8_t* wide, size_t available) {
 
 DevModeCopy PlanDevModeCopy(const uint8_t* record, size_t length, size_t readable) {
   const size_t announced = WideDevModeLength(record, readable);
-  return {std::min(length, readable), std::max({announced, length, kWideDevModeSize}) + 10};
+  return {std::min(length, readable), std::max({announced, length, kWideDevModeSize}) + kZeroTailBytes};
 }
 
 size_t AnsiDevModeLength(const uint8_t* ansi, size_t available) {

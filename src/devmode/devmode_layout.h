@@ -14,14 +14,55 @@ inline constexpr size_t kAnsiDevModeSize = 156;
 // dmDeviceName and dmFormName: 32 units (UTF-16 in the wide form, bytes in the ANSI form).
 inline constexpr size_t kDevModeNameUnits = 32;
 
+// Where the fields of DEVMODEW lie (the tests hold them against wingdi.h's record).
 inline constexpr size_t kWideDeviceNameAt = 0;
+inline constexpr size_t kWideSpecVersionAt = 64;
+inline constexpr size_t kWideDriverVersionAt = 66;
 inline constexpr size_t kWideSizeAt = 68;
 inline constexpr size_t kWideDriverExtraAt = 70;
+inline constexpr size_t kWideFieldsAt = 72;
+inline constexpr size_t kWideOrientationAt = 76;
+inline constexpr size_t kWidePaperSizeAt = 78;
+inline constexpr size_t kWidePaperLengthAt = 80;
+inline constexpr size_t kWidePaperWidthAt = 82;
+inline constexpr size_t kWideScaleAt = 84;
+inline constexpr size_t kWideCopiesAt = 86;
+inline constexpr size_t kWideDefaultSourceAt = 88;
+inline constexpr size_t kWidePrintQualityAt = 90;
+inline constexpr size_t kWideColorAt = 92;
+inline constexpr size_t kWideDuplexAt = 94;
+inline constexpr size_t kWideYResolutionAt = 96;
+inline constexpr size_t kWideTTOptionAt = 98;
+inline constexpr size_t kWideCollateAt = 100;
 inline constexpr size_t kWideFormNameAt = 102;
+inline constexpr size_t kWideLogPixelsAt = 166;
+inline constexpr size_t kWideBitsPerPelAt = 168;
+inline constexpr size_t kWidePelsWidthAt = 172;
+inline constexpr size_t kWidePelsHeightAt = 176;
+// dmDisplayFlags and dmNup share one field.
+inline constexpr size_t kWideNupAt = 180;
+inline constexpr size_t kWideDisplayFrequencyAt = 184;
+inline constexpr size_t kWideICMMethodAt = 188;
+inline constexpr size_t kWideICMIntentAt = 192;
+inline constexpr size_t kWideMediaTypeAt = 196;
+inline constexpr size_t kWideDitherTypeAt = 200;
+inline constexpr size_t kWidePanningHeightAt = 216;
+// The same in DEVMODEA, whose two names take half the room.
 inline constexpr size_t kAnsiDeviceNameAt = 0;
+inline constexpr size_t kAnsiSpecVersionAt = 32;
 inline constexpr size_t kAnsiSizeAt = 36;
 inline constexpr size_t kAnsiDriverExtraAt = 38;
 inline constexpr size_t kAnsiFormNameAt = 70;
+inline constexpr size_t kAnsiLogPixelsAt = 102;
+
+// The dmFields bits (wingdi.h's DM_ORIENTATION and the rest) that say which fields a record sets.
+inline constexpr uint32_t kDmOrientation = 0x1, kDmPaperSize = 0x2, kDmPaperLength = 0x4, kDmPaperWidth = 0x8,
+                          kDmScale = 0x10, kDmCopies = 0x100, kDmDefaultSource = 0x200, kDmPrintQuality = 0x400,
+                          kDmColor = 0x800, kDmDuplex = 0x1000, kDmYResolution = 0x2000, kDmTTOption = 0x4000,
+                          kDmCollate = 0x8000, kDmFormName = 0x10000, kDmLogPixels = 0x20000,
+                          kDmBitsPerPel = 0x40000, kDmPelsWidth = 0x80000, kDmPelsHeight = 0x100000,
+                          kDmDisplayFlags = 0x200000, kDmDisplayFrequency = 0x400000, kDmICMMethod = 0x800000,
+                          kDmICMIntent = 0x1000000, kDmMediaType = 0x2000000, kDmDitherType = 0x4000000;
 
 // A record shorter than this cannot say how long it is (dmSize and dmDriverExtra end here).
 inline constexpr size_t kWideLengthEnd = kWideDriverExtraAt + 2;
@@ -34,7 +75,11 @@ struct DevModeFieldRun {
   size_t ansiAt;
   size_t length;
 };
-inline constexpr DevModeFieldRun kDevModeSharedRuns[] = {{64, 32, 38}, {166, 102, 54}};
+inline constexpr DevModeFieldRun kDevModeSharedRuns[] = {
+    {kWideSpecVersionAt, kAnsiSpecVersionAt, kWideFormNameAt - kWideSpecVersionAt},
+    {kWideLogPixelsAt, kAnsiLogPixelsAt, kWidePanningHeightAt + 4 - kWideLogPixelsAt}};
+static_assert(kDevModeSharedRuns[0].length == 38 && kDevModeSharedRuns[1].length == 54);
+static_assert(kWidePanningHeightAt + 4 == kWideDevModeSize);
 
 // One integer property of the device mode class: a DEVMODEW field of 16 or 32 bits.
 struct DevModeIntegerField {
@@ -65,7 +110,7 @@ size_t AnsiDevModeLength(const uint8_t* ansi, size_t available);
 // How a record is copied into a block of the device mode class: length bytes taken, as far as
 // they can be read, into a block with room for the whole fixed part (so that the property
 // accessors stay inside it whatever dmSize says), for all that the record announces
-// (dmSize + dmDriverExtra) and for 10 zero bytes behind it.
+// (dmSize + dmDriverExtra) and for kZeroTailBytes zero bytes behind it.
 struct DevModeCopy {
   size_t copied;
   size_t blockSize;

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bridge/blocks.h"
+#include "bridge/holders.h"
 #include "dialogs/global_memory.h"
 #include "runtime/class_table.h"
 #include "runtime/definitions.h"
 
-// The class tables of both dialogs: desktop classes and methods, properties with flags 2.
-inline constexpr uint32_t kDialogPropertyFlags = 2;
+// The class tables of both dialogs: desktop classes and methods; properties for running code.
+inline constexpr uint32_t kDialogPropertyFlags = RuntimeOnlyFlag;
 inline constexpr uint32_t kDialogMethodFlags = REALTargetDesktop;
 
 // Whether the host value is a Window or a DesktopWindow, whose handle may own a dialog.
@@ -37,7 +39,7 @@ struct DialogMembers {
   static void SetWord(HostObject self, int32_t, HostInteger value) {
     static_assert(Offset + 4 <= sizeof(Record));
     const auto word = static_cast<uint32_t>(value);
-    if (Record* record = RecordOf(self); record && Fits32Bits(value))
+    if (Record* record = RecordOf(self); record && FitsInt32OrUint32(value))
       std::memcpy(reinterpret_cast<char*>(record) + Offset, &word, 4);
   }
   template <size_t Offset>
@@ -111,9 +113,30 @@ struct DialogMembers {
                        kDialogMethodFlags);
   }
 
-  // The device mode and names, whether the program or the dialog made them.
-  static void FreeBlocks(Record& record) {
-    FreeGlobal(record.hDevMode);
-    FreeGlobal(record.hDevNames);
+  // The constructor's record: zero-filled, its size set. Without memory the constructor raises
+  // (what names the dialog in the message) and the object goes on without a record, Lasterror -1.
+  static Record* NewRecord(const char* what, HostInteger& lastError) {
+    constexpr int64_t kRecordSize = sizeof(Record);
+    auto* record = static_cast<Record*>(AllocBlock(kRecordSize));
+    if (!record) {
+      RaiseRecordAllocationFailure(kRecordSize, what);
+      lastError = -1;
+      return nullptr;
+    }
+    record->lStructSize = kRecordSize;
+    return record;
+  }
+
+  // The destructor's part: the record with the device mode and names it holds, whether the
+  // program or the dialog made them, and the parent. A DC the dialog returned belongs to the
+  // program.
+  static void FreeRecord(Record*& record, HostObject& parent) {
+    if (record) {
+      FreeGlobal(record->hDevMode);
+      FreeGlobal(record->hDevNames);
+      FreeBlock(record);
+      record = nullptr;
+    }
+    ReleaseField(parent);
   }
 };

@@ -1,13 +1,11 @@
 #include "dialogs/global_memory.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
 
-#include "bridge/blocks.h"
 #include "bridge/encodings.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
@@ -21,7 +19,6 @@
 namespace {
 
 constexpr UINT kDialogBlock = GMEM_MOVEABLE | GMEM_ZEROINIT;
-static_assert(kWideLengthEnd == offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD));
 
 // A name read from a record, as a new host string; nil for no name.
 HostString NameString(const std::optional<std::u16string_view>& name) {
@@ -48,23 +45,20 @@ HGLOBAL FilledBlock(size_t size, Fill&& fill) {
 HGLOBAL DevModeToGlobal(HostObject deviceMode) {
   if (!deviceMode) return nullptr;
   DeviceModeBytes bytes = DeviceModeRecordBytes(deviceMode);
-  if (!bytes.record || bytes.available < kWideLengthEnd) return nullptr;
-  size_t size = WideDevModeLength(bytes.record, bytes.available);
-  if (size == 0) return nullptr;
+  if (!bytes.record || bytes.available < kWideLengthEnd || bytes.announced == 0) return nullptr;
   // A program may have announced more than the object holds: the rest of the block stays zero.
-  return FilledBlock(size, [&](void* data) { std::memcpy(data, bytes.record, std::min(size, bytes.available)); });
+  return FilledBlock(bytes.announced, [&](void* data) { std::memcpy(data, bytes.record, bytes.length); });
 }
 
 HostObject DevModeFromGlobal(HGLOBAL block) {
   if (!block) return nullptr;
   LockedGlobal locked(block);
-  // The size words must lie inside the block before they can be believed at all.
-  if (!locked || locked.Size() < kWideLengthEnd) return nullptr;
+  if (!locked) return nullptr;
   const auto* mode = static_cast<const uint8_t*>(locked.Data());
-  size_t size = WideDevModeLength(mode, locked.Size());
-  if (size == 0) return nullptr;
-  // A record that announces more than its block holds keeps zeros for the rest.
-  return CopyDeviceMode(mode, PlanDevModeCopy(mode, size, locked.Size()), static_cast<int32_t>(size));
+  // A record that announces more than its block holds keeps zeros for the rest; one whose size
+  // words do not lie inside the block gives nothing.
+  const size_t announced = WideDevModeLength(mode, locked.Size());
+  return DeviceModeFromBytes(mode, static_cast<int32_t>(announced), locked.Size());
 }
 
 HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output,

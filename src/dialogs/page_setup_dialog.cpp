@@ -2,7 +2,6 @@
 #include <array>
 #include <cstddef>
 
-#include "bridge/blocks.h"
 #include "bridge/holders.h"
 #include "bridge/host_objects.h"
 #include "dialogs/dialog_classes.h"
@@ -26,28 +25,14 @@ PageSetupFields& Fields(HostObject self) {
 PAGESETUPDLGW* RecordOf(HostObject self) { return Fields(self).record; }
 using Members = DialogMembers<PAGESETUPDLGW, &RecordOf>;
 
-constexpr int64_t kRecordSize = sizeof(PAGESETUPDLGW);
-
 void Construct(HostObject self) {
   PageSetupFields& f = Fields(self);
-  auto* record = static_cast<PAGESETUPDLGW*>(AllocBlock(kRecordSize));
-  if (!record) {
-    RaiseRecordAllocationFailure(kRecordSize, "page setup");
-    f.lastError = -1;
-    return;
-  }
-  record->lStructSize = kRecordSize;
-  f.record = record;
+  f.record = Members::NewRecord("page setup", f.lastError);
 }
 
 void Destruct(HostObject self) {
   PageSetupFields& f = Fields(self);
-  if (PAGESETUPDLGW* record = f.record) {
-    Members::FreeBlocks(*record);
-    FreeBlock(record);
-    f.record = nullptr;
-  }
-  ReleaseField(f.parent);
+  Members::FreeRecord(f.record, f.parent);
 }
 
 // Any value is kept; only a window's handle reaches the record.

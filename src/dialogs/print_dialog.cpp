@@ -30,20 +30,14 @@ PrintDialogFields& Fields(HostObject self) {
 PRINTDLGEXW* RecordOf(HostObject self) { return Fields(self).record; }
 using Members = DialogMembers<PRINTDLGEXW, &RecordOf>;
 
-constexpr int64_t kRecordSize = sizeof(PRINTDLGEXW);
 // The twenty ranges and one zero record behind them.
 constexpr int64_t kRangesSize = (kPageRangeSlots + 1) * sizeof(PRINTPAGERANGE);
 static_assert(kRangesSize == 168);
 
 void Construct(HostObject self) {
   PrintDialogFields& f = Fields(self);
-  auto* record = static_cast<PRINTDLGEXW*>(AllocBlock(kRecordSize));
-  if (!record) {
-    RaiseRecordAllocationFailure(kRecordSize, "page setup dialog");
-    f.lastError = -1;
-    return;
-  }
-  record->lStructSize = kRecordSize;
+  PRINTDLGEXW* record = Members::NewRecord("page setup dialog", f.lastError);
+  if (!record) return;
   record->nMaxPageRanges = kPageRangeSlots;
   // Without its array the record still serves; the dialog then refuses the range count and the
   // page-range methods find no slot.
@@ -55,15 +49,11 @@ void Construct(HostObject self) {
 void Destruct(HostObject self) {
   PrintDialogFields& f = Fields(self);
   if (PRINTDLGEXW* record = f.record) {
-    // A DC the dialog returned belongs to the program.
-    Members::FreeBlocks(*record);
     FreeBlock(record->lpPageRanges);
     record->lpPageRanges = nullptr;
     record->nMaxPageRanges = 0;
-    FreeBlock(record);
-    f.record = nullptr;
   }
-  ReleaseField(f.parent);
+  Members::FreeRecord(f.record, f.parent);
 }
 
 // Page range counts stay within the fixed array.
@@ -155,7 +145,7 @@ void GetPageRange(HostObject self, HostInteger index, HostInteger* fromPage, Hos
 // Page numbers are DWORDs: a pair with a number that is no 32-bit word leaves the slot as it was.
 void SetPageRange(HostObject self, HostInteger index, HostInteger fromPage, HostInteger toPage) {
   PRINTPAGERANGE* slot = RangeSlot(self, index, "setPageRange");
-  if (slot && Fits32Bits(fromPage) && Fits32Bits(toPage)) {
+  if (slot && FitsInt32OrUint32(fromPage) && FitsInt32OrUint32(toPage)) {
     slot->nFromPage = static_cast<DWORD>(fromPage);
     slot->nToPage = static_cast<DWORD>(toPage);
   }

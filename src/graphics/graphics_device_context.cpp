@@ -3,8 +3,7 @@
 #include <iterator>
 
 #include "bridge/exceptions.h"
-#include "bridge/holders.h"
-#include "bridge/host_objects.h"
+#include "graphics/device_sources.h"
 #include "runtime/class_table.h"
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
@@ -37,70 +36,49 @@ void Close(HostObject self) {
   f.handle = nullptr;
 }
 
-void HoldGraphicsDC(HostObject self, HostObject graphics) {
-  GraphicsDeviceContextFields& f = Fields(self);
-  if (HDC dc = static_cast<HDC>(REALGraphicsDC(graphics))) {
+// The object keeps the DC, and the Graphics locked, until it is closed.
+struct HeldContext {
+  static constexpr DeviceSourceMessages kMessages{"graphics is nil", "Failed to get control handle"};
+
+  static void UseGraphics(HostObject self, HostObject graphics) {
+    GraphicsDeviceContextFields& f = Fields(self);
+    if (HDC dc = static_cast<HDC>(REALGraphicsDC(graphics))) {
+      f.handle = dc;
+      f.ReleaseGraphicsDC = true;
+      f.graphics = graphics;
+      f.WindowHandle = nullptr;
+      REALLockObject(graphics);
+    }
+    if (!f.handle) RaiseHostException("UnsupportedOperationException", "Failed to initialize");
+  }
+
+  static void UseWindow(HostObject self, void* handle) {
+    HWND window = static_cast<HWND>(handle);
+    HDC dc = GetDC(window);
+    if (!dc) return RaiseHostException("NilObjectException", kNoDeviceContextMessage);
+    GraphicsDeviceContextFields& f = Fields(self);
+    f.WindowHandle = window;
     f.handle = dc;
-    f.ReleaseGraphicsDC = true;
-    f.graphics = graphics;
-    f.WindowHandle = nullptr;
-    REALLockObject(graphics);
+    f.ReleaseWindowDC = true;
   }
-  if (!f.handle) RaiseHostException("UnsupportedOperationException", "Failed to initialize");
-}
-
-void HoldWindowDC(HostObject self, void* handle, const char* noHandle) {
-  if (!handle) {
-    RaiseHostException("UnsupportedOperationException", noHandle);
-    return;
-  }
-  HWND window = static_cast<HWND>(handle);
-  HDC dc = GetDC(window);
-  if (!dc) {
-    RaiseHostException("NilObjectException", "No HDC for Graphics object.");
-    return;
-  }
-  GraphicsDeviceContextFields& f = Fields(self);
-  f.WindowHandle = window;
-  f.handle = dc;
-  f.ReleaseWindowDC = true;
-}
-
-void FromGraphics(HostObject self, HostObject graphics) {
-  if (!graphics) return RaiseHostException("NilObjectException", "graphics is nil");
-  HoldGraphicsDC(self, graphics);
-}
-
-void FromPicture(HostObject self, HostObject picture) {
-  if (!picture) return RaiseHostException("NilObjectException", "Picture object is nil");
-  OwnedObject graphics(pluginPictureGraphicsGetter(picture));
-  if (!graphics) return RaiseHostException("NilObjectException", "graphics is nil");
-  HoldGraphicsDC(self, graphics.Get());
-}
-
-void FromWindow(HostObject self, HostObject window) {
-  if (!window) return RaiseHostException("NilObjectException", "Window object is nil");
-  HoldWindowDC(self, HandleOfWindow(window), "Failed to get window handle");
-}
-
-void FromControl(HostObject self, HostObject control) {
-  if (!control) return RaiseHostException("NilObjectException", "Control object is nil");
-  HoldWindowDC(self, HandleOfControl(control), "Failed to get control handle");
-}
+};
+using Sources = DeviceSourceConstructors<HeldContext>;
 
 const PropertyMember properties[] = {
-    ReadOnlyField("Handle", "Integer", offsetof(GraphicsDeviceContextFields, handle), REALTargetDesktop | 2),
-    ReadOnlyField("Graphics", "Graphics", offsetof(GraphicsDeviceContextFields, graphics), REALTargetDesktop | 2),
+    ReadOnlyField("Handle", "Integer", offsetof(GraphicsDeviceContextFields, handle),
+                  REALTargetDesktop | RuntimeOnlyFlag),
+    ReadOnlyField("Graphics", "Graphics", offsetof(GraphicsDeviceContextFields, graphics),
+                  REALTargetDesktop | RuntimeOnlyFlag),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
-    MethodEntry(FromWindow, "Constructor(w as window)", REALTargetDesktop),
-    MethodEntry(FromControl, "Constructor(c as control)", REALTargetDesktop),
-    MethodEntry(FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
+    MethodEntry(Sources::FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
+    MethodEntry(Sources::FromWindow, "Constructor(w as window)", REALTargetDesktop),
+    MethodEntry(Sources::FromControl, "Constructor(c as control)", REALTargetDesktop),
+    MethodEntry(Sources::FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
     MethodEntry(Close, "Close", REALTargetDesktop),
-    DesktopOverload(FromWindow, "Constructor(w as DesktopWindow)"),
-    DesktopOverload(FromControl, "Constructor(c as DesktopControl)"),
+    DesktopOverload(Sources::FromWindow, "Constructor(w as DesktopWindow)"),
+    DesktopOverload(Sources::FromControl, "Constructor(c as DesktopControl)"),
 };
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "bridge/exceptions.h"
-#include "bridge/holders.h"
-#include "bridge/host_objects.h"
+#include "graphics/device_sources.h"
 #include "graphics/graphics_dc.h"
 #include "runtime/class_table.h"
 #include "runtime/host_functions.h"
@@ -20,61 +19,40 @@ namespace {
 
 GraphicsInfoData& Fields(HostObject self) { return *InstanceData<GraphicsInfoData>(self, GraphicsInfoClass); }
 
-void FillFromGraphics(HostObject self, HostObject graphics) {
-  XojoGraphicsDC dc(graphics);
-  if (dc.DC()) FillGraphicsInfo(Fields(self), dc.DC());
-  else RaiseHostException("NilObjectException", "No HDC for Graphics object.");
-}
+// The object keeps only the values; the DC goes back when the constructor ends.
+struct Snapshot {
+  static constexpr DeviceSourceMessages kMessages{"Graphics object is nil", nullptr};
 
-// Null: the screen.
-void FillFromWindow(HostObject self, void* window) {
-  WindowDC dc(static_cast<HWND>(window));
-  if (dc.DC()) FillGraphicsInfo(Fields(self), dc.DC());
-  else RaiseHostException("NilObjectException", "No HDC for Graphics object.");
-}
+  static void UseGraphics(HostObject self, HostObject graphics) { Fill(self, XojoGraphicsDC(graphics).DC()); }
+  // Null: the screen.
+  static void UseWindow(HostObject self, void* window) { Fill(self, WindowDC(static_cast<HWND>(window)).DC()); }
 
-void FromGraphics(HostObject self, HostObject graphics) {
-  if (!graphics) return RaiseHostException("NilObjectException", "Graphics object is nil");
-  FillFromGraphics(self, graphics);
-}
+  // The borrowed DC lives until the end of the full expression that calls this.
+  static void Fill(HostObject self, HDC dc) {
+    if (dc) FillGraphicsInfo(Fields(self), dc);
+    else RaiseHostException("NilObjectException", kNoDeviceContextMessage);
+  }
+};
+using Sources = DeviceSourceConstructors<Snapshot>;
 
-void FromPicture(HostObject self, HostObject picture) {
-  if (!picture) return RaiseHostException("NilObjectException", "Picture object is nil");
-  OwnedObject graphics(pluginPictureGraphicsGetter(picture));
-  if (!graphics) return RaiseHostException("NilObjectException", "Graphics object is nil");
-  FillFromGraphics(self, graphics.Get());
-}
-
-void FromWindow(HostObject self, HostObject window) {
-  if (!window) return RaiseHostException("NilObjectException", "Window object is nil");
-  void* handle = HandleOfWindow(window);
-  if (!handle) return RaiseHostException("UnsupportedOperationException", "Failed to get window handle");
-  FillFromWindow(self, handle);
-}
-
-// A control without a handle describes the screen, as the parameterless constructor does.
-void FromControl(HostObject self, HostObject control) {
-  if (!control) return RaiseHostException("NilObjectException", "Control object is nil");
-  FillFromWindow(self, HandleOfControl(control));
-}
-
-void FromScreen(HostObject self) { FillFromWindow(self, nullptr); }
+void FromScreen(HostObject self) { Snapshot::UseWindow(self, nullptr); }
 
 template <size_t... I>
 std::array<PropertyMember, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
-  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger), ConsoleSafe | 2)...};
+  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger),
+                        ConsoleSafe | RuntimeOnlyFlag)...};
 }
 
 const auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
 
 const MethodMember methods[] = {
-    MethodEntry(FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
-    MethodEntry(FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
-    MethodEntry(FromWindow, "Constructor(w as Window)", REALTargetDesktop),
-    MethodEntry(FromControl, "Constructor(c as Control)", REALTargetDesktop),
+    MethodEntry(Sources::FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
+    MethodEntry(Sources::FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
+    MethodEntry(Sources::FromWindow, "Constructor(w as Window)", REALTargetDesktop),
+    MethodEntry(Sources::FromControl, "Constructor(c as Control)", REALTargetDesktop),
     MethodEntry(FromScreen, "Constructor", ConsoleSafe),
-    DesktopOverload(FromWindow, "Constructor(w as DesktopWindow)"),
-    DesktopOverload(FromControl, "Constructor(c as DesktopControl)"),
+    DesktopOverload(Sources::FromWindow, "Constructor(w as DesktopWindow)"),
+    DesktopOverload(Sources::FromControl, "Constructor(c as DesktopControl)"),
 };
 
 // The values GetDeviceCaps gives for TECHNOLOGY.

@@ -22,7 +22,7 @@ struct DocumentCall {
     size = DocumentPropertiesW(nullptr, handle, Device(), nullptr, nullptr, 0);
     if (size <= 0) sizeError = GetLastError();
     in = static_cast<DEVMODEW*>(DeviceModePointer(input));
-    if (size > 0) out.Reset(AllocBlock(int64_t{size} + 10));
+    if (size > 0) out.Reset(AllocBlock(int64_t{size} + kZeroTailBytes));
   }
 
   wchar_t* Device() { return const_cast<wchar_t*>(name.UTF16()); }

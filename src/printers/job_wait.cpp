@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "bridge/dword_field.h"
 #include "bridge/holders.h"
 #include "printers/printer.h"
 #include "printers/spooler_fetch.h"
@@ -82,7 +81,7 @@ HostInteger PrinterWaitForJob(HostObject self, HostInteger jobID, HostInteger ti
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   DWORD id = 0;
-  if (!FitsDword(jobID, id) || timeoutMs < 0) {
+  if (!StoreIfUint32(jobID, id) || timeoutMs < 0) {
     PrinterCallFailed(printer, ERROR_INVALID_PARAMETER);
     return kNotDone;
   }

@@ -42,7 +42,7 @@ HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode, RecordTexts& copies)
   return form;
 }
 
-constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 
 PropertyDefinition Field(const char* name, const char* type, size_t offset) {
   return FieldProperty(name, type, offset, kPropertyFlags);
@@ -150,5 +150,6 @@ bool FormRecordFromObject::Fits() const {
   for (HostInteger length : {data_.sizeWidth, data_.sizeHeight, data_.area.left, data_.area.top, data_.area.right,
                              data_.area.bottom})
     if (!FitsInt32(length)) return false;
-  return Fits32Bits(data_.flags) && (level_ == 1 || (Fits32Bits(data_.stringType) && Fits32Bits(data_.resourceId)));
+  return FitsInt32OrUint32(data_.flags) &&
+         (level_ == 1 || (FitsInt32OrUint32(data_.stringType) && FitsInt32OrUint32(data_.resourceId)));
 }

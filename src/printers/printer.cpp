@@ -28,6 +28,9 @@ HostBoolean QueueControl(HostObject self, DWORD command) {
   return ReportPrinterCall(printer, SetPrinterW(SpoolerHandle(printer), 0, nullptr, command));
 }
 
+// The output room GETTECHNOLOGY is given; the buffer behind it is twice that.
+constexpr int kTechnologyBytes = 260;
+
 // Whether the printer's driver supports an escape; the status is set when it does not.
 bool DriverSupports(PrinterData& printer, HDC dc, DWORD escape) {
   if (ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) > 0)
@@ -131,7 +134,7 @@ HostBoolean PrinterDelete(HostObject self) {
 HostString PrinterGetDefault() {
   DWORD size = 0;
   GetDefaultPrinterW(nullptr, &size);
-  OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + 10));
+  OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + kZeroTailBytes));
   if (!buffer) {
     RaiseOutOfMemory();
     return nullptr;
@@ -169,9 +172,9 @@ HostString PrinterTechnology(HostObject self) {
     return nullptr;
   }
   if (!DriverSupports(printer, dc.DC(), GETTECHNOLOGY)) return nullptr;
-  // The driver writes at most 260 bytes; the zeros behind them end the text.
-  char technology[520] = {};
-  if (ExtEscape(dc.DC(), GETTECHNOLOGY, 0, nullptr, 260, technology) <= 0) {
+  // The driver writes at most kTechnologyBytes; the zeros behind them end the text.
+  char technology[2 * kTechnologyBytes] = {};
+  if (ExtEscape(dc.DC(), GETTECHNOLOGY, 0, nullptr, kTechnologyBytes, technology) <= 0) {
     PrinterCallFailed(printer, GetLastError());
     return nullptr;
   }

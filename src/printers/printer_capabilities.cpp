@@ -250,7 +250,7 @@ MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
     error = GetLastError();
     return {};
   }
-  OwnedBlock block(AllocBlock(int64_t{size} + 10));
+  OwnedBlock block(AllocBlock(int64_t{size} + kZeroTailBytes));
   if (!block) {
     error = ERROR_NOT_ENOUGH_MEMORY;
     return {};

@@ -9,7 +9,7 @@
 #include "printers/printer_class.h"
 #include "printers/printer_forms.h"
 #include "printers/job_wait.h"
-#include "printers/printer_jobs.h"
+#include "printers/job_control.h"
 #include "printers/printer_settings.h"
 #include "printers/printer_state.h"
 #include "runtime/instance_data.h"

@@ -47,7 +47,7 @@ HostArray ListPrinters(DWORD flags, const wchar_t* name) {
 
 // Flags are a DWORD: a value that is no 32-bit word lists nothing.
 HostArray Printers(HostInteger flags, HostObject name) {
-  if (!Fits32Bits(flags)) return NewObjectArray(-1);
+  if (!FitsInt32OrUint32(flags)) return NewObjectArray(-1);
   if (!name) return ListPrinters(flags, nullptr);
   OwnedString text(VariantToString(name));
   rbText wide(text.Get());
@@ -122,7 +122,7 @@ const PropertyMember properties[] = {
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&InfoConstructor, "Constructor", 0x84),
+    MethodEntry(&InfoConstructor, "Constructor", PrivateScopeFlag | ConsoleSafe),
     MethodEntry(&OpenListedPrinter, "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
 };
 

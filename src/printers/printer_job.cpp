@@ -82,9 +82,9 @@ constexpr JobNumber kJobNumbers[] = {
 };
 static_assert(std::size(kJobTexts) == 10);
 
-constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 // Dates belong to the desktop and console targets of the host.
-constexpr uint32_t kDateFlags = 0x30A;
+constexpr uint32_t kDateFlags = LegacyTargetBits | RuntimeOnlyFlag;
 
 PropertyDefinition Field(const char* name, const char* type, size_t offset, uint32_t flags = kPropertyFlags) {
   return FieldProperty(name, type, offset, flags);
@@ -168,7 +168,7 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
 
 bool JobNumbersFit(HostObject job) {
   for (const JobNumber& number : kJobNumbers)
-    if (!Fits32Bits(Data(job).*number.field)) return false;
+    if (!FitsInt32OrUint32(Data(job).*number.field)) return false;
   return true;
 }
 

@@ -24,7 +24,7 @@ DEVMODEW*& DevModeOf(void* record, int32_t mode) {
 }
 
 SpoolerRecord FetchSettingsRecord(HANDLE handle, int32_t mode, bool strictSizeQuery) {
-  return FetchPrinterRecord(handle, static_cast<DWORD>(mode), {.spare = 10, .strictSizeQuery = strictSizeQuery});
+  return FetchPrinterRecord(handle, static_cast<DWORD>(mode), {.spare = kZeroTailBytes, .strictSizeQuery = strictSizeQuery});
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, HostInteger
       PrinterCallFailed(printer, GetLastError());
       return false;
     }
-    ownTarget.Reset(AllocBlock(int64_t{size} + 10));
+    ownTarget.Reset(AllocBlock(int64_t{size} + kZeroTailBytes));
     if (!ownTarget) return false;
     auto* fresh = static_cast<DEVMODEW*>(ownTarget.Get());
     if (DocumentPropertiesW(nullptr, handle, device, fresh, nullptr, DM_OUT_BUFFER) != IDOK) {
@@ -107,7 +107,7 @@ HostBoolean PrinterChangeSettings(HostObject self, HostObject value, HostInteger
     const LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
     const LONG stored = LONG{target->dmSize} + target->dmDriverExtra;
     if (size > stored) {
-      ownTarget.Reset(AllocBlock(int64_t{size} + 10));
+      ownTarget.Reset(AllocBlock(int64_t{size} + kZeroTailBytes));
       if (!ownTarget) return false;
       std::memcpy(ownTarget.Get(), target, static_cast<size_t>(stored));
       target = static_cast<DEVMODEW*>(ownTarget.Get());

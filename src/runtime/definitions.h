@@ -30,6 +30,12 @@ inline constexpr uint32_t ExtensionMethodFlag = 0x10;
 inline constexpr uint32_t DefaultScopeFlag = 0x40;
 inline constexpr uint32_t ScopeBits = 0xF0;
 inline constexpr uint32_t DeferredConsoleSafe = 0x40000;
+// Bits the checks leave to the host. A property for running code only, as every property of
+// the plug-in's own value classes is; the scope bits of a module's public member and of a
+// member that host code may not call.
+inline constexpr uint32_t RuntimeOnlyFlag = 0x2;
+inline constexpr uint32_t PublicScopeFlag = 0x20;
+inline constexpr uint32_t PrivateScopeFlag = 0x80;
 // The target bits the console-safety checks look at.
 inline constexpr uint32_t TargetMask = ConsoleSafe | LegacyTargetBits | REALTargetIOS;
 

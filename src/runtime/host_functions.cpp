@@ -24,7 +24,7 @@ LenBMethod LenB() {
 
 }  // namespace
 
-int32_t PluginObjectArrayInsert(HostArray array, HostInteger index, HostObject object) {
+int32_t InsertThroughArrayProc(HostArray array, HostInteger index, HostObject object) {
   HostInsertRoutine insert = InsertRoutineOf(array);
   return insert ? insert(array, index, object) : 0;
 }

@@ -57,7 +57,7 @@ inline HostFunction<HostString(HostObject)> REALpathFromFolderItem{"REALpathFrom
 
 // Inserts an object into a host object array through the array's own insertion
 // routine; 0 when the host has no routine for it.
-int32_t PluginObjectArrayInsert(HostArray array, HostInteger index, HostObject object);
+int32_t InsertThroughArrayProc(HostArray array, HostInteger index, HostObject object);
 
 // The raw bytes of a host string, null for nil. When byteCount is not null and
 // the host's LenB is available, *byteCount receives the string's length in bytes.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bridge/call_status.h"
-#include "bridge/dword_field.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/path.h"
@@ -112,7 +111,7 @@ HostBoolean JobSchedule(HostObject self) {
   Reset(d);
   CloseJobFile(d);  // the spooler reads the file only once it is closed
   // The job ID is a DWORD: one the program set that is no 32-bit word is refused.
-  if (!Fits32Bits(d.jobID)) {
+  if (!FitsInt32OrUint32(d.jobID)) {
     Reset(d);
     return false;
   }
@@ -218,7 +217,7 @@ HostBoolean JobFlush(HostObject self, HostInteger bytes, HostInteger sleepMs) {
   AddPrintJobData& d = Data(self);
   Reset(d);
   DWORD count = 0, sleep = 0;
-  if (!FitsDword(bytes, count) || !FitsDword(sleepMs, sleep)) {
+  if (!StoreIfUint32(bytes, count) || !StoreIfUint32(sleepMs, sleep)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return Outcome(d, false);
   }
@@ -238,7 +237,7 @@ HostBoolean JobAbort(HostObject self) {
     rbText path(d.jobPath);
     CloseJobFile(d);
     // As for ScheduleJob: a job ID the program set that is no 32-bit word names no job.
-    if (!Fits32Bits(d.jobID)) {
+    if (!FitsInt32OrUint32(d.jobID)) {
       Reset(d);
       return false;
     }
@@ -265,7 +264,7 @@ void Destroy(HostObject self) {
 
 // Console-safe throughout: raw jobs need no user interface.
 constexpr uint32_t kMethodFlags = ConsoleSafe;
-constexpr uint32_t kPropertyFlags = ConsoleSafe | 0x2;
+constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 
 const PropertyMember properties[] = {
     FieldProperty("JobPath", "String", offsetof(AddPrintJobData, jobPath), kPropertyFlags),

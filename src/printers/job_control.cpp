@@ -1,10 +1,9 @@
 // The job methods of WindowsPrinterZRQ.
-#include "printers/printer_jobs.h"
+#include "printers/job_control.h"
 
 #include <windows.h>
 #include <winspool.h>
 
-#include "bridge/dword_field.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/values.h"
@@ -34,7 +33,7 @@ JOB_INFO_2W& JobRecord(SpoolerRecord& fetched) { return *static_cast<JOB_INFO_2W
 HostBoolean ControlJob(HostObject self, HostInteger jobID, DWORD command) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  if (!Fits32Bits(jobID)) return false;
+  if (!FitsInt32OrUint32(jobID)) return false;
   return ReportPrinterCall(printer, SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 0, nullptr, command));
 }
 
@@ -60,7 +59,7 @@ HostArray PrinterAllJobs(HostObject self) {
 HostObject PrinterGetJob(HostObject self, HostInteger jobID) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  if (!Fits32Bits(jobID)) return nullptr;
+  if (!FitsInt32OrUint32(jobID)) return nullptr;
   SpoolerRecord fetched = FetchJob(printer, static_cast<DWORD>(jobID));
   if (!fetched) return nullptr;
   return PrinterCallResult(printer, JobFromRecord(JobRecord(fetched)));
@@ -73,7 +72,7 @@ HostBoolean PrinterSetJob(HostObject self, HostInteger jobID, HostObject job) {
     RaiseHostException("NilObjectException", "job is nil");
     return false;
   }
-  if (!Fits32Bits(jobID) || !JobNumbersFit(job)) return false;
+  if (!FitsInt32OrUint32(jobID) || !JobNumbersFit(job)) return false;
   SpoolerRecord fetched = FetchJob(printer, static_cast<DWORD>(jobID));
   if (!fetched) return false;
   JOB_INFO_2W& record = JobRecord(fetched);
@@ -91,7 +90,7 @@ HostBoolean PrinterControlJob(HostObject self, HostInteger jobID, HostInteger co
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   DWORD id = 0, control = 0;
-  if (!FitsDword(jobID, id) || !FitsDword(command, control)) {
+  if (!StoreIfUint32(jobID, id) || !StoreIfUint32(command, control)) {
     PrinterCallFailed(printer, ERROR_INVALID_PARAMETER);
     return false;
   }
