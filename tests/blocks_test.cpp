@@ -1,7 +1,7 @@
 // Native blocks, counted by the simulated host through the program's GlobalAlloc import.
 #include <gtest/gtest.h>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 #include "support/host_test.h"
 
 namespace {

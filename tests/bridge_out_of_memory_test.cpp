@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge/blocks.h"
 #include "bridge/exceptions.h"
 #include "bridge/path.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
+#include "runtime/blocks.h"
 #include "support/bridge_test.h"
 
 using ::testing::ElementsAre;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 #include "runtime/class_extension.h"
 #include "runtime/debug_log.h"
 #include "runtime/definitions.h"

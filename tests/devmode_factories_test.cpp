@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bridge/blocks.h"
 #include "devmode/device_mode.h"
 #include "devmode/devmode_ansi.h"
+#include "runtime/blocks.h"
 #include "runtime/plugin_state.h"
 #include "plugin/class_records.h"
 #include "support/bridge_test.h"

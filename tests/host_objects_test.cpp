@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "bridge/blocks.h"
 #include "bridge/host_objects.h"
 #include "bridge/path.h"
+#include "runtime/blocks.h"
 #include "support/bridge_test.h"
 
 using ::testing::ElementsAre;

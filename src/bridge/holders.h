@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 #include "runtime/host_functions.h"
 
 template <typename T, void (*Drop)(T)>

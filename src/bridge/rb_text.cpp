@@ -4,10 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "bridge/blocks.h"
 #include "bridge/exceptions.h"
 #include "bridge/string_builders.h"
 #include "bridge/text_convert.h"
+#include "runtime/blocks.h"
 #include "runtime/debug_log.h"
 #include "runtime/host_functions.h"
 #include "runtime/plugin_state.h"

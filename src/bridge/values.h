@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 #include "runtime/host_types.h"
 
 // A new one-dimensional array of objects (-1: empty), or nil when the host cannot make one.

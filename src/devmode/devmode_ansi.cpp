@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "bridge/blocks.h"
 #include "devmode/devmode_layout.h"
+#include "runtime/blocks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 
 const DevModeIntegerField kDevModeIntegerFields[kDevModeIntegerFieldCount] = {
     {"SpecVersion", kWideSpecVersionAt, 16, false},

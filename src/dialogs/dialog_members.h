@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bridge/blocks.h"
 #include "bridge/holders.h"
 #include "dialogs/global_memory.h"
+#include "runtime/blocks.h"
 #include "runtime/class_table.h"
 #include "runtime/definitions.h"
 

@@ -14,6 +14,7 @@
 #include "devmode/device_mode.h"
 #include "dialogs/device_names.h"
 #include "dialogs/global_lock.h"
+#include "runtime/blocks.h"
 #include "runtime/host_functions.h"
 
 namespace {

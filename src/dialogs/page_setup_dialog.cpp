@@ -7,6 +7,7 @@
 #include "dialogs/dialog_classes.h"
 #include "dialogs/dialog_members.h"
 #include "dialogs/dialog_records.h"
+#include "runtime/blocks.h"
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 

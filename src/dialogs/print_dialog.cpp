@@ -3,13 +3,13 @@
 #include <array>
 #include <cstddef>
 
-#include "bridge/blocks.h"
 #include "bridge/holders.h"
 #include "bridge/exceptions.h"
 #include "bridge/host_objects.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/dialog_members.h"
 #include "dialogs/dialog_records.h"
+#include "runtime/blocks.h"
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 #include "runtime/debug_log.h"
 #include "runtime/plugin_state.h"
 

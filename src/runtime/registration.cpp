@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 #include "runtime/class_extension.h"
 #include "runtime/debug_log.h"
 #include "runtime/definition_checks.h"

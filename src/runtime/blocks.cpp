@@ -1,4 +1,4 @@
-#include "bridge/blocks.h"
+#include "runtime/blocks.h"
 
 #include <windows.h>
 
