@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target long: builds the native sanitizer build, then each target for
+# Runs every fuzz target (or those named as arguments) long: builds the native sanitizer
+# build, then each target for
 # FUZZ_RUNS executions (default 10^7) over its seed corpus, one after the other, and prints
 # per target the executions made and the crashes found. Inputs found go to
 # build/native/fuzz_long/<target>, crash inputs next to them. Exit status 1 on any crash.
@@ -11,9 +12,11 @@ bash "$root/native/run.sh" "$build" >/dev/null || exit 1
 declare -A options=(
   [converter]="-max_len=600 -dict=$root/native/fuzz/converters.dict"
   [setup_text]="-max_len=4096" [devmode_record]="-max_len=2048" [device_names]="-max_len=1024"
-  [slot_names]="-max_len=2048" [status_words]="-max_len=8")
+  [slot_names]="-max_len=2048" [status_words]="-max_len=8" [host_strings]="-max_len=512")
 total_crashes=0
-for target in converter setup_text devmode_record device_names slot_names status_words; do
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(converter setup_text devmode_record device_names slot_names status_words host_strings)
+for target in "${targets[@]}"; do
   work=$build/fuzz_long/$target
   rm -rf "$work"
   mkdir -p "$work"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,12 +55,19 @@ TEST(ReadMarkedSettings, ReadsWithinDmSizeAndTheReadableBytes) {
   EXPECT_EQ(ReadMarkedSettings(nullptr, 220).fields, 0u);
 }
 
+// Lists as the driver gives them: WORD papers and bins, DWORD media types, LONG pairs.
+const uint16_t kOfficePapers[] = {9, 11, 1};
+const uint16_t kOfficeBins[] = {15, 256, 257};
+const uint32_t kOfficeMediaTypes[] = {1, 2};
+const int32_t kOfficeResolutions[] = {300, 300, 600, 600};
+
 OfferedSettings Office() {
   OfferedSettings o;
-  o.papers = {9, 11, 1};
-  o.bins = {15, 256, 257};
-  o.mediaTypes = {1, 2};
-  o.resolutions = {{300, 300}, {600, 600}};
+  o.papers = {kOfficePapers, 3, 2};
+  o.bins = {kOfficeBins, 3, 2};
+  o.mediaTypes = {kOfficeMediaTypes, 2, 4};
+  o.resolutions = kOfficeResolutions;
+  o.resolutionCount = 2;
   o.duplex = true;
   o.maxCopies = 999;
   return o;
@@ -82,11 +90,20 @@ TEST_P(Check, ReportsWhatIsMarkedAndNotOffered) {
   auto defaults = Record(0, {{"PaperSize", 9}, {"DefaultSource", 7}, {"Duplex", 1}, {"Color", 1}, {"Copies", 1},
                              {"PrintQuality", 300}, {"YResolution", 300}, {"MediaType", 1}});
   EXPECT_EQ(UnofferedSettings(ReadMarkedSettings(given.data(), given.size()),
-                              ReadMarkedSettings(defaults.data(), defaults.size()), c.offered),
+                              ReadMarkedSettings(defaults.data(), defaults.size()), c.offered)
+                .View(),
             c.report);
 }
 
 OfferedSettings Nothing() { return {}; }
+
+// A driver's own media type from 0x80000000 on (DMMEDIA_USER and above are 256 on, any DWORD).
+const uint32_t kHighMediaTypes[] = {0x80000001};
+OfferedSettings HighMediaType() {
+  OfferedSettings o;
+  o.mediaTypes = {kHighMediaTypes, 1, 4};
+  return o;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Check,
@@ -117,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"x alone matches any resolution of that x", kQuality, {{"PrintQuality", 600}, {"YResolution", 1}},
                   Office(), ""},
         CheckCase{"x alone", kQuality, {{"PrintQuality", 720}}, Office(), "resolution 720 is not offered\r\n"},
-        CheckCase{"colour needs a colour printer", kColor, {{"Color", 2}}, Office(), "colour 2 is not offered\r\n"}),
+        CheckCase{"colour needs a colour printer", kColor, {{"Color", 2}}, Office(), "colour 2 is not offered\r\n"},
+        CheckCase{"media types are read as DWORDs", kMedia, {{"MediaType", INT32_MIN + 1}}, HighMediaType(), ""},
+        CheckCase{"an unlisted high media type", kMedia, {{"MediaType", INT32_MIN}}, HighMediaType(),
+                  "media type 2147483648 is not offered\r\n"}),
     [](const auto& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -7,10 +7,13 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "support/heap_refused.h"
 #include "support/printer_test.h"
 
 namespace {
@@ -24,15 +27,11 @@ class FailureCases : public PrinterTest {
  public:
   // For the cases' routines.
   using HostTest::Host;
+  using HostTest::Raised;
   using PrinterTest::Lasterror;
   using PrinterTest::StringProperty;
+  using PrinterTest::TakeText;
   using PrinterTest::Text;
-
-  // What the last calls raised, as "class: message".
-  std::string Raised() {
-    auto e = Host().TakeException();
-    return e ? e->className + ": " + e->message : "";
-  }
   std::string raised;  // what the member of a case raised
 };
 
@@ -332,6 +331,200 @@ TEST_F(FailureCases, ListsTheHostCannotGrowAreNotHandedOutCut) {
   Host().Drop(printers);
   Host().Drop(forms);
   Host().Drop(printer);
+
+// The members that word a status, check settings against the driver or explain a refused
+// datatype, each on a fresh host with RawCap open: what each says, with its status. The
+// spooler's datatype list and the refusal of RAW are patched (Wine lists none and refuses none).
+struct Wording {
+  const char* what;
+  std::function<std::string(FailureCases&, HostObject printer)> call;
+};
+
+const std::vector<const wchar_t*> kListedDatatypes{L"RAW", L"NT EMF 1.008", L"XPS_PASS"};
+BOOL WINAPI DatatypesListed(LPWSTR, LPWSTR, DWORD, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
+  return AnswerDatatypes(kListedDatatypes, buffer, size, needed, returned);
+}
+DWORD WINAPI StartDocRefused(HANDLE, DWORD, LPBYTE) {
+  SetLastError(ERROR_INVALID_DATATYPE);
+  return 0;
+}
+
+constexpr char kCheck[] = "Check(DevMode as WindowsDeviceModeZRQ) as String";
+// The printer's capabilities and its settings with a paper and a copy count it does not offer.
+struct CheckedPair {
+  HostObject caps, devMode;
+};
+CheckedPair Checked(FailureCases& t, HostObject printer) {
+  HostObject devMode = t.Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  t.Host().Set<HostInteger>(devMode, "Fields", DM_PAPERSIZE | DM_COPIES);
+  t.Host().Set<HostInteger>(devMode, "PaperSize", 70);
+  t.Host().Set<HostInteger>(devMode, "Copies", 10000);
+  HostObject caps = t.Host().Call<HostObject>(
+      printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", HostObject{});
+  return {caps, devMode};
+}
+
+std::string Said(FailureCases& t, HostString text, HostInteger status) {
+  return t.TakeText(text).value_or("(nil)") + " | " + std::to_string(status);
+}
+
+// The words of a new object of the class whose Status is set to bits.
+std::string StatusTextOf(FailureCases& t, const char* className, HostInteger bits) {
+  HostObject object = t.Host().New(className);
+  t.Host().Set<HostInteger>(object, "Status", bits);
+  HostString text = t.Host().Get<HostString>(object, "StatusText");
+  t.raised = t.Raised();
+  t.Host().Drop(object);
+  return Said(t, text, 0);
+}
+
+const Wording kWordings[] = {
+    {"WindowsPrinterZRQ.StatusText",
+     [](FailureCases& t, HostObject printer) {
+       HostString text = t.Host().Call<HostString>(printer, "StatusText as String");
+       t.raised = t.Raised();
+       return Said(t, text, t.Lasterror(printer));
+     }},
+    {"WindowsPrinterZRQ.Datatypes",
+     [](FailureCases& t, HostObject printer) {
+       t.Host().PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&DatatypesListed));
+       HostString text = t.Host().Call<HostString>(printer, "Datatypes as String");
+       t.raised = t.Raised();
+       return Said(t, text, t.Lasterror(printer));
+     }},
+    {"WindowsPrinterInfoZRQ.StatusText",
+     [](FailureCases& t, HostObject) { return StatusTextOf(t, "WindowsPrinterInfoZRQ", 0x04000891); }},
+    {"WindowsPrinterJobZRQ.StatusText",
+     [](FailureCases& t, HostObject) { return StatusTextOf(t, "WindowsPrinterJobZRQ", 0x10211); }},
+    {"WindowsPrinterCapabilitiesZRQ.Check",
+     [](FailureCases& t, HostObject printer) {
+       const CheckedPair pair = Checked(t, printer);
+       HostString text = t.Host().Call<HostString>(pair.caps, kCheck, pair.devMode);
+       t.raised = t.Raised();
+       const std::string said = Said(t, text, t.Host().Get<HostInteger>(pair.caps, "Lasterror"));
+       t.Host().Drop(pair.caps);
+       t.Host().Drop(pair.devMode);
+       return said;
+     }},
+    {"WindowsAddPrintJobZRQ.StartDocPrinter refused",
+     [](FailureCases& t, HostObject) {
+       t.Host().PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&DatatypesListed));
+       t.Host().PatchImport("winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&StartDocRefused));
+       HostObject job = t.Host().New("WindowsAddPrintJobZRQ");
+       HostString queue = t.Text("RawCap"), name = t.Text("zrq-refused"), type = t.Text("RAW");
+       EXPECT_TRUE(t.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", queue));
+       EXPECT_FALSE(t.Host().Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean",
+                                               name, type));
+       t.raised = t.Raised();
+       const std::string said = Said(t, t.Host().Get<HostString>(job, "lastErrorMessage"),
+                                     t.Host().Get<HostInteger>(job, "lastError"));
+       for (HostString text : {queue, name, type}) t.Host().Drop(text);
+       t.Host().Drop(job);
+       return said;
+     }},
+};
+
+// The C runtime's heap refused for ever from the first call in a freshly loaded plug-in (a throw
+// then fails again and again until the stack overflows): each says exactly what it says with
+// the heap.
+TEST_F(FailureCases, WordsChecksAndMessagesWithMallocFailingForEver_PatchedMalloc) {
+  for (const Wording& w : kWordings) {
+    SCOPED_TRACE(w.what);
+    Start();
+    HostObject printer = NewPrinter("RawCap");
+    ASSERT_NE(printer, nullptr);
+    const std::string clean = w.call(*this, printer);
+    EXPECT_EQ(clean.find("(nil)"), std::string::npos) << clean;
+    Host().Drop(printer);
+
+    Start();
+    printer = NewPrinter("RawCap");
+    ASSERT_NE(printer, nullptr);
+    std::string withoutHeap;
+    {
+      HeapRefused heap(Host().Module());
+      ASSERT_TRUE(heap.Active());
+      withoutHeap = w.call(*this, printer);
+    }
+    EXPECT_EQ(raised, "");
+    EXPECT_EQ(withoutHeap, clean);
+    Host().Drop(printer);
+  }
+}
+
+// When memory does run out (the last native block the call takes, or every string the host
+// would make), each gives its neutral result and says so: nil with Lasterror 8, Check with the
+// exception too (the block of the printer's defaults is its last), and a refused datatype keeps
+// its code and the system's text for it, with the exception.
+TEST_F(FailureCases, WordsChecksAndMessagesWhenMemoryRunsOut) {
+  const std::string refused = *SystemText(ERROR_INVALID_DATATYPE) + " | " + std::to_string(ERROR_INVALID_DATATYPE);
+  struct Case {
+    size_t wording;  // in kWordings
+    bool host;       // every host string refused; otherwise the last native block
+    std::string said;
+    const char* raised;
+  };
+  const Case cases[] = {
+      {0, true, "(nil) | 8", ""},
+      {1, true, "(nil) | 8", ""},
+      {1, false, "(nil) | 8", ""},
+      {4, false, "(nil) | 8", kOutOfMemory},
+      {5, false, refused, kOutOfMemory},
+  };
+  for (const Case& c : cases) {
+    const Wording& w = kWordings[c.wording];
+    SCOPED_TRACE(std::string(w.what) + (c.host ? ", host strings refused" : ", last native block refused"));
+    Start();
+    HostObject printer = NewPrinter("RawCap");
+    ASSERT_NE(printer, nullptr);
+    // A plan that never fires counts the call's native blocks.
+    Host().Failures().Start(FailurePlan{FailureKind::Native, INT_MAX, false, "GlobalAlloc"});
+    w.call(*this, printer);
+    const int blocks = Host().Failures().Count(FailureKind::Native);
+    Host().Drop(printer);
+
+    Start();
+    printer = NewPrinter("RawCap");
+    ASSERT_NE(printer, nullptr);
+    Host().Failures().Start(c.host ? FailurePlan{FailureKind::Host, 1, true, "REALBuildStringWithEncoding"}
+                                   : FailurePlan{FailureKind::Native, blocks, false, "GlobalAlloc"});
+    const std::string said = w.call(*this, printer);
+    EXPECT_GT(Host().Failures().Injected(), 0);
+    Host().Failures().Start();
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(raised, c.raised);
+    Host().Drop(printer);
+  }
+}
+
+// Check takes native blocks for the names, the driver's lists and its default settings: any of
+// them refused, once or from there on, is memory that ran out, never a report of settings that
+// the printer does offer.
+TEST_F(FailureCases, CheckWithoutABlockRaisesInsteadOfReporting) {
+  for (bool onward : {false, true}) {
+    for (int first = 1;; ++first) {
+      SCOPED_TRACE(std::to_string(first) + (onward ? " and on" : " once"));
+      Start();
+      HostObject printer = NewPrinter("RawCap");
+      ASSERT_NE(printer, nullptr);
+      const CheckedPair pair = Checked(*this, printer);
+      ASSERT_NE(pair.caps, nullptr);
+      Host().Failures().Start(FailurePlan{FailureKind::Native, first, onward, "GlobalAlloc"});
+      HostString text = Host().Call<HostString>(pair.caps, kCheck, pair.devMode);
+      const bool injected = Host().Failures().Injected() > 0;
+      Host().Failures().Start();
+      raised = Raised();
+      const std::optional<std::string> report = TakeText(text);
+      for (HostObject o : {pair.caps, pair.devMode, printer}) Host().Drop(o);
+      if (!injected) {
+        EXPECT_GT(first, 3) << "the names, a list and the defaults take blocks";
+        EXPECT_NE(report, std::nullopt);
+        break;
+      }
+      EXPECT_EQ(report, std::nullopt);
+      EXPECT_EQ(raised, kOutOfMemory);
+    }
+  }
 }
 
 }  // namespace

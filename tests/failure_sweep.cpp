@@ -978,6 +978,25 @@ const std::vector<Scenario>& Scenarios() {
       CapabilitiesList("Capabilities: MediaTypes", "MediaTypes() as WindowsMediaTypeZRQ()"),
       CapabilitiesFind("Capabilities: FindPaper", "FindPaper(Name as String) as Integer", "a4"),
       CapabilitiesFind("Capabilities: FindBin", "FindBin(Name as String) as Integer", "Cassette 2"),
+      {"Capabilities: Check",
+       [](Run& r) {
+         r.kept.push_back(NewCapabilities(r, kOffice));
+         r.kept.push_back(NewDeviceMode(r, kOffice));
+         r.Host().Set<HostInteger>(r.kept[1], "Fields", DM_PAPERSIZE | DM_DEFAULTSOURCE | DM_DUPLEX);
+         r.Host().Set<HostInteger>(r.kept[1], "PaperSize", 9999);
+         r.Host().Set<HostInteger>(r.kept[1], "DefaultSource", 9999);
+         r.Host().Set<HostInteger>(r.kept[1], "Duplex", DMDUP_VERTICAL);
+       },
+       [](Run& r) {
+         Outcome got = LasterrorCall(r, [&](HostObject caps) {
+           return r.Take(r.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", r.kept[1]));
+         });
+         // A report the object says is made without the driver's whole answer is no result.
+         if (got.failed) got.value = "said";
+         return got;
+       },
+       [](Run&) { return std::string(); },
+       {"nil", "said"}},
       PrinterStatus("StatusText", "StatusText as String", {"nil"}),
       PrinterStatus("IsOffline", "IsOffline as Boolean", {"0"}),
       PrinterStatus("IsPaused", "IsPaused as Boolean", {"0"}),

@@ -33,11 +33,6 @@ class GraphicsClasses : public HostTest {
   void SetUp() override { LoadPlugin(); }
 
   HostGraphics& Graphics() { return Host().Graphics(); }
-  // What the calls since the last look raised, as "Class: message"; empty when nothing.
-  std::string Raised() {
-    auto e = Host().TakeException();
-    return e ? e->className + ": " + e->message : "";
-  }
   // The Picture's Graphics with one reference of the caller's, as the host's getter gives it.
   static HostObject GraphicsOf(HostObject picture) {
     return reinterpret_cast<HostObject (*)(HostObject)>(SimHost::Resolve("pluginPictureGraphicsGetter"))(picture);

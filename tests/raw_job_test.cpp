@@ -474,6 +474,7 @@ TEST_F(RawJob, PatchedSpoolerGetsNullForNilTextsAndTheTextOtherwise) {
 struct AddJobAnswer {
   const wchar_t* path;  // null: fail with ERROR_INSUFFICIENT_BUFFER and ask for 2000 bytes
   std::vector<DWORD> bufferSizes = {};  // the sizes of the calls made
+  DWORD jobId = 77;
 };
 AddJobAnswer* addJobAnswer = nullptr;
 
@@ -485,7 +486,7 @@ BOOL WINAPI AddJobAnswered(HANDLE, DWORD level, LPBYTE buffer, DWORD size, LPDWO
     return FALSE;
   }
   auto* info = reinterpret_cast<ADDJOB_INFO_1W*>(buffer);
-  info->JobId = 77;
+  info->JobId = addJobAnswer->jobId;
   info->Path = reinterpret_cast<LPWSTR>(buffer + sizeof(ADDJOB_INFO_1W));
   wcscpy(info->Path, addJobAnswer->path);
   *needed = static_cast<DWORD>(sizeof(ADDJOB_INFO_1W) + (wcslen(addJobAnswer->path) + 1) * 2);
@@ -530,6 +531,44 @@ TEST_F(PatchedAddJob, ToAPathThatCannotBeCreatedKeepsIdAndPath) {
   EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "data"), 0);
   ExpectStatus(job, -1);
   Host().Drop(job);
+}
+
+// The spooler's job IDs are DWORDs; Wine's never reach 2^31. The 64-bit Integer holds the whole
+// value, the 32-bit one its bits (negative from 2^31 on), and either way ScheduleJob and AbortJob
+// hand the spooler the same DWORD back.
+std::vector<std::string>* jobCalls = nullptr;
+BOOL WINAPI ScheduleJobSeen(HANDLE, DWORD id) {
+  jobCalls->push_back("ScheduleJob " + std::to_string(id));
+  return TRUE;
+}
+BOOL WINAPI SetJobOfId(HANDLE, DWORD id, DWORD, LPBYTE, DWORD command) {
+  jobCalls->push_back("SetJob " + std::to_string(id) + " " + std::to_string(command));
+  return TRUE;
+}
+DWORD WINAPI StartDocOfHighId(HANDLE, DWORD, LPBYTE) { return 0x80000005; }
+
+TEST_F(PatchedAddJob, JobIdsFromTwoToThe31OnKeepTheirValue) {
+  constexpr bool k64Bit = sizeof(HostInteger) == 8;
+  std::vector<std::string> calls;
+  jobCalls = &calls;
+  const std::string path = TempFile("zrq-high-id");
+  const std::wstring widePath = Widen(path);
+  AddJobAnswer answer{widePath.c_str(), {}, 0xFFFFFFF0};
+  HostObject job = JobAnsweredBy(answer);
+  Host().PatchImport("winspool.drv", "ScheduleJob", reinterpret_cast<void*>(&ScheduleJobSeen));
+  Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobOfId));
+  Host().PatchImport("winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&StartDocOfHighId));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(Host().Get<HostInteger>(job, "JobID"), k64Bit ? HostInteger(4294967280) : HostInteger{-16});
+  EXPECT_TRUE(Boolean(job, "ScheduleJob as boolean"));
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));  // deletes the job and its file
+  EXPECT_THAT(calls, ::testing::ElementsAre("ScheduleJob 4294967280", "SetJob 4294967280 " +
+                                                                           std::to_string(JOB_CONTROL_DELETE)));
+  EXPECT_EQ(GetFileAttributesW(widePath.c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_TRUE(StartDoc(job, "zrq-high-id"));
+  EXPECT_EQ(Host().Get<HostInteger>(job, "JobID"), k64Bit ? HostInteger(2147483653) : HostInteger{-2147483643});
+  Host().Drop(job);
+  jobCalls = nullptr;
 }
 
 TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
@@ -682,6 +721,25 @@ TEST_F(PatchedJobEnd, FlushSendsZerosAndTheSleepOrRefusesWhatDoesNotFit) {
     ExpectStatus(job, ERROR_INVALID_PARAMETER);
   }
   EXPECT_THAT(end_.calls, ::testing::ElementsAre("FlushPrinter 4096", "FlushPrinter 0", "FlushPrinter 16"));
+  Host().Drop(job);
+}
+
+// No memory for the zeros (every native block refused, or more than a block can hold) is said as
+// the class says memory that ran out: OutOfMemoryException, False, lastError -1, no call.
+TEST_F(PatchedJobEnd, FlushWithoutMemoryForTheZerosRaisesOutOfMemory) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  Host().LimitAllocations(0);
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, kFlush, HostInteger{16}, HostInteger{0}));
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+  ExpectStatus(job, -1);
+  if (sizeof(HostInteger) == 8) {  // a 32-bit Integer that fits a DWORD is below 2^31
+    EXPECT_FALSE(Host().Call<HostBoolean>(job, kFlush, static_cast<HostInteger>(0xF0000000u), HostInteger{0}));
+    EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+    ExpectStatus(job, -1);
+  }
+  EXPECT_THAT(end_.calls, ::testing::IsEmpty());
   Host().Drop(job);
 }
 

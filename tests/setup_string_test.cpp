@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "support/device_mode_test.h"
+#include "support/heap_refused.h"
 #include "support/setup_lines.h"
 
 using namespace std::string_literals;
@@ -272,12 +273,7 @@ TEST_P(SetupString, WithoutARecordTheWritersGiveNil) {
   Host().Drop(d);
 }
 
-// The C runtime's heap refused for ever from the first call: a C++ exception could then not
-// even be thrown (its own allocation and the threading library's first mutex both need
-// malloc), so the writers must not need the heap at all.
-void* __cdecl NoMalloc(size_t) { return nullptr; }
-void* __cdecl NoCalloc(size_t, size_t) { return nullptr; }
-void* __cdecl NoRealloc(void*, size_t) { return nullptr; }
+// The C runtime's heap refused for ever from the first call: the writers must not need it.
 
 TEST_P(SetupString, WithMallocFailingForEverTheWritersStillWork_PatchedMalloc) {
   HostObject d = FilledDeviceMode();
@@ -286,10 +282,8 @@ TEST_P(SetupString, WithMallocFailingForEverTheWritersStillWork_PatchedMalloc) {
   const auto expected = std::make_tuple(Setup(d), Apply(d, given));
   std::optional<std::string> written, applied;
   {
-    ImportPatch malloc(Host().Module(), "msvcrt.dll", "malloc", reinterpret_cast<void*>(&NoMalloc));
-    ImportPatch calloc(Host().Module(), "msvcrt.dll", "calloc", reinterpret_cast<void*>(&NoCalloc));
-    ImportPatch realloc(Host().Module(), "msvcrt.dll", "realloc", reinterpret_cast<void*>(&NoRealloc));
-    ASSERT_TRUE(malloc.Active());
+    HeapRefused heap(Host().Module());
+    ASSERT_TRUE(heap.Active());
     written = Setup(d);
     applied = Apply(d, given);
   }

@@ -44,8 +44,8 @@ static_assert(kJobBits[6].bit == JOB_STATUS_PAPEROUT && kJobBits[9].bit == JOB_S
 #endif
 
 TEST(StatusWords, EveryKnownBitHasItsWord) {
-  for (const Word& w : kPrinterBits) EXPECT_EQ(PrinterStatusWords(w.bit), w.word) << std::hex << w.bit;
-  for (const Word& w : kJobBits) EXPECT_EQ(JobStatusWords(w.bit), w.word) << std::hex << w.bit;
+  for (const Word& w : kPrinterBits) EXPECT_EQ(PrinterStatusWords(w.bit).View(), w.word) << std::hex << w.bit;
+  for (const Word& w : kJobBits) EXPECT_EQ(JobStatusWords(w.bit).View(), w.word) << std::hex << w.bit;
 }
 
 TEST(StatusWords, NoBitsAndCombinations) {
@@ -64,8 +64,8 @@ TEST(StatusWords, NoBitsAndCombinations) {
       {0x88000001, "paused, 0x8000000, 0x80000000", "paused, 0x8000000, 0x80000000"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PrinterStatusWords(c.bits), c.printer) << std::hex << c.bits;
-    EXPECT_EQ(JobStatusWords(c.bits), c.job) << std::hex << c.bits;
+    EXPECT_EQ(PrinterStatusWords(c.bits).View(), c.printer) << std::hex << c.bits;
+    EXPECT_EQ(JobStatusWords(c.bits).View(), c.job) << std::hex << c.bits;
   }
 }
 
@@ -73,9 +73,9 @@ TEST(StatusWords, AllBitsSetGiveEveryWordOnceAndTheRestInHex) {
   std::string printer, job;
   for (const Word& w : kPrinterBits) printer += std::string(printer.empty() ? "" : ", ") + w.word;
   for (const Word& w : kJobBits) job += std::string(job.empty() ? "" : ", ") + w.word;
-  EXPECT_EQ(PrinterStatusWords(0xFFFFFFFF), printer + ", 0x8000000, 0x10000000, 0x20000000, 0x40000000, 0x80000000");
-  EXPECT_EQ(JobStatusWords(0x7FFF), job);
-  EXPECT_EQ(JobStatusWords(0x8000), "0x8000");
+  EXPECT_EQ(PrinterStatusWords(0xFFFFFFFF).View(), printer + ", 0x8000000, 0x10000000, 0x20000000, 0x40000000, 0x80000000");
+  EXPECT_EQ(JobStatusWords(0x7FFF).View(), job);
+  EXPECT_EQ(JobStatusWords(0x8000).View(), "0x8000");
 }
 
 TEST(StatusWords, OfflinePausedAndAttention) {

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&status, data, 4);
   std::memcpy(&attributes, data + 4, 4);
   const size_t bits = std::bitset<32>(status).count();
-  const std::string printer = PrinterStatusWords(status);
+  const std::string printer(PrinterStatusWords(status).View());
   Check(status ? Words(printer) == bits : printer == "ready", "printer words do not match the set bits");
-  const std::string job = JobStatusWords(status);
+  const std::string job(JobStatusWords(status).View());
   Check(Words(job) == bits, "job words do not match the set bits");
   StatusShowsOffline(status, attributes);
   Check(!StatusShowsPaused(0) && !StatusNeedsAttention(0) && !JobStatusIsFinal(0), "an empty status says something");

@@ -165,7 +165,8 @@ void rbText::RebuildAsWindowsLatin1() {
   state_ = State::Converted;
 }
 
-// The form as the host converts it; false leaves the form empty.
+// The form as the host converts it; false leaves the form empty. An empty record is the empty
+// text: nothing of its data is read (no byte need lie behind it, not even a terminator).
 bool rbText::FetchFromHost(Form& form, uint32_t encoding) {
   if (!PluginGetStringData(string_, encoding, &form.record)) {
     Trace("REALGetStringData failed.");
@@ -173,7 +174,7 @@ bool rbText::FetchFromHost(Form& form, uint32_t encoding) {
     return false;
   }
   form.recordFilled = true;
-  if (!form.record.data || form.record.length < 0 || !FitsInt32(form.record.length)) return false;
+  if (!form.record.data || form.record.length <= 0 || !FitsInt32(form.record.length)) return false;
   form.data = form.record.data;
   form.length = static_cast<int32_t>(form.record.length);
   return true;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "bridge/text_sink.h"
+#include "runtime/blocks.h"
 #include "runtime/host_types.h"
 
 // bytes in a host encoding; count in bytes, at most 0x7FFFFFFF.
@@ -29,3 +31,25 @@ class RecordTexts {
  private:
   bool complete_ = true;
 };
+
+// The text that write(TextSink<Char>&) gives (it returns false when there is none), counted
+// first and then written into a native block, as a new host string of bytes in encoding: no
+// C heap and no throw on the way. Nil for no text or an empty one; nil with failed set when
+// the block or the string could not be had.
+template <typename Char, typename Write>
+HostString BuildTwoPassText(uint32_t encoding, bool& failed, Write&& write) {
+  failed = false;
+  TextSink<Char> count;
+  if (!write(count) || count.Length() == 0) return nullptr;
+  const int64_t bytes = static_cast<int64_t>(count.Length() * sizeof(Char));
+  OwnedBlock block(AllocBlock(bytes));
+  if (!block) {
+    failed = true;
+    return nullptr;
+  }
+  TextSink<Char> fill(block.Get<Char>(), count.Length());
+  write(fill);
+  HostString text = REALBuildUnicodeString(block.Get(), bytes, encoding);
+  failed = !text;
+  return text;
+}

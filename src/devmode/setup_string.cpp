@@ -45,22 +45,13 @@ class EmbeddedDeviceMode {
   OwnedBlock ansi_;
 };
 
-// The text write gives (it returns false when there is none), counted first and then written
-// into a native block: nothing on this path throws, so it also holds when the C runtime's heap
-// is exhausted.
+// The text write gives (it returns false when there is none), without the C heap or a throw,
+// so that it also holds when the C runtime's heap is exhausted.
 template <typename Write>
 HostString BuildSetupText(Write&& write) {
-  SetupTextSink count;
-  if (!write(count)) return nullptr;
-  OwnedBlock block(AllocBlock(static_cast<int64_t>(count.Length())));
-  if (!block) {
-    RaiseOutOfMemory();
-    return nullptr;
-  }
-  SetupTextSink fill(block.Get<char>());
-  write(fill);
-  HostString text = REALBuildUnicodeString(block.Get(), static_cast<int64_t>(fill.Length()), HostEncodingUnknown);
-  if (!text) RaiseOutOfMemory();  // the host could not make it
+  bool failed = false;
+  HostString text = BuildTwoPassText<char>(HostEncodingUnknown, failed, write);
+  if (failed) RaiseOutOfMemory();
   return text;
 }
 

@@ -1,9 +1,7 @@
 #include "devmode/setup_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,15 +16,9 @@ constexpr std::string_view kOutputKey = "OutputName=";
 // The part of text that is searched: up to its first zero byte.
 std::string_view Searchable(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-void AppendNumber(SetupTextSink& out, int32_t value) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.Append({digits, static_cast<size_t>(end - digits)});
-}
-
 void AppendLine(SetupTextSink& out, std::string_view key, int32_t value) {
   out.Append(key);
-  AppendNumber(out, value);
+  AppendDecimal(out, value);
   out.Append(kLineEnd);
 }
 
@@ -103,11 +95,6 @@ bool EmbedsWideDevMode(double hostVersion) { return hostVersion >= 2017.0; }
 SetupNumbers DefaultSetupNumbers(int32_t margin, bool wideHost) {
   int32_t actual = wideHost ? 96 : 72;
   return {actual, actual, 72, 72, margin, margin, margin, margin};
-}
-
-void SetupTextSink::Append(std::string_view bytes) {
-  if (buffer_ && !bytes.empty()) std::memcpy(buffer_ + length_, bytes.data(), bytes.size());
-  length_ += bytes.size();
 }
 
 void WriteSetupText(SetupTextSink& out, const SetupNumbers& numbers, std::string_view record,

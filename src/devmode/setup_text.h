@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "bridge/text_sink.h"
+
 // Hosts from 2017.0 on embed the DEVMODEW record; older ones the DEVMODEA form.
 bool EmbedsWideDevMode(double hostVersion);
 
@@ -29,20 +31,8 @@ struct SetupNumbers {
 // The numbers of the short form: four equal margins and the host's usual resolutions.
 SetupNumbers DefaultSetupNumbers(int32_t margin, bool wideHost);
 
-// Where a setup text goes. Writing allocates nothing (under memory exhaustion a throw cannot be
-// relied on): a first pass with no buffer counts the bytes, a second one fills a buffer of that
-// many bytes.
-class SetupTextSink {
- public:
-  SetupTextSink() = default;
-  explicit SetupTextSink(char* buffer) : buffer_(buffer) {}
-  void Append(std::string_view bytes);
-  size_t Length() const { return length_; }
-
- private:
-  char* buffer_ = nullptr;
-  size_t length_ = 0;
-};
+// Where a setup text goes: counted first, then written into a buffer of that many bytes.
+using SetupTextSink = TextSink<char>;
 
 // The whole text around record, the bytes to embed, and deviceName, the text of line 18.
 void WriteSetupText(SetupTextSink& out, const SetupNumbers& numbers, std::string_view record,

@@ -19,31 +19,44 @@ int32_t Field(const uint8_t* record, const char* name) {
   return 0;
 }
 
-template <typename T, typename V>
-bool Listed(const std::vector<T>& list, V value) {
-  return std::find(list.begin(), list.end(), static_cast<T>(value)) != list.end();
+constexpr std::string_view kNotOffered = " is not offered", kLineEnd = "\r\n";
+
+// "<setting> <value>", the start of a line.
+void Begin(TextSink<char>& out, std::string_view setting, int64_t value) {
+  out.Append(setting);
+  out.Append(" ");
+  AppendDecimal(out, value);
+}
+void Unoffered(TextSink<char>& out, std::string_view setting, int64_t value) {
+  Begin(out, setting, value);
+  out.Append(kNotOffered);
+  out.Append(kLineEnd);
 }
 
-class Report {
- public:
-  void Add(const std::string& setting, const std::string& value, const std::string& note = "") {
-    text_ += setting + " " + value + " is not offered" + note + "\r\n";
-  }
-  std::string Text() { return std::move(text_); }
-
- private:
-  std::string text_;
-};
+// The longest line: the longest setting name, a resolution of two 32-bit numbers, and the
+// copies' note with a 64-bit number; there are seven settings.
+constexpr size_t kLongestLine = std::string_view("resolution").size() + 1 + 11 + std::string_view(" x ").size() + 11 +
+                                kNotOffered.size() + std::string_view(": at most ").size() + kDecimalDigits +
+                                kLineEnd.size();
+static_assert(7 * kLongestLine <= kCheckReportCapacity);
 
 void CheckResolution(const MarkedSettings& given, const MarkedSettings& defaults, const OfferedSettings& offered,
-                     Report& report) {
+                     TextSink<char>& out) {
   // Negative qualities (draft to high) are generic levels each driver maps to one of its own.
   if (!(given.fields & kPrintQuality) || given.printQuality <= 0) return;
   const bool withY = (given.fields & kYResolution) && given.yResolution > 0;
   if (given.printQuality == defaults.printQuality && (!withY || given.yResolution == defaults.yResolution)) return;
-  for (const Resolution& r : offered.resolutions)
-    if (r.x == given.printQuality && (!withY || r.y == given.yResolution)) return;
-  report.Add("resolution", std::to_string(given.printQuality) + (withY ? " x " + std::to_string(given.yResolution) : ""));
+  for (size_t i = 0; i < offered.resolutionCount; ++i) {
+    const int32_t x = offered.resolutions[2 * i], y = offered.resolutions[2 * i + 1];
+    if (x == given.printQuality && (!withY || y == given.yResolution)) return;
+  }
+  Begin(out, "resolution", given.printQuality);
+  if (withY) {
+    out.Append(" x ");
+    AppendDecimal(out, given.yResolution);
+  }
+  out.Append(kNotOffered);
+  out.Append(kLineEnd);
 }
 
 }  // namespace
@@ -72,28 +85,42 @@ MarkedSettings ReadMarkedSettings(const uint8_t* record, size_t available) {
   return s;
 }
 
-std::string UnofferedSettings(const MarkedSettings& given, const MarkedSettings& defaults,
+bool OfferedIds::Has(int64_t id) const {
+  const auto* bytes = static_cast<const uint8_t*>(ids);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t entry = 0;
+    std::memcpy(&entry, bytes + i * idSize, idSize == 2 ? 2 : 4);  // little-endian, as Windows lists them
+    if (entry == id) return true;
+  }
+  return false;
+}
+
+CheckReport UnofferedSettings(const MarkedSettings& given, const MarkedSettings& defaults,
                               const OfferedSettings& offered) {
-  Report report;
-  auto marked = [&](uint32_t bit, auto value, auto defaultValue) {
-    return (given.fields & bit) && value != defaultValue;
-  };
-  // Paper 0 asks for the custom size in dmPaperLength and dmPaperWidth: no list names it.
-  if (marked(kPaperSize, given.paper, defaults.paper) && given.paper != 0 && !Listed(offered.papers, given.paper))
-    report.Add("paper", std::to_string(given.paper));
-  if (marked(kDefaultSource, given.bin, defaults.bin) && !Listed(offered.bins, given.bin))
-    report.Add("bin", std::to_string(given.bin));
-  if (marked(kDuplex, given.duplex, defaults.duplex) && given.duplex != kSimplex &&
-      !(offered.duplex && (given.duplex == kDuplexVertical || given.duplex == kDuplexHorizontal)))
-    report.Add("duplex", std::to_string(given.duplex));
-  if (marked(kColor, given.color, defaults.color) && given.color != kMonochrome &&
-      !(offered.color && given.color == kColour))
-    report.Add("colour", std::to_string(given.color));
-  const int64_t maxCopies = std::max<int64_t>(offered.maxCopies, 1);
-  if (marked(kCopies, given.copies, defaults.copies) && (given.copies < 1 || given.copies > maxCopies))
-    report.Add("copies", std::to_string(given.copies), ": at most " + std::to_string(maxCopies));
-  CheckResolution(given, defaults, offered, report);
-  if (marked(kMediaType, given.mediaType, defaults.mediaType) && !Listed(offered.mediaTypes, given.mediaType))
-    report.Add("media type", std::to_string(given.mediaType));
-  return report.Text();
+  return WriteFixed<kCheckReportCapacity>([&](TextSink<char>& out) {
+    auto marked = [&](uint32_t bit, auto value, auto defaultValue) {
+      return (given.fields & bit) && value != defaultValue;
+    };
+    // Paper 0 asks for the custom size in dmPaperLength and dmPaperWidth: no list names it.
+    if (marked(kPaperSize, given.paper, defaults.paper) && given.paper != 0 && !offered.papers.Has(given.paper))
+      Unoffered(out, "paper", given.paper);
+    if (marked(kDefaultSource, given.bin, defaults.bin) && !offered.bins.Has(given.bin)) Unoffered(out, "bin", given.bin);
+    if (marked(kDuplex, given.duplex, defaults.duplex) && given.duplex != kSimplex &&
+        !(offered.duplex && (given.duplex == kDuplexVertical || given.duplex == kDuplexHorizontal)))
+      Unoffered(out, "duplex", given.duplex);
+    if (marked(kColor, given.color, defaults.color) && given.color != kMonochrome &&
+        !(offered.color && given.color == kColour))
+      Unoffered(out, "colour", given.color);
+    const int64_t maxCopies = std::max<int64_t>(offered.maxCopies, 1);
+    if (marked(kCopies, given.copies, defaults.copies) && (given.copies < 1 || given.copies > maxCopies)) {
+      Begin(out, "copies", given.copies);
+      out.Append(kNotOffered);
+      out.Append(": at most ");
+      AppendDecimal(out, maxCopies);
+      out.Append(kLineEnd);
+    }
+    CheckResolution(given, defaults, offered, out);
+    if (marked(kMediaType, given.mediaType, defaults.mediaType) && !offered.mediaTypes.Has(given.mediaType))
+      Unoffered(out, "media type", given.mediaType);
+  });
 }

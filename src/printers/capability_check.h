@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "bridge/text_sink.h"
 
 // Slot widths of DeviceCapabilities' name lists, in UTF-16 units.
 inline constexpr size_t kBinNameUnits = 24;
@@ -28,19 +28,29 @@ struct MarkedSettings {
 // beyond available read as 0.
 MarkedSettings ReadMarkedSettings(const uint8_t* record, size_t available);
 
-struct Resolution {
-  int32_t x, y;
+// IDs as the driver lists them, read in place: count entries of idSize bytes (2 for a WORD
+// list, 4 for a DWORD list).
+struct OfferedIds {
+  const void* ids = nullptr;
+  size_t count = 0;
+  size_t idSize = 2;
+
+  bool Has(int64_t id) const;
 };
-// What the driver lists.
+// What the driver lists; the lists stay the caller's.
 struct OfferedSettings {
-  std::vector<int32_t> papers, bins;
-  std::vector<uint32_t> mediaTypes;
-  std::vector<Resolution> resolutions;
+  OfferedIds papers, bins, mediaTypes;
+  const int32_t* resolutions = nullptr;  // x, y pairs
+  size_t resolutionCount = 0;
   bool duplex = false, color = false;
   int64_t maxCopies = 0;  // 0 or less: the driver gives no number, so one copy
 };
 
+// Room for a line per setting: written in place, a report needs no heap.
+inline constexpr size_t kCheckReportCapacity = 640;
+using CheckReport = FixedText<kCheckReportCapacity>;
+
 // One line per setting that given marks and the printer does not offer, each ended by CR LF;
 // "" when it offers them all. A value equal to the printer's default is never reported.
-std::string UnofferedSettings(const MarkedSettings& given, const MarkedSettings& defaults,
+CheckReport UnofferedSettings(const MarkedSettings& given, const MarkedSettings& defaults,
                               const OfferedSettings& offered);

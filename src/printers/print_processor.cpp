@@ -2,7 +2,7 @@
 
 #include <winspool.h>
 
-#include "printers/spooler_fetch.h"
+#include <utility>
 
 static_assert(sizeof(DATATYPES_INFO_1W) == sizeof(void*));
 
@@ -27,13 +27,17 @@ Datatypes PrinterDatatypes(HANDLE printer) {
     return EnumPrintProcessorDatatypesW(info.pServerName, info.pPrintProcessor, 1, buffer, size, needed, &returned);
   });
   if (!fetched) return Failed(fetched);
-  Datatypes list;
-  const auto* names = static_cast<const DATATYPES_INFO_1W*>(fetched.block.Get());
-  for (DWORD i = 0; i < returned; ++i) {
+  return Datatypes{.list = std::move(fetched), .count = returned, .read = true};
+}
+
+void WriteDatatypeNames(const Datatypes& datatypes, TextSink<wchar_t>& out) {
+  if (!datatypes.read) return;
+  const auto* names = static_cast<const DATATYPES_INFO_1W*>(datatypes.list.block.Get());
+  bool first = true;
+  for (DWORD i = 0; i < datatypes.count; ++i) {
     if (!names[i].pName) continue;
-    if (!list.names.empty()) list.names += L", ";
-    list.names += names[i].pName;
+    if (!first) out.Append(L", ");
+    first = false;
+    out.Append(names[i].pName);
   }
-  list.read = true;
-  return list;
 }

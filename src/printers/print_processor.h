@@ -3,14 +3,21 @@
 
 #include <windows.h>
 
-#include <string>
+#include "bridge/text_sink.h"
+#include "printers/spooler_fetch.h"
 
 struct Datatypes {
-  std::wstring names;  // ", " between them, in the spooler's order
-  DWORD error = 0;     // when the list could not be read; 0 when memory ran out
+  SpoolerRecord list;  // DATATYPES_INFO_1W records, count of them
+  DWORD count = 0;
+  DWORD error = 0;  // when the list could not be read; 0 when memory ran out
   bool read = false;
+
+  bool OutOfMemory() const { return !read && error == 0; }
 };
 
 // EnumPrintProcessorDatatypesW for the print processor (and server) named in the printer's
 // record.
 Datatypes PrinterDatatypes(HANDLE printer);
+
+// The names, ", " between them, in the spooler's order.
+void WriteDatatypeNames(const Datatypes& datatypes, TextSink<wchar_t>& out);

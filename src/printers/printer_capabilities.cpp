@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cwchar>
 #include <iterator>
-#include <string>
-#include <vector>
 
 #include "bridge/encodings.h"
 #include "bridge/exceptions.h"
@@ -138,6 +136,7 @@ class NamedList {
   }
   // Cuts the list to count entries.
   void Keep(size_t count) { count_ = std::min(count_, count); }
+  OfferedIds Ids() const { return {ids_.block.Get(), count_, idSize_}; }
 
  private:
   DriverList ids_, names_;
@@ -229,13 +228,6 @@ HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCap
 HostInteger FindPaper(HostObject self, HostString name) { return FindIn(self, name, &Papers); }
 HostInteger FindBin(HostObject self, HostString name) { return FindIn(self, name, &Bins); }
 
-template <typename T>
-std::vector<T> Ids(const NamedList& list) {
-  std::vector<T> ids;
-  for (size_t i = 0; i < list.Count(); ++i) ids.push_back(static_cast<T>(list.Id(i)));
-  return ids;
-}
-
 // The printer's default settings as its driver gives them; none, and the error, when it gives
 // none (ERROR_NOT_ENOUGH_MEMORY when the block for them could not be had).
 MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
@@ -262,31 +254,49 @@ MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
   return ReadMarkedSettings(block.Get<uint8_t>(), static_cast<size_t>(size));
 }
 
-HostString CheckLists(HostObject self, HostObject devMode) {
+// The report of what the printer's driver does not offer. Gives the error that left it without
+// the printer's default settings (ERROR_NOT_ENOUGH_MEMORY when their block or the name's copy
+// could not be had), 0 with them.
+DWORD CheckWithDriver(CapabilitiesData& d, DriverCapabilities& driver, const MarkedSettings& given,
+                      CheckReport& report) {
+  const NamedList papers = Papers(driver), bins = Bins(driver), mediaTypes = MediaTypes(driver);
+  const DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
+  rbText name(d.PrinterName);
+  const wchar_t* device = name.UTF16();
+  DWORD defaultsError = name.Failed() ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : 0;
+  MarkedSettings defaults;
+  if (!defaultsError) defaults = PrinterDefaults(device, defaultsError);
+  if (defaultsError)
+    DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(defaultsError));
+  static_assert(sizeof(LONG) == sizeof(int32_t));
+  const OfferedSettings offered{.papers = papers.Ids(),
+                                .bins = bins.Ids(),
+                                .mediaTypes = mediaTypes.Ids(),
+                                .resolutions = resolutions.As<int32_t>(),
+                                .resolutionCount = resolutions.count,
+                                .duplex = d.CanDuplex != 0,
+                                .color = d.CanColor != 0,
+                                .maxCopies = d.MaxCopies};
+  report = UnofferedSettings(given, defaults, offered);
+  return defaultsError;
+}
+
+// Nothing on the way allocates from the C heap or throws: Check also answers when malloc keeps
+// failing. Memory that runs out raises OutOfMemoryException.
+HostString Check(HostObject self, HostObject devMode) {
+  if (!devMode) {
+    RaiseHostException("NilObjectException", "DevMode is nil");
+    return nullptr;
+  }
   DeviceModeBytes bytes = DeviceModeRecordBytes(devMode);
   const MarkedSettings given = ReadMarkedSettings(bytes.record, bytes.available);
   // A printer that was not found offers nothing: every marked setting is reported.
-  OfferedSettings offered;
-  MarkedSettings defaults;
+  CheckReport report = UnofferedSettings(given, {}, {});
   DWORD defaultsError = 0;
-  const bool asked = AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
-    offered.papers = Ids<int32_t>(Papers(driver));
-    offered.bins = Ids<int32_t>(Bins(driver));
-    offered.mediaTypes = Ids<uint32_t>(MediaTypes(driver));
-    DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
-    for (size_t i = 0; i < resolutions.count; ++i)
-      offered.resolutions.push_back({resolutions.As<LONG>()[2 * i], resolutions.As<LONG>()[2 * i + 1]});
-    offered.duplex = d.CanDuplex;
-    offered.color = d.CanColor;
-    offered.maxCopies = d.MaxCopies;
-    rbText name(d.PrinterName);
-    const wchar_t* device = name.UTF16();
-    defaultsError = name.Failed() ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : 0;
-    if (!defaultsError) defaults = PrinterDefaults(device, defaultsError);
-    if (defaultsError)
-      DebugLog("Check: no default settings from the driver (%lu)", static_cast<unsigned long>(defaultsError));
-  });
-  if (!asked) return nullptr;
+  if (!AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
+        defaultsError = CheckWithDriver(d, driver, given, report);
+      }))
+    return nullptr;
   // Without the defaults the report would name them as not offered: the object says why.
   CapabilitiesData& d = Data(self);
   if (defaultsError && !d.Lasterror) d.Lasterror = defaultsError;
@@ -294,21 +304,10 @@ HostString CheckLists(HostObject self, HostObject devMode) {
     RaiseOutOfMemory();
     return nullptr;
   }
-  const std::string report = UnofferedSettings(given, defaults, offered);
   // An empty report is nil by nature; any other nil is the host out of memory.
-  HostString text = REALBuildUnicodeString(report.data(), static_cast<int64_t>(report.size()), HostEncodingUTF8);
-  if (!text && !report.empty()) RaiseOutOfMemory();
+  HostString text = REALBuildUnicodeString(report.text, static_cast<int64_t>(report.length), HostEncodingUTF8);
+  if (!text && report.length > 0) RaiseOutOfMemory();
   return text;
-}
-
-// The lists and the report are standard containers: a failed allocation must not leave the
-// plug-in as an exception the host cannot take.
-HostString Check(HostObject self, HostObject devMode) {
-  if (!devMode) {
-    RaiseHostException("NilObjectException", "DevMode is nil");
-    return nullptr;
-  }
-  return NativeExceptionGuard<HostString>(nullptr, [&] { return CheckLists(self, devMode); });
 }
 
 // Fills a new object: its name, its own copy of the device mode, the port through the open

@@ -4,10 +4,8 @@
 #include <winspool.h>
 
 #include <optional>
-#include <string>
 
 #include "bridge/encodings.h"
-#include "bridge/exceptions.h"
 #include "bridge/string_builders.h"
 #include "printers/print_processor.h"
 #include "printers/printer.h"
@@ -42,8 +40,9 @@ HostBoolean AskState(HostObject self, Answer answer) {
 
 }  // namespace
 
-HostString StatusWordsText(std::string (*words)(uint32_t), uint32_t bits) {
-  return NativeExceptionGuard<HostString>(nullptr, [&] { return CString2RB(words(bits).c_str(), HostEncodingUTF8); });
+HostString StatusWordsText(StatusWords (*words)(uint32_t), uint32_t bits) {
+  const StatusWords text = words(bits);
+  return REALBuildUnicodeString(text.text, static_cast<int64_t>(text.length), HostEncodingUTF8);
 }
 
 HostString PrinterStatusText(HostObject self) {
@@ -51,7 +50,7 @@ HostString PrinterStatusText(HostObject self) {
   std::optional<State> state = ReadState(printer);
   if (!state) return nullptr;
   HostString text = StatusWordsText(&PrinterStatusWords, state->status);
-  if (!text) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+  if (!text) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);  // "ready" at the least
   return text;
 }
 
@@ -68,15 +67,16 @@ HostBoolean PrinterNeedsAttention(HostObject self) {
 HostString PrinterDatatypesText(HostObject self) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  return NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
-    Datatypes list = PrinterDatatypes(SpoolerHandle(printer));
-    if (!list.read) {
-      if (list.error) PrinterCallFailed(printer, list.error);
-      return nullptr;
-    }
-    HostString text = WString2RB(list.names.c_str());
-    if (!text && !list.names.empty()) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
-    else PrinterCallSucceeded(printer);
-    return text;
+  const Datatypes list = PrinterDatatypes(SpoolerHandle(printer));
+  if (!list.read) {
+    if (list.error) PrinterCallFailed(printer, list.error);
+    return nullptr;
+  }
+  bool failed = false;
+  HostString text = BuildTwoPassText<wchar_t>(HostEncodingUTF16, failed, [&](TextSink<wchar_t>& out) {
+    WriteDatatypeNames(list, out);
+    return true;
   });
+  ReportPrinterList(printer, !failed);
+  return text;
 }

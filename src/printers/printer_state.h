@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "printers/status_words.h"
 #include "runtime/host_types.h"
 
-// Status bits in words (status_words.h) as a new host string; nil when memory runs out.
-HostString StatusWordsText(std::string (*words)(uint32_t), uint32_t bits);
+// Status bits in words as a new host string; nil for "" or when the host cannot make it.
+HostString StatusWordsText(StatusWords (*words)(uint32_t), uint32_t bits);
 
 HostString PrinterStatusText(HostObject self);
 HostBoolean PrinterIsOffline(HostObject self);

@@ -1,8 +1,9 @@
 #include "printers/status_words.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -49,31 +50,54 @@ constexpr uint32_t kAttentionBits = 0x00000002 | 0x00000008 | 0x00000010 | 0x000
 // Printed, error, deleted.
 constexpr uint32_t kJobFinishedBits = 0x0080 | 0x0002 | 0x0100;
 
+// Every bit set, each as its word or as the longest hexadecimal ("0x80000000").
 template <size_t N>
-std::string Words(uint32_t status, const StatusWord (&table)[N], const char* none) {
-  if (status == 0) return none;
-  std::string text;
+constexpr size_t LongestWords(const StatusWord (&table)[N]) {
+  size_t total = 31 * std::string_view(", ").size();
   for (int shift = 0; shift < 32; ++shift) {
-    const uint32_t bit = uint32_t{1} << shift;
-    if (!(status & bit)) continue;
-    if (!text.empty()) text += ", ";
-    const StatusWord* known = std::find_if(std::begin(table), std::end(table),
-                                           [bit](const StatusWord& w) { return w.bit == bit; });
-    if (known != std::end(table)) {
-      text += known->word;
-    } else {
-      char hex[11];
-      std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(bit));
-      text += hex;
-    }
+    size_t longest = std::string_view("0x80000000").size();
+    for (const StatusWord& w : table)
+      if (w.bit == uint32_t{1} << shift) longest = std::string_view(w.word).size();
+    total += longest;
   }
-  return text;
+  return total;
+}
+static_assert(LongestWords(kPrinterWords) <= kStatusWordsCapacity && LongestWords(kJobWords) <= kStatusWordsCapacity);
+
+// "0x" and upper-case digits, as "%X" writes them (without its C runtime call).
+void AppendHex(TextSink<char>& out, uint32_t value) {
+  char hex[10] = {'0', 'x'};
+  char* end = std::to_chars(hex + 2, hex + sizeof hex, value, 16).ptr;
+  for (char* c = hex + 2; c != end; ++c)
+    if (*c >= 'a') *c = static_cast<char>(*c - 'a' + 'A');
+  out.Append({hex, static_cast<size_t>(end - hex)});
+}
+
+template <size_t N>
+StatusWords Words(uint32_t status, const StatusWord (&table)[N], std::string_view none) {
+  return WriteFixed<kStatusWordsCapacity>([&](TextSink<char>& text) {
+    if (status == 0) return text.Append(none);
+    bool first = true;
+    for (int shift = 0; shift < 32; ++shift) {
+      const uint32_t bit = uint32_t{1} << shift;
+      if (!(status & bit)) continue;
+      if (!first) text.Append(", ");
+      first = false;
+      const StatusWord* known = std::find_if(std::begin(table), std::end(table),
+                                             [bit](const StatusWord& w) { return w.bit == bit; });
+      if (known != std::end(table)) {
+        text.Append(known->word);
+      } else {
+        AppendHex(text, bit);
+      }
+    }
+  });
 }
 
 }  // namespace
 
-std::string PrinterStatusWords(uint32_t status) { return Words(status, kPrinterWords, "ready"); }
-std::string JobStatusWords(uint32_t status) { return Words(status, kJobWords, ""); }
+StatusWords PrinterStatusWords(uint32_t status) { return Words(status, kPrinterWords, "ready"); }
+StatusWords JobStatusWords(uint32_t status) { return Words(status, kJobWords, ""); }
 
 bool StatusShowsOffline(uint32_t status, uint32_t attributes) {
   return (status & kPrinterOffline) || (attributes & kWorkOfflineAttribute);

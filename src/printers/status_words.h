@@ -2,14 +2,20 @@
 // asks of them (offline, paused, someone must come). Free of windows.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "bridge/text_sink.h"
+
+// Room for the words of all 32 bits: wording a status needs no heap.
+inline constexpr size_t kStatusWordsCapacity = 512;
+using StatusWords = FixedText<kStatusWordsCapacity>;
 
 // The set bits in bit order as words, ", " between them; a bit without a word as hexadecimal
 // ("0x8000000"), so nothing the spooler reports is dropped. 0 gives "ready".
-std::string PrinterStatusWords(uint32_t status);
+StatusWords PrinterStatusWords(uint32_t status);
 // As for printers; 0 gives "" (a job that waits in the queue has no bits).
-std::string JobStatusWords(uint32_t status);
+StatusWords JobStatusWords(uint32_t status);
 
 // PRINTER_ATTRIBUTE_WORK_OFFLINE is how Windows marks a queue set to "Use Printer Offline";
 // port monitors that know report PRINTER_STATUS_OFFLINE.

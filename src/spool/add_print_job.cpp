@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <iterator>
-#include <string>
 
 #include "bridge/call_status.h"
+#include "bridge/encodings.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/path.h"
@@ -20,6 +20,10 @@ namespace {
 
 AddPrintJobData& Data(HostObject self) { return *InstanceData<AddPrintJobData>(self, AddPrintJobClass); }
 
+// The spooler's job ID is a DWORD: the 64-bit Integer holds its whole value, the 32-bit one its
+// bits (an ID from 2^31 on reads negative there), which ScheduleJob and AbortJob give back as
+// the same DWORD.
+HostInteger JobIdOf(DWORD id) { return static_cast<HostInteger>(id); }
 
 // Every method starts here: no message, and -1 until a system call has answered.
 void Reset(AddPrintJobData& d) { BeginCallStatus(d.lastError, d.lastErrorMessage); }
@@ -65,7 +69,7 @@ HostBoolean JobAdd(HostObject self) {
   DWORD needed = 0;
   if (!AddJobW(d.printerHandle, 1, buffer, sizeof buffer, &needed)) return Outcome(d, false);
   const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(buffer);
-  d.jobID = static_cast<int32_t>(info->JobId);
+  d.jobID = JobIdOf(info->JobId);
   d.jobPath = WString2RB(info->Path);
   HANDLE file = CreateFileW(info->Path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Outcome(d, false);
@@ -135,21 +139,40 @@ HostBoolean JobOpenPrinter(HostObject self, HostString printerName) {
 void JobClosePrinter(HostObject self) { ClosePrinterHandle(Data(self)); }
 
 // XPS-only drivers refuse RAW: the message says so and names what the print processor accepts.
+bool WriteRefusal(TextSink<wchar_t>& text, const wchar_t* datatype, const Datatypes& accepted) {
+  if (!datatype) {
+    text.Append(L"The printer driver does not accept its default datatype.");
+  } else if (_wcsicmp(datatype, L"RAW") == 0) {
+    text.Append(L"The printer driver does not accept raw data (datatype \"RAW\").");
+  } else {
+    text.Append(L"The printer driver does not accept the datatype \"");
+    text.Append(datatype);
+    text.Append(L"\".");
+  }
+  TextSink<wchar_t> names;
+  WriteDatatypeNames(accepted, names);
+  if (names.Length() > 0) {
+    text.Append(L" It accepts: ");
+    WriteDatatypeNames(accepted, text);
+    text.Append(L".");
+  } else {
+    text.Append(L" Its print processor does not list the datatypes it accepts.");
+  }
+  return true;
+}
+
+// Memory that runs out leaves the system's text for the code.
 void ExplainRefusedDatatype(AddPrintJobData& d, const wchar_t* datatype) {
-  HostString message = NativeExceptionGuard<HostString>(nullptr, [&] {
-    std::wstring text =
-        !datatype ? std::wstring(L"The printer driver does not accept its default datatype.")
-        : _wcsicmp(datatype, L"RAW") == 0
-            ? std::wstring(L"The printer driver does not accept raw data (datatype \"RAW\").")
-            : L"The printer driver does not accept the datatype \"" + std::wstring(datatype) + L"\".";
-    const Datatypes accepted = PrinterDatatypes(d.printerHandle);
-    if (accepted.read && !accepted.names.empty())
-      text += L" It accepts: " + accepted.names + L".";
-    else
-      text += L" Its print processor does not list the datatypes it accepts.";
-    return WString2RB(text.c_str());
-  });
-  if (!message) return;
+  const Datatypes accepted = PrinterDatatypes(d.printerHandle);
+  bool failed = accepted.OutOfMemory();
+  HostString message = nullptr;
+  if (!failed)
+    message = BuildTwoPassText<wchar_t>(HostEncodingUTF16, failed,
+                                        [&](TextSink<wchar_t>& text) { return WriteRefusal(text, datatype, accepted); });
+  if (failed) {
+    RaiseOutOfMemory();
+    return;
+  }
   ReleaseField(d.lastErrorMessage);
   d.lastErrorMessage = message;
 }
@@ -162,7 +185,7 @@ HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outp
   ReleaseField(d.jobPath);
   d.jobID = 0;
   DWORD job = StartDocPrinterW(d.printerHandle, 1, reinterpret_cast<BYTE*>(&info));
-  if (job) d.jobID = static_cast<int32_t>(job);
+  if (job) d.jobID = JobIdOf(job);
   const bool refusedDatatype = !job && GetLastError() == ERROR_INVALID_DATATYPE;
   Outcome(d, job != 0);
   if (refusedDatatype) ExplainRefusedDatatype(d, info.pDatatype);
@@ -222,8 +245,12 @@ HostBoolean JobFlush(HostObject self, HostInteger bytes, HostInteger sleepMs) {
     return Outcome(d, false);
   }
   // Zeros: what a printer left waiting for the rest of a page takes as filler.
+  // No filler is memory that cannot be had, said as the class's other members say it.
   OwnedBlock filler(AllocBlock(count ? int64_t{count} : 1));
-  if (!filler) return false;
+  if (!filler) {
+    RaiseOutOfMemory();
+    return false;
+  }
   DWORD written = 0;
   return Outcome(d, FlushPrinter(d.printerHandle, filler.Get(), count, &written, sleep));
 }

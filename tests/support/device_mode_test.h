@@ -93,12 +93,6 @@ class DeviceModeProgram : public HostTest {
     Host().Set<HostString>(d, property, s);
     Host().Drop(s);
   }
-
-  // What the calls so far raised, as "Class: message"; empty when nothing was.
-  std::string Raised() {
-    auto raised = Host().TakeException();
-    return raised ? raised->className + ": " + raised->message : "";
-  }
 };
 
 // A little-endian number of width bytes at offset.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "sim_host.h"
 
@@ -21,6 +22,11 @@ class HostTest : public ::testing::Test {
     return *host_;
   }
   SimHost& Host() { return *host_; }
+  // What the calls since the last look raised, as "Class: message"; empty when nothing was.
+  std::string Raised() {
+    auto e = host_->TakeException();
+    return e ? e->className + ": " + e->message : "";
+  }
 
   void TearDown() override { CheckAndDropHost(); }
 

@@ -35,7 +35,7 @@ std::optional<std::string> TwoPassText(Write write) {
   SetupTextSink count;
   if (!write(count)) return std::nullopt;
   std::string text(count.Length(), '\0');
-  SetupTextSink fill(text.data());
+  SetupTextSink fill(text.data(), text.size());
   write(fill);
   if (fill.Length() != count.Length()) return "(the passes differ)";
   return text;
