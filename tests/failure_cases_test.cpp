@@ -331,6 +331,7 @@ TEST_F(FailureCases, ListsTheHostCannotGrowAreNotHandedOutCut) {
   Host().Drop(printers);
   Host().Drop(forms);
   Host().Drop(printer);
+}
 
 // The members that word a status, check settings against the driver or explain a refused
 // datatype, each on a fresh host with RawCap open: what each says, with its status. The
