@@ -21,6 +21,11 @@ const char16_t kEmpty16[1] = {0};
 
 bool firstRebuildDone = false;
 
+// The zero bytes behind the text of every block a form owns: a terminator of either width.
+constexpr int64_t kTerminatorRoom = 4;
+// The UTF-8 decoder writes its terminator and may write past it.
+constexpr int64_t kDecoderRoom = 16;
+
 void Trace(const char* message) {
   if (DebugEnabled) DebugLogMessage(message);
 }
@@ -137,7 +142,7 @@ void rbText::Scan() {
 
 void rbText::RebuildAsWindowsLatin1() {
   rbData raw(string_);
-  void* probe = AllocBlock(int64_t{raw.Size()} + 4);
+  void* probe = AllocBlock(int64_t{raw.Size()} + kTerminatorRoom);
   if (!probe) {
     Trace("Out of Memory.");
     failed_ = true;
@@ -180,6 +185,15 @@ bool rbText::FetchFromHost(Form& form, uint32_t encoding) {
   return true;
 }
 
+void* rbText::FormBlock(int64_t bytes, bool traced) {
+  void* block = AllocBlock(bytes);
+  if (!block) {
+    if (traced) Trace("Out of memory");
+    failed_ = true;
+  }
+  return block;
+}
+
 void rbText::Compute8Bit(Form& form, uint32_t encoding) {
   SetEmpty(form, kEmpty8);
   if (!string_) return;
@@ -189,12 +203,8 @@ void rbText::Compute8Bit(Form& form, uint32_t encoding) {
   auto* text = static_cast<const char*>(form.data);
   if (form.length > 0 && text[form.length] != 0) {
     Trace("String is not zero terminated. Fixed.");
-    void* copy = AllocBlock(int64_t{form.length} + 4);
-    if (!copy) {
-      Trace("Out of memory");
-      failed_ = true;
-      return SetEmpty(form, kEmpty8);
-    }
+    void* copy = FormBlock(int64_t{form.length} + kTerminatorRoom, true);
+    if (!copy) return SetEmpty(form, kEmpty8);
     std::memcpy(copy, text, static_cast<size_t>(form.length));
     TakeBuffer(form, copy, form.length);
   }
@@ -208,11 +218,8 @@ void rbText::ComputeUTF16() {
   if (state_ == State::PlainASCII) {
     const int32_t n = latin1_.length;
     if (n <= 0) return;
-    auto* wide = static_cast<char16_t*>(AllocBlock(int64_t{n} * 2 + 4));
-    if (!wide) {
-      failed_ = true;
-      return;
-    }
+    auto* wide = static_cast<char16_t*>(FormBlock(int64_t{n} * 2 + kTerminatorRoom, false));
+    if (!wide) return;
     auto* bytes = static_cast<const uint8_t*>(latin1_.data);
     for (int32_t i = 0; i < n; ++i) wide[i] = bytes[i];
     TakeBuffer(form, wide, n);
@@ -221,11 +228,8 @@ void rbText::ComputeUTF16() {
     const char* utf8 = UTF8();
     const int32_t n = utf8_.length;
     if (n <= 0) return;
-    auto* wide = static_cast<char16_t*>(AllocBlock(int64_t{n} * 2 + 16));
-    if (!wide) {
-      failed_ = true;
-      return;
-    }
+    auto* wide = static_cast<char16_t*>(FormBlock(int64_t{n} * 2 + kDecoderRoom, false));
+    if (!wide) return;
     TakeBuffer(form, wide, UTF8ToUTF16(utf8, n, wide));
   } else {
     if (!FetchFromHost(form, HostEncodingUTF16)) return SetEmpty(form, kEmpty16);
@@ -235,23 +239,15 @@ void rbText::ComputeUTF16() {
   auto units = [&form] { return static_cast<const char16_t*>(form.data); };
   if (units()[form.length] != 0) {
     Trace("String is not zero terminated. Fixed.");
-    auto* copy = static_cast<char16_t*>(AllocBlock(int64_t{form.length} * 2 + 4));
-    if (!copy) {
-      Trace("Out of memory");
-      failed_ = true;
-      return SetEmpty(form, kEmpty16);
-    }
+    auto* copy = static_cast<char16_t*>(FormBlock(int64_t{form.length} * 2 + kTerminatorRoom, true));
+    if (!copy) return SetEmpty(form, kEmpty16);
     std::memcpy(copy, units(), static_cast<size_t>(form.length) * 2);
     TakeBuffer(form, copy, form.length);
   }
   if (form.length >= 1 && units()[0] == 0xFFFE) {
     Trace("String is Little Endian. Swap.");
-    auto* swapped = static_cast<char16_t*>(AllocBlock(int64_t{form.length} * 2 + 4));
-    if (!swapped) {
-      Trace("Out of memory");
-      failed_ = true;
-      return SetEmpty(form, kEmpty16);
-    }
+    auto* swapped = static_cast<char16_t*>(FormBlock(int64_t{form.length} * 2 + kTerminatorRoom, true));
+    if (!swapped) return SetEmpty(form, kEmpty16);
     for (int32_t i = 0; i < form.length; ++i)
       swapped[i] = static_cast<char16_t>((units()[i] << 8) | (units()[i] >> 8));
     TakeBuffer(form, swapped, form.length);

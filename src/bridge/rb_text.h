@@ -48,6 +48,8 @@ class rbText {
   void Compute8Bit(Form& form, uint32_t encoding);
   void ComputeUTF16();
   const char* Form8Bit(Form& form, uint32_t encoding);
+  // A zero-filled block of bytes for a form; null, the text then failed, without memory.
+  void* FormBlock(int64_t bytes, bool traced);
 
   uint32_t guard1_;
   HostString string_;

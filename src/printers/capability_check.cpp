@@ -7,9 +7,10 @@
 
 namespace {
 
-// dmFields bits (wingdi.h).
-constexpr uint32_t kPaperSize = 0x2, kCopies = 0x100, kDefaultSource = 0x200, kPrintQuality = 0x400,
-                   kColor = 0x800, kDuplex = 0x1000, kYResolution = 0x2000, kMediaType = 0x2000000;
+// The dmFields bits the check reads, as the layout names them.
+constexpr uint32_t kPaperSize = kDmPaperSize, kCopies = kDmCopies, kDefaultSource = kDmDefaultSource,
+                   kPrintQuality = kDmPrintQuality, kColor = kDmColor, kDuplex = kDmDuplex,
+                   kYResolution = kDmYResolution, kMediaType = kDmMediaType;
 // Values every printer takes: simplex, monochrome.
 constexpr int32_t kSimplex = 1, kDuplexVertical = 2, kDuplexHorizontal = 3, kMonochrome = 1, kColour = 2;
 

@@ -163,10 +163,8 @@ HostBoolean PrinterDeleteConnection(HostString name) {
 HostString PrinterTechnology(HostObject self) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  rbText name(printer.PrinterName);
-  const wchar_t* device = name.UTF16();
-  if (RaiseIfFailed({&name})) return nullptr;
-  CreatedDC dc(CreateDCW(nullptr, device, nullptr, nullptr));
+  CreatedDC dc(printer.PrinterName);
+  if (dc.Raised()) return nullptr;
   if (!dc.DC()) {
     PrinterCallFailed(printer, GetLastError());
     return nullptr;
@@ -187,10 +185,7 @@ HostString PrinterTechnology(HostObject self) {
 HostBoolean PrinterPassesPostScript(HostObject self) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
-  rbText name(printer.PrinterName);
-  const wchar_t* device = name.UTF16();
-  if (RaiseIfFailed({&name})) return false;
-  CreatedDC dc(CreateDCW(nullptr, device, nullptr, nullptr));
+  CreatedDC dc(printer.PrinterName);
   if (!dc.DC()) return false;
   if (!DriverSupports(printer, dc.DC(), POSTSCRIPT_PASSTHROUGH)) return false;
   PrinterCallSucceeded(printer);
