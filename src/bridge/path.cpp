@@ -47,7 +47,8 @@ wchar_t* WideCopyOfString(HostString s) {
   rbText text(s);
   const int32_t n = text.UTF16Length();
   if (text.Failed()) return nullptr;
-  auto* copy = static_cast<wchar_t*>(AllocBlock(int64_t{n} * 2 + 8));
+  constexpr int64_t kTerminatorRoom = 8;  // zeros behind the units: the path always ends
+  auto* copy = static_cast<wchar_t*>(AllocBlock(int64_t{n} * 2 + kTerminatorRoom));
   if (copy) std::memcpy(copy, text.UTF16(), static_cast<size_t>(n) * 2);
   return copy;
 }

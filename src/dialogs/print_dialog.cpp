@@ -36,6 +36,7 @@ static_assert(kRangesSize == 168);
 
 void Construct(HostObject self) {
   PrintDialogFields& f = Fields(self);
+  // The documented message names the page setup dialog in this class too.
   PRINTDLGEXW* record = Members::NewRecord("page setup dialog", f.lastError);
   if (!record) return;
   record->nMaxPageRanges = kPageRangeSlots;

@@ -28,7 +28,8 @@ PrinterInfoData& Info(HostObject self);
 HostArray ListPrinters(DWORD flags, const wchar_t* name) {
   DWORD returned = 0;
   SpoolerRecord records = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
-    return EnumPrintersW(flags, const_cast<wchar_t*>(name), 2, buffer, size, needed, &returned);
+    constexpr DWORD kLevel = 2;  // PRINTER_INFO_2W: everything the object shows
+    return EnumPrintersW(flags, const_cast<wchar_t*>(name), kLevel, buffer, size, needed, &returned);
   });
   HostArray list = NewObjectArray(-1);
   if (!records) return list;
