@@ -358,6 +358,22 @@ TEST_F(PrinterJobs, PatchedGetJobMapsEveryField) {
   Host().Drop(job);
 }
 
+// Wine's job IDs never reach 2^31. A 64-bit Integer holds the spooler's DWORD whole, a 32-bit
+// one its bits; either way SetJob hands the spooler the same DWORD back.
+TEST_F(PrinterJobs, PatchedJobIdFromTwoToThe31OnKeepsItsValue) {
+  constexpr bool k64Bit = sizeof(HostInteger) == 8;
+  JobSpooler& patched = PatchSpooler();
+  constexpr DWORD kHighId = 0x80000005;
+  HostObject job = FetchPatchedJob(kHighId);
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(Host().Get<HostInteger>(job, "JobID"), k64Bit ? HostInteger(2147483653) : HostInteger{-2147483643});
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer_, kSetJob, Host().Get<HostInteger>(job, "JobID"), job));
+  ASSERT_EQ(patched.sent.size(), 1u);
+  EXPECT_EQ(patched.sent[0].jobId, kHighId);
+  EXPECT_EQ(patched.sent[0].record.JobId, kHighId);
+  Host().Drop(job);
+}
+
 TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
   JobSpooler& patched = PatchSpooler();
   const DWORD one = sizeof(JOB_INFO_2W) + JobRecord(4).TailSize();

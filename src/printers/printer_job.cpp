@@ -155,7 +155,8 @@ HostObject JobFromRecord(const JOB_INFO_2W& r) {
   PrinterJobData& d = Data(job);
   RecordTexts copies;
   for (const JobText& text : kJobTexts) d.*text.field = copies.Wide(r.*text.record);
-  for (const JobNumber& number : kJobNumbers) d.*number.field = static_cast<int32_t>(r.*number.record);
+  // The DWORD's value: whole in a 64-bit Integer, its bits in a 32-bit one.
+  for (const JobNumber& number : kJobNumbers) d.*number.field = static_cast<HostInteger>(r.*number.record);
   d.size = static_cast<int64_t>(static_cast<uint32_t>(r.Size));
   d.devMode = DeviceModeFromRecord(r.pDevMode);
   const SYSTEMTIME& t = r.Submitted;
