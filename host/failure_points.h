@@ -25,6 +25,8 @@ class FailurePoints {
   bool Fails(FailureKind kind, const char* function);
   int Count(FailureKind kind) const { return counts_[static_cast<size_t>(kind)]; }
   int Injected() const { return injected_; }
+  // Whether a point of this kind has failed since Start.
+  bool Failed(FailureKind kind) const { return injected_ > 0 && plan_ && plan_->kind == kind; }
 
  private:
   std::optional<FailurePlan> plan_;

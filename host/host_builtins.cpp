@@ -19,6 +19,7 @@ constexpr const char* kDateFields[] = {"Year", "Month", "Day", "Hour", "Minute",
 HostString StringProperty(HostObject o, const char* name, const char* operation) {
   auto* live = Values().LiveObject(o, operation);
   if (!live) return nullptr;
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, operation)) return nullptr;
   auto found = live->strings.find(name);
   if (found == live->strings.end() || !found->second) return nullptr;
   Values().Retain(found->second, operation);

@@ -80,6 +80,7 @@ HostBoolean ObjectIsa(HostObject object, HostClassRef type) {
 void* LoadObjectMethod(HostObject object, const char* declaration) {
   if (!object || !declaration) return nullptr;
   auto* live = SimHost::Current().Values().LiveObject(object, "REALLoadObjectMethod");
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALLoadObjectMethod")) return nullptr;
   return live ? live->cls->FindMethod(declaration) : nullptr;
 }
 

@@ -187,6 +187,7 @@ void* HostGraphics::GraphicsDC(HostObject graphics) {
   if (!graphics) return nullptr;
   Surface* surface = self.Find(graphics, "REALGraphicsDC");
   if (!surface || !surface->dc) return nullptr;
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALGraphicsDC")) return nullptr;
   ++surface->lent;
   self.calls_.push_back("DC #" + std::to_string(graphics->serial));
   return surface->dc;
@@ -220,6 +221,7 @@ HostObject HostGraphics::PictureGraphics(HostObject picture) {
     self.report_("pluginPictureGraphicsGetter: " + picture->Describe() + " is not a Picture");
     return nullptr;
   }
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "pluginPictureGraphicsGetter")) return nullptr;
   if (found->second) self.values_.Retain(found->second, "pluginPictureGraphicsGetter");
   return found->second;
 }

@@ -236,6 +236,7 @@ HostArray CreateArray(int32_t type, HostInteger upperBound) {
                                   std::to_string(type) + " is not an object array");
     return nullptr;
   }
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "RuntimeArrayCreateSingleDimBoundedArray")) return nullptr;
   return Values().NewArray(upperBound + 1);
 }
 
@@ -248,6 +249,8 @@ int32_t InsertIntoArray(HostArray array, HostInteger index, HostObject object) {
     return 0;
   }
   if (object && !Values().LiveObject(object, "array insertion")) return 0;
+  // Growing the array needs memory: an insertion can fail as well.
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "PluginObjectArrayInsertProc")) return 0;
   if (object) Values().Retain(object, "array insertion");
   live->items.insert(live->items.begin() + index, object);
   return 1;

@@ -1,5 +1,6 @@
-// The failures an independent sweep found, each kept as a case: memory that runs out while a
-// text argument is copied, driver calls that fail, and result objects the host cannot make.
+// The failures an independent sweep and failure_sweep found, each kept as a case: memory that
+// runs out while a text argument is copied or a driver's answer is read, driver calls that fail,
+// and results (objects, texts, lists) the host cannot make.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,153 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
     EXPECT_EQ(Lasterror(printer), ERROR_NOT_ENOUGH_MEMORY);
     Host().Drop(printer);
   }
+}
+
+constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
+constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
+
+// Each native block a member needs refused in turn (the first n get theirs): a driver list or
+// the driver's default settings without its block is memory running out, never an empty list,
+// "not found" or a report that names the defaults.
+TEST_F(FailureCases, DriverAnswersWithoutTheirBlocksRaiseOutOfMemory) {
+  struct Case {
+    const char* what;
+    // The member once; true when its result is the neutral one.
+    std::function<bool(FailureCases&, HostObject caps, HostObject devMode)> call;
+  };
+  auto list = [](const char* declaration) {
+    return [declaration](FailureCases& t, HostObject caps, HostObject) {
+      HostArray items = t.Host().Call<HostArray>(caps, declaration);
+      const bool empty = !items || t.Host().Values().LiveArray(items, "test")->items.empty();
+      t.Host().Drop(items);
+      return empty;
+    };
+  };
+  auto find = [](const char* declaration, const char* entry) {
+    return [declaration, entry](FailureCases& t, HostObject caps, HostObject) {
+      HostString name = t.Text(entry);
+      const HostInteger id = t.Host().Call<HostInteger>(caps, declaration, name);
+      t.Host().Drop(name);
+      return id == -1;
+    };
+  };
+  const Case cases[] = {
+      {"Papers", list("Papers() as WindowsPaperZRQ()")},
+      {"Bins", list("Bins() as WindowsPaperBinZRQ()")},
+      {"Resolutions", list("Resolutions() as WindowsResolutionZRQ()")},
+      {"FindPaper", find("FindPaper(Name as String) as Integer", "a4")},
+      {"FindBin", find("FindBin(Name as String) as Integer", "Cassette 2")},
+      {"Check",
+       [](FailureCases& t, HostObject caps, HostObject devMode) {
+         HostString report = t.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", devMode);
+         t.Host().Drop(report);
+         return report == nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    HostString name = Text("OfficeCap");
+    HostObject caps = Host().New(kCapabilities, kCapabilitiesConstructor, name, HostObject{});
+    Host().Drop(name);
+    HostObject devMode = Host().New("WindowsDeviceModeZRQ", "Constructor");
+    Host().Set<HostInteger>(devMode, "Fields", DM_PAPERSIZE);
+    Host().Set<HostInteger>(devMode, "PaperSize", 9999);
+    const size_t before = Host().AllocationSizes().size();
+    ASSERT_FALSE(c.call(*this, caps, devMode));
+    ASSERT_EQ(Raised(), "");
+    const int blocks = static_cast<int>(Host().AllocationSizes().size() - before);
+    ASSERT_GT(blocks, 0);
+    for (int n = 0; n < blocks; ++n) {
+      Host().LimitAllocations(n);
+      EXPECT_TRUE(c.call(*this, caps, devMode)) << n;
+      Host().LimitAllocations(std::nullopt);
+      EXPECT_EQ(Raised(), kOutOfMemory) << n;
+      EXPECT_FALSE(c.call(*this, caps, devMode)) << "afterwards, " << n;
+    }
+    Host().Drop(devMode);
+    Host().Drop(caps);
+  }
+}
+
+// The host cannot make the member's text: an object without a status of its own raises,
+// a printer says it in Lasterror; never a quiet nil.
+TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {
+  HostObject printer = NewPrinter("RawCap");
+  ASSERT_NE(printer, nullptr);
+  HostArray list = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(Host().Values().LiveArray(list, "test")->items.empty());
+  HostObject info = Host().Values().LiveArray(list, "test")->items[0];
+  const FailurePlan firstText{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"};
+  Host().Failures().Start(firstText);
+  EXPECT_EQ(Host().Call<HostString>(printer, "StatusText as String"), nullptr);
+  EXPECT_EQ(Lasterror(printer), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(Raised(), "");
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start(firstText);
+  EXPECT_EQ(Host().Get<HostString>(info, "StatusText"), nullptr);
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  Host().Drop(list);
+  Host().Drop(printer);
+}
+
+// A name the host cannot make is memory running out, never a missing name: GetDevNames gives
+// none of them, GetDefaultPrinter does not say "no default printer".
+TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
+  HostObject dialog = Host().New("WindowsPrintDialogZRQ", "Constructor");
+  HostString driver = Text("winspool"), device = Text("RawCap"), port = Text("CUPS:");
+  ASSERT_TRUE(Host().Call<HostBoolean>(
+      dialog, "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
+      driver, device, port, HostInteger{1}));
+  for (HostString t : {driver, device, port}) Host().Drop(t);
+  HostString names[3] = {};
+  HostInteger flags = -1;
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 2, false, "REALBuildStringWithEncoding"});
+  EXPECT_FALSE(Host().Call<HostBoolean>(
+      dialog,
+      "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref flags as "
+      "integer) as boolean",
+      &names[0], &names[1], &names[2], &flags));
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  EXPECT_THAT(names, ::testing::Each(nullptr));
+  EXPECT_EQ(flags, 0);
+  Host().Drop(dialog);
+
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"});
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  Host().LimitAllocations(0);
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), kOutOfMemory);
+}
+
+// A list the host refuses to grow is not handed out cut short: the listing gives an empty array
+// (it raises nothing), the printer's forms are nil with Lasterror set.
+TEST_F(FailureCases, ListsTheHostCannotGrowAreNotHandedOutCut) {
+  HostObject printer = NewPrinter("RawCap");
+  ASSERT_NE(printer, nullptr);
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 2, false, "PluginObjectArrayInsertProc"});
+  HostArray printers = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  ASSERT_NE(printers, nullptr);
+  EXPECT_THAT(Host().Values().LiveArray(printers, "test")->items, ::testing::IsEmpty());
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 50, false, "PluginObjectArrayInsertProc"});
+  HostArray forms = Host().Call<HostArray>(printer, "GetPrinterFormats as WindowsPageFormatZRQ()");
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(forms, nullptr);
+  EXPECT_EQ(Lasterror(printer), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(Raised(), "");
+  Host().Drop(printers);
+  Host().Drop(forms);
+  Host().Drop(printer);
 }
 
 // The members that word a status, check settings against the driver or explain a refused

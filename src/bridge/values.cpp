@@ -23,8 +23,8 @@ void RaiseMemoryBlockFailure(int64_t size) {
 
 HostArray NewObjectArray(int32_t upperBound) { return RuntimeArrayCreateSingleDimBoundedArray(4, upperBound); }
 
-void ObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
-  if (array) InsertThroughArrayProc(array, index, object);
+bool ObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
+  return array && InsertThroughArrayProc(array, index, object) != 0;
 }
 
 HostString VariantToString(HostObject variant) {
@@ -61,4 +61,8 @@ HostObject REALBuildMemoryblock(const void* bytes, int64_t size) {
 
 void DropObjects(HostObject* objects, size_t count) {
   for (size_t i = 0; i < count; ++i) REALUnlockObject(objects[i]);
+}
+
+void DropArray(HostArray array) {
+  if (array) REALUnlockObject(reinterpret_cast<HostObject>(array));
 }

@@ -10,12 +10,13 @@
 
 // A new one-dimensional array of objects (-1: empty), or nil when the host cannot make one.
 HostArray NewObjectArray(int32_t upperBound);
-// The array takes its own reference; the caller keeps its own.
-void ObjectArrayInsert(HostArray array, int32_t index, HostObject object);
+// The array takes its own reference; the caller keeps its own. False when the host could not
+// insert it (or there is no array).
+bool ObjectArrayInsert(HostArray array, int32_t index, HostObject object);
 
 // A new array of count objects made by make(i), all or none: when the host cannot make one of
-// them, whole is false and the array is empty (nil when not even that can be made). A list
-// with gaps or missing its end would pass for the whole list.
+// them, whole is false and the array is empty (nil when not even that can be made, or when the
+// host refused to insert one). A list with gaps or missing its end would pass for the whole list.
 template <typename Make>
 HostArray WholeObjectArray(size_t count, Make&& make, bool& whole);
 
@@ -29,6 +30,8 @@ HostObject NewMemoryBlock(int64_t size);
 HostObject REALBuildMemoryblock(const void* bytes, int64_t size);
 
 void DropObjects(HostObject* objects, size_t count);
+// Gives back the caller's reference to an array (the host counts arrays as objects).
+void DropArray(HostArray array);
 
 template <typename Make>
 HostArray WholeObjectArray(size_t count, Make&& make, bool& whole) {
@@ -48,7 +51,13 @@ HostArray WholeObjectArray(size_t count, Make&& make, bool& whole) {
     whole = false;
     return array;
   }
-  for (size_t i = 0; i < count; ++i) ObjectArrayInsert(array, static_cast<int32_t>(i), objects[i]);
+  size_t inserted = 0;
+  while (inserted < count && ObjectArrayInsert(array, static_cast<int32_t>(inserted), objects[inserted])) ++inserted;
   DropObjects(objects, count);
+  if (inserted < count) {
+    DropArray(array);
+    whole = false;
+    return nullptr;
+  }
   return array;
 }

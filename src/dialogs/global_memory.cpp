@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "bridge/encodings.h"
+#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -78,11 +82,19 @@ bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,
   if (!locked) return false;
   auto texts = ReadDeviceNames(locked.Data(), locked.Size());
   if (!texts) return false;
-  *driver = NameString(texts->driver);
-  *device = NameString(texts->device);
-  *output = NameString(texts->output);
+  const std::optional<std::u16string_view>* names[] = {&texts->driver, &texts->device, &texts->output};
+  HostString* slots[] = {driver, device, output};
+  bool whole = true;
+  for (size_t i = 0; i < std::size(slots); ++i) {
+    *slots[i] = NameString(*names[i]);
+    // A name the host could not make would pass for a record without it.
+    whole = whole && (*slots[i] || !*names[i] || (*names[i])->empty());
+  }
   *flags = texts->flags;
-  return true;
+  if (whole) return true;
+  ClearNameSlots(driver, device, output, flags);
+  RaiseOutOfMemory();
+  return false;
 }
 
 void FreeGlobal(HGLOBAL& block) {

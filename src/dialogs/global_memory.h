@@ -18,7 +18,8 @@ HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output
                          uint16_t flags);
 // Whether the block holds a device-names record; each name slot then receives a new string
 // (nil when the record has no such name), flags the default flag. The slots are the caller's
-// and are expected to be nil.
+// and are expected to be nil. A name the host cannot make leaves them all nil, flags 0, and
+// raises OutOfMemoryException.
 bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,
                         HostString* output, HostInteger* flags);
 

@@ -48,7 +48,7 @@ HostArray PrinterAllJobs(HostObject self) {
   }, kLastErrorAsLeft);
   if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
     PrinterCallFailed(printer, fetched.error);
-  if (!fetched) return NewObjectArray(-1);
+  if (!fetched) return EmptyPrinterList(printer);
   const auto* records = static_cast<const JOB_INFO_2W*>(fetched.block.Get());
   bool whole = false;
   HostArray jobs = WholeObjectArray(returned, [&](size_t i) { return JobFromRecord(records[i]); }, whole);

@@ -9,6 +9,7 @@
 #include "bridge/host_objects.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
+#include "bridge/values.h"
 #include "printers/created_dc.h"
 #include "printers/printer_handle.h"
 #include "runtime/host_functions.h"
@@ -56,6 +57,12 @@ void ReportPrinterList(PrinterData& printer, bool whole) {
     PrinterCallSucceeded(printer);
   else
     PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+}
+
+HostArray EmptyPrinterList(PrinterData& printer) {
+  HostArray list = NewObjectArray(-1);
+  if (!list) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+  return list;
 }
 
 HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded) {
@@ -122,13 +129,20 @@ HostBoolean PrinterDelete(HostObject self) {
   return ReportPrinterCall(printer, DeletePrinter(SpoolerHandle(printer)));
 }
 
+// No default printer is nil without an error; memory that ran out is the exception, never "no
+// default printer".
 HostString PrinterGetDefault() {
   DWORD size = 0;
   GetDefaultPrinterW(nullptr, &size);
   OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + kZeroTailBytes));
-  if (!buffer) return nullptr;
+  if (!buffer) {
+    RaiseOutOfMemory();
+    return nullptr;
+  }
   if (!GetDefaultPrinterW(static_cast<wchar_t*>(buffer.Get()), &size)) return nullptr;
-  return REALBuildUnicodeString(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
+  HostString name = REALBuildUnicodeString(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
+  if (!name && size > 1) RaiseOutOfMemory();
+  return name;
 }
 
 HostInteger PrinterSetDefault(HostString name) {

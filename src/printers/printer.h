@@ -34,6 +34,9 @@ inline void PrinterCallSucceeded(PrinterData& printer) { printer.Lasterror = 0; 
 HostObject PrinterCallResult(PrinterData& printer, HostObject result);
 // The same for a result list that the host could make whole or not.
 void ReportPrinterList(PrinterData& printer, bool whole);
+// The empty list of a call whose status is said already; nil with ERROR_NOT_ENOUGH_MEMORY when
+// the host cannot make even that.
+HostArray EmptyPrinterList(PrinterData& printer);
 // Records the outcome of a Windows call that returns a BOOL; call it right after that call.
 HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded);
 

@@ -168,7 +168,10 @@ HostArray NamedItems(const ClassDescriptor& item, const NamedList& list) {
 template <typename Make>
 HostArray ListOf(HostObject self, Make&& make) {
   HostArray items = nullptr;
-  AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver); });
+  if (!AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver); })) {
+    DropArray(items);
+    return nullptr;
+  }
   return items ? items : NewObjectArray(-1);
 }
 
@@ -209,11 +212,13 @@ HostArray ResolutionList(HostObject self) {
 HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCapabilities&)) {
   rbText wanted(name);
   HostInteger found = -1;
+  const wchar_t* wantedText = wanted.UTF16();
+  if (RaiseIfFailed({&wanted})) return found;
   AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) {
     NamedList entries = list(driver);
     for (size_t i = 0; i < entries.Count() && found == -1; ++i) {
       std::u16string_view entry = entries.Name(i);
-      if (CompareStringOrdinal(wanted.UTF16(), wanted.UTF16Length(), reinterpret_cast<const wchar_t*>(entry.data()),
+      if (CompareStringOrdinal(wantedText, wanted.UTF16Length(), reinterpret_cast<const wchar_t*>(entry.data()),
                                static_cast<int>(entry.size()), TRUE) == CSTR_EQUAL)
         found = entries.Id(i);
     }

@@ -66,10 +66,10 @@ HostArray PrinterGetForms(HostObject self) {
     // Level 2 not served: level 1, where even a size of 0 only leaves the status at -1.
     level = &kLevel1;
     fetched = FetchForms(printer, *level, returned);
-    if (fetched.failed == FetchStep::Size) return NewObjectArray(-1);
+    if (fetched.failed == FetchStep::Size) return EmptyPrinterList(printer);
   }
   if (fetched.failed == FetchStep::Record) PrinterCallFailed(printer, fetched.error);
-  if (!fetched) return NewObjectArray(-1);
+  if (!fetched) return EmptyPrinterList(printer);
   const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());
   bool whole = false;
   HostArray forms = WholeObjectArray(returned, [&](size_t i) { return level->make(records + i * level->recordSize); }, whole);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -33,10 +34,14 @@ HostArray ListPrinters(DWORD flags, const wchar_t* name) {
   HostArray list = NewObjectArray(-1);
   if (!records) return list;
   auto* record = static_cast<const PRINTER_INFO_2W*>(records.block.Get());
-  // The listing raises nothing: a printer whose object cannot be made is a nil element.
-  for (DWORD i = 0; i < returned; ++i) {
+  // The listing raises nothing: a printer whose object cannot be made is a nil element, and a
+  // list the host cannot grow is given as none rather than cut short.
+  for (DWORD i = 0; list && i < returned; ++i) {
     OwnedObject info(PrinterInfoFromRecord(record[i]));
-    ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get());
+    if (!ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get())) {
+      DropArray(list);
+      return NewObjectArray(-1);
+    }
   }
   return list;
 }
@@ -66,9 +71,13 @@ void InfoDestructor(HostObject self) {
   ReleaseField(info.DevMode);
 }
 
-// The listed state in words and as answers; computed from Status and AttributeFlags.
+// The listed state in words and as answers; computed from Status and AttributeFlags. The
+// object has no status of its own: words the host cannot make (there always are some) are
+// said by the exception.
 HostString StatusTextGetter(HostObject self, int32_t) {
-  return StatusWordsText(&PrinterStatusWords, static_cast<uint32_t>(Info(self).Status));
+  HostString text = StatusWordsText(&PrinterStatusWords, static_cast<uint32_t>(Info(self).Status));
+  if (!text) RaiseOutOfMemory();
+  return text;
 }
 HostBoolean IsOfflineGetter(HostObject self, int32_t) {
   const PrinterInfoData& info = Info(self);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/host_objects.h"
 #include "bridge/string_builders.h"
@@ -20,9 +21,13 @@ PrinterJobData& Data(HostObject self) { return *InstanceData<PrinterJobData>(sel
 int64_t SizeGetter(HostObject self, int32_t) { return Data(self).size; }
 void SizeSetter(HostObject self, int32_t, int64_t value) { Data(self).size = value; }
 
-// Status in words, computed from Status.
+// Status in words, computed from Status; words the host cannot make are said by the exception
+// (no bits are no words: "").
 HostString StatusTextGetter(HostObject self, int32_t) {
-  return StatusWordsText(&JobStatusWords, static_cast<uint32_t>(Data(self).status));
+  const auto status = static_cast<uint32_t>(Data(self).status);
+  HostString text = StatusWordsText(&JobStatusWords, status);
+  if (!text && status != 0) RaiseOutOfMemory();
+  return text;
 }
 
 void Destroy(HostObject self) {

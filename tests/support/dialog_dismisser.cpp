@@ -46,7 +46,7 @@ bool DialogDismisser::Dismissed() {
 }
 
 void DialogDismisser::Run() {
-  for (int i = 0; i < kPolls; ++i) {
+  for (int i = 0; i < kPolls && !abandoned_; ++i) {
     Sleep(kPollMs);
     HWND dialog = FindProcessDialog(owner_);
     if (!dialog) continue;

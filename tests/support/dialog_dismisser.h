@@ -31,6 +31,8 @@ class DialogDismisser {
 
   // Waits for the thread; then whether a dialog was seen and answered.
   bool Dismissed();
+  // After the modal call has returned without a dialog: stops waiting for one at once.
+  void Abandon() { abandoned_ = true; }
   // After Dismissed: the window that owned the dialog, and the texts of plan.reads in order.
   HWND DialogOwner() const { return dialogOwner_; }
   const std::vector<std::wstring>& ReadTexts() const { return readTexts_; }
@@ -41,6 +43,7 @@ class DialogDismisser {
   HWND owner_;
   DismissPlan plan_;
   std::atomic<bool> dismissed_{false};
+  std::atomic<bool> abandoned_{false};
   HWND dialogOwner_ = nullptr;
   std::vector<std::wstring> readTexts_;
   std::thread thread_;
