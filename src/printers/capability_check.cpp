@@ -7,10 +7,6 @@
 
 namespace {
 
-// The dmFields bits the check reads, as the layout names them.
-constexpr uint32_t kPaperSize = kDmPaperSize, kCopies = kDmCopies, kDefaultSource = kDmDefaultSource,
-                   kPrintQuality = kDmPrintQuality, kColor = kDmColor, kDuplex = kDmDuplex,
-                   kYResolution = kDmYResolution, kMediaType = kDmMediaType;
 // Values every printer takes: simplex, monochrome.
 constexpr int32_t kSimplex = 1, kDuplexVertical = 2, kDuplexHorizontal = 3, kMonochrome = 1, kColour = 2;
 
@@ -44,8 +40,8 @@ static_assert(7 * kLongestLine <= kCheckReportCapacity);
 void CheckResolution(const MarkedSettings& given, const MarkedSettings& defaults, const OfferedSettings& offered,
                      TextSink<char>& out) {
   // Negative qualities (draft to high) are generic levels each driver maps to one of its own.
-  if (!(given.fields & kPrintQuality) || given.printQuality <= 0) return;
-  const bool withY = (given.fields & kYResolution) && given.yResolution > 0;
+  if (!(given.fields & kDmPrintQuality) || given.printQuality <= 0) return;
+  const bool withY = (given.fields & kDmYResolution) && given.yResolution > 0;
   if (given.printQuality == defaults.printQuality && (!withY || given.yResolution == defaults.yResolution)) return;
   for (size_t i = 0; i < offered.resolutionCount; ++i) {
     const int32_t x = offered.resolutions[2 * i], y = offered.resolutions[2 * i + 1];
@@ -103,17 +99,17 @@ CheckReport UnofferedSettings(const MarkedSettings& given, const MarkedSettings&
       return (given.fields & bit) && value != defaultValue;
     };
     // Paper 0 asks for the custom size in dmPaperLength and dmPaperWidth: no list names it.
-    if (marked(kPaperSize, given.paper, defaults.paper) && given.paper != 0 && !offered.papers.Has(given.paper))
+    if (marked(kDmPaperSize, given.paper, defaults.paper) && given.paper != 0 && !offered.papers.Has(given.paper))
       Unoffered(out, "paper", given.paper);
-    if (marked(kDefaultSource, given.bin, defaults.bin) && !offered.bins.Has(given.bin)) Unoffered(out, "bin", given.bin);
-    if (marked(kDuplex, given.duplex, defaults.duplex) && given.duplex != kSimplex &&
+    if (marked(kDmDefaultSource, given.bin, defaults.bin) && !offered.bins.Has(given.bin)) Unoffered(out, "bin", given.bin);
+    if (marked(kDmDuplex, given.duplex, defaults.duplex) && given.duplex != kSimplex &&
         !(offered.duplex && (given.duplex == kDuplexVertical || given.duplex == kDuplexHorizontal)))
       Unoffered(out, "duplex", given.duplex);
-    if (marked(kColor, given.color, defaults.color) && given.color != kMonochrome &&
+    if (marked(kDmColor, given.color, defaults.color) && given.color != kMonochrome &&
         !(offered.color && given.color == kColour))
       Unoffered(out, "colour", given.color);
     const int64_t maxCopies = std::max<int64_t>(offered.maxCopies, 1);
-    if (marked(kCopies, given.copies, defaults.copies) && (given.copies < 1 || given.copies > maxCopies)) {
+    if (marked(kDmCopies, given.copies, defaults.copies) && (given.copies < 1 || given.copies > maxCopies)) {
       Begin(out, "copies", given.copies);
       out.Append(kNotOffered);
       out.Append(": at most ");
@@ -121,7 +117,7 @@ CheckReport UnofferedSettings(const MarkedSettings& given, const MarkedSettings&
       out.Append(kLineEnd);
     }
     CheckResolution(given, defaults, offered, out);
-    if (marked(kMediaType, given.mediaType, defaults.mediaType) && !offered.mediaTypes.Has(given.mediaType))
+    if (marked(kDmMediaType, given.mediaType, defaults.mediaType) && !offered.mediaTypes.Has(given.mediaType))
       Unoffered(out, "media type", given.mediaType);
   });
 }
