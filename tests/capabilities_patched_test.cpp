@@ -156,6 +156,44 @@ TEST_F(PatchedCapabilities, MinusOneGivesEmptyListsAndNoAndTheErrorWhenWindowsGi
   }
 }
 
+// Questions that fail with different codes, in the order they are asked: the first code is the
+// object's, neither a later one nor a later -1 without a code.
+TEST_F(PatchedCapabilities, TwoQuestionsFailingWithDifferentCodesLeaveTheFirstCode) {
+  struct Case {
+    const char* name;
+    const char* list;  // the list method that asks; the constructor when null
+    std::vector<std::pair<WORD, Answer>> answers;
+    DWORD first;
+  };
+  const Case cases[] = {
+      {"two numbers", nullptr,
+       {{DC_DUPLEX, Answer{-1, -1, {}, ERROR_NOT_SUPPORTED}}, {DC_COPIES, Answer{-1, -1, {}, ERROR_INVALID_PARAMETER}}},
+       ERROR_NOT_SUPPORTED},
+      {"a -1 without a code before and after", nullptr,
+       {{DC_COLORDEVICE, Answer{-1, -1, {}, 0}},
+        {DC_COLLATE, Answer{-1, -1, {}, ERROR_INVALID_PARAMETER}},
+        {DC_FIELDS, Answer{-1, -1, {}, ERROR_ACCESS_DENIED}},
+        {DC_DRIVER, Answer{-1, -1, {}, 0}}},
+       ERROR_INVALID_PARAMETER},
+      {"the IDs' size query, then the names'", "Bins() as WindowsPaperBinZRQ()",
+       {{DC_BINS, Answer{-1, -1, {}, ERROR_INVALID_DATA}}, {DC_BINNAMES, Answer{-1, -1, {}, ERROR_NOT_SUPPORTED}}},
+       ERROR_INVALID_DATA},
+      {"the IDs' second call, then the names'", "Papers() as WindowsPaperZRQ()",
+       {{DC_PAPERS, Answer{2, -1, {}, ERROR_GEN_FAILURE}}, {DC_PAPERNAMES, Answer{-1, -1, {}, ERROR_NOT_SUPPORTED}},
+        {DC_PAPERSIZE, Answer{-1, -1, {}, ERROR_INVALID_DATA}}},
+       ERROR_GEN_FAILURE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    patched_.answers.clear();
+    for (const auto& [capability, answer] : c.answers) patched_.answers[capability] = answer;
+    HostObject caps = Caps();
+    if (c.list) Host().Drop(Host().Call<HostArray>(caps, c.list));
+    EXPECT_EQ(Integer(caps, "Lasterror"), static_cast<HostInteger>(c.first));
+    Host().Drop(caps);
+  }
+}
+
 TEST_F(PatchedCapabilities, ListsWhoseLengthsDisagreeKeepTheShorterAndSaySo) {
   SetEnvironmentVariableA("ZRQDEBUG", "1");
   Start();
