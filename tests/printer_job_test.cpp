@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -108,6 +109,10 @@ struct JobSpooler {
   std::vector<JobRecord> arriving;
   // A job record that grows by this many bytes right after a size query (a longer status text).
   DWORD growsBy = 0;
+  // The code GetJobW fails with when given a buffer, the size query having answered.
+  DWORD recordError = 0;
+  // FirstJob and NoJobs of every EnumJobsW call.
+  std::vector<std::pair<DWORD, DWORD>> listed;
   std::vector<DWORD> bufferSizes;  // of every call, 0 for a size query
   std::vector<SentJob> sent;
   BOOL setAnswer = TRUE;
@@ -141,6 +146,12 @@ void QueueChangesAfter(LPBYTE buffer, DWORD size) {
 BOOL WINAPI GetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
   for (const JobRecord& job : spooler->jobs)
     if (job.JobId() == id && level == 2) {
+      if (buffer && spooler->recordError) {
+        QueueChangesAfter(buffer, size);
+        *needed = size;
+        SetLastError(spooler->recordError);
+        return FALSE;
+      }
       if (buffer && spooler->growsBy) {
         QueueChangesAfter(buffer, size);
         *needed = size + std::exchange(spooler->growsBy, 0);
@@ -158,14 +169,16 @@ BOOL WINAPI GetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE buffer, DWORD si
 
 BOOL WINAPI EnumJobsPatched(HANDLE, DWORD first, DWORD count, DWORD level, LPBYTE buffer, DWORD size,
                             LPDWORD needed, LPDWORD returned) {
+  spooler->listed.push_back({first, count});
   *returned = 0;
-  std::vector<const JobRecord*> jobs;
-  for (const JobRecord& job : spooler->jobs) jobs.push_back(&job);
-  if (first != 0 || count < jobs.size() || level != 2) {
+  if (level != 2) {
     *needed = 0;
-    SetLastError(ERROR_INVALID_PARAMETER);
+    SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
+  // As Windows: at most count jobs, from the one at queue position first (0 the first) on.
+  std::vector<const JobRecord*> jobs;
+  for (size_t i = first; i < spooler->jobs.size() && jobs.size() < count; ++i) jobs.push_back(&spooler->jobs[i]);
   const BOOL answer = Answer(jobs, buffer, size, needed);
   QueueChangesAfter(buffer, size);
   // A count from a failed call is not to be read: this one is wrong on purpose.
@@ -386,13 +399,56 @@ TEST_F(PrinterJobs, PatchedAllJobsGivesOneObjectPerRecordInOrder) {
     HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
     EXPECT_EQ(LastError(), 0);
     EXPECT_THAT(JobIds(jobs), ElementsAre(4, 9));
-    EXPECT_EQ(StringProperty(Host().Values().LiveArray(jobs, "test")->items[1], "Document"), "Quarterly report");
+    const std::vector<HostObject>& items = Host().Values().LiveArray(jobs, "test")->items;
+    if (items.size() == 2) {
+      EXPECT_EQ(StringProperty(items[1], "Document"), "Quarterly report");
+    }
     Host().Drop(jobs);
     if (arrives)
       EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, one, 2 * one));
     else
       EXPECT_THAT(patched.bufferSizes, ElementsAre(0u, 2 * one));
   }
+}
+
+// Wine's EnumJobsW lists nothing: the queue of three is patched in, and the list must begin
+// with the job at position 0.
+TEST_F(PrinterJobs, PatchedAllJobsListsTheQueueFromItsFirstJob) {
+  JobSpooler& patched = PatchSpooler();
+  for (DWORD id : {21u, 4u, 9u}) patched.jobs.emplace_back(id);
+  HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
+  EXPECT_EQ(LastError(), 0);
+  EXPECT_THAT(JobIds(jobs), ElementsAre(21, 4, 9));
+  Host().Drop(jobs);
+  ASSERT_FALSE(patched.listed.empty());
+  for (const auto& [first, count] : patched.listed) {
+    EXPECT_EQ(first, 0u);
+    EXPECT_GE(count, 3u);
+  }
+}
+
+// The size query answers and the call for the record fails: the member gives its failure value
+// with that call's code, and SetJob sends nothing.
+TEST_F(PrinterJobs, PatchedRecordCallFailingGivesItsCode) {
+  JobSpooler& patched = PatchSpooler();
+  HostObject job = FetchPatchedJob(17);
+  ASSERT_NE(job, nullptr);
+  for (DWORD code : {DWORD{ERROR_ACCESS_DENIED}, DWORD{ERROR_INVALID_HANDLE}, DWORD{ERROR_INSUFFICIENT_BUFFER}}) {
+    SCOPED_TRACE(code);
+    patched.recordError = code;
+    patched.bufferSizes.clear();
+    EXPECT_EQ(GetJob(17), nullptr);
+    EXPECT_EQ(LastError(), static_cast<int32_t>(code));
+    EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), SystemText(code));
+    EXPECT_FALSE(SetJob(17, job));
+    EXPECT_EQ(LastError(), static_cast<int32_t>(code));
+    EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), SystemText(code));
+    // Each member made both calls: the code is the second one's.
+    EXPECT_EQ(patched.bufferSizes.size(), 4u);
+    EXPECT_EQ(std::count(patched.bufferSizes.begin(), patched.bufferSizes.end(), 0u), 2);
+  }
+  EXPECT_TRUE(patched.sent.empty());
+  Host().Drop(job);
 }
 
 TEST_F(PrinterJobs, PatchedJobRecordThatGrowsBetweenTheCallsIsAskedAgain) {
