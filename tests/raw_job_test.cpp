@@ -748,14 +748,18 @@ struct ShortWrites {
   DWORD most;
   int failOnCall = 0;  // this call (from 1) fails with ERROR_NOT_READY
   int zeroOnCall = 0;  // this call succeeds without taking a byte
+  // This call passes all it is given on and claims overclaim bytes more (with DWORD wrap-around).
+  int overclaimOnCall = 0;
+  DWORD overclaim = 0;
   int calls = 0;
+  std::string passed{};  // the bytes handed on to Windows
   ImportPatch* writeFile = nullptr;
   ImportPatch* writePrinter = nullptr;
 };
 ShortWrites* shortWrites = nullptr;
 
 // Whether the patched call answers itself; otherwise count is what it passes on.
-bool ShortAnswer(DWORD& count, LPDWORD written, BOOL& answer) {
+bool ShortAnswer(const void* bytes, DWORD& count, LPDWORD written, BOOL& answer) {
   ++shortWrites->calls;
   if (shortWrites->calls == shortWrites->failOnCall) {
     SetLastError(ERROR_NOT_READY);
@@ -767,18 +771,26 @@ bool ShortAnswer(DWORD& count, LPDWORD written, BOOL& answer) {
     answer = TRUE;
     return true;
   }
-  count = std::min(count, shortWrites->most);
+  if (shortWrites->calls != shortWrites->overclaimOnCall) count = std::min(count, shortWrites->most);
+  shortWrites->passed.append(static_cast<const char*>(bytes), count);
   return false;
+}
+// What Windows answered, with the claim made larger on the chosen call.
+BOOL Claimed(DWORD count, LPDWORD written, BOOL answer) {
+  if (answer && shortWrites->calls == shortWrites->overclaimOnCall) *written = count + shortWrites->overclaim;
+  return answer;
 }
 BOOL WINAPI WriteFileShort(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
   BOOL answer;
-  if (ShortAnswer(count, written, answer)) return answer;
-  return shortWrites->writeFile->OriginalAs<decltype(&WriteFile)>()(file, bytes, count, written, overlapped);
+  if (ShortAnswer(bytes, count, written, answer)) return answer;
+  return Claimed(count, written,
+                 shortWrites->writeFile->OriginalAs<decltype(&WriteFile)>()(file, bytes, count, written, overlapped));
 }
 BOOL WINAPI WritePrinterShort(HANDLE printer, LPVOID bytes, DWORD count, LPDWORD written) {
   BOOL answer;
-  if (ShortAnswer(count, written, answer)) return answer;
-  return shortWrites->writePrinter->OriginalAs<decltype(&WritePrinter)>()(printer, bytes, count, written);
+  if (ShortAnswer(bytes, count, written, answer)) return answer;
+  return Claimed(count, written,
+                 shortWrites->writePrinter->OriginalAs<decltype(&WritePrinter)>()(printer, bytes, count, written));
 }
 
 class PatchedShortWrites : public RawJob {
@@ -841,6 +853,65 @@ TEST_F(PatchedShortWrites, AFailureOrNoProgressPartWayIsNeverSuccess) {
     EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
     DeleteFileW(Widen(*TakeText(file)).c_str());
     for (HostString t : {name, type}) Host().Drop(t);
+    Host().Drop(job);
+  }
+}
+
+// A port monitor or file system that claims to have written more than it was given has taken
+// what it was given, no more: the count is the data's, and no byte goes twice or is left out.
+TEST_F(PatchedShortWrites, AClaimOfMoreThanWasGivenCountsWhatWasGiven) {
+  struct Case {
+    const char* name;
+    DWORD most;
+    int overclaimOnCall;
+    DWORD overclaim;
+    int calls;
+  };
+  const std::string data = [] {
+    std::string bytes(5000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+  }();
+  const DWORD size = static_cast<DWORD>(data.size());
+  const Case cases[] = {
+      {"one byte more on the only call", size, 1, 1, 1},
+      {"2^31 more on the only call", size, 1, 0x80000000u, 1},
+      // 1000, then the other 4000 claimed as 2^32 - 500: counted whole it would wrap to 500.
+      {"after a short write, a claim that wraps past 2^32", 1000, 2, 0u - (size - 500), 2},
+  };
+  ShortWrites writes{0};
+  Patch(writes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writes.most = c.most;
+    writes.overclaimOnCall = c.overclaimOnCall;
+    writes.overclaim = c.overclaim;
+    writes.calls = 0;
+    writes.passed.clear();
+    HostObject job = NewJob();
+    ASSERT_TRUE(Open(job, "RawCap"));
+    ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+    EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, data), static_cast<HostInteger>(size));
+    ExpectStatus(job, 0);
+    EXPECT_EQ(writes.calls, c.calls);
+    EXPECT_TRUE(writes.passed == data) << writes.passed.size() << " bytes passed on";
+    EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+
+    writes.calls = 0;
+    writes.passed.clear();
+    const std::string path = TempFile("zrq-overclaim");
+    HostString name = Text("zrq-overclaim"), file = Text(path), type = Text("RAW");
+    ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
+    EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 1);
+    ExpectStatus(job, 0);
+    EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+    EXPECT_EQ(writes.calls, c.calls);
+    EXPECT_TRUE(writes.passed == data) << writes.passed.size() << " bytes passed on";
+    std::string arrived;
+    EXPECT_TRUE(spool_output::ReadFile(Widen(path), arrived));
+    EXPECT_TRUE(arrived == data) << arrived.size() << " bytes in the file";
+    DeleteFileW(Widen(path).c_str());
+    for (HostString t : {name, file, type}) Host().Drop(t);
     Host().Drop(job);
   }
 }
