@@ -9,6 +9,7 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,125 @@ TEST_F(WideInteger, SpoolerArgumentsBeyondThirtyTwoBitsAreRefused) {
   };
   EXPECT_GT(count(PRINTER_ENUM_LOCAL), 0u);
   EXPECT_EQ(count(kWide - 5 + PRINTER_ENUM_LOCAL), 0u);
+}
+
+// AddFormW's record as the plug-in handed it over.
+struct SentFormNumbers {
+  int calls = 0;
+  LONG width = 0, left = 0;
+};
+SentFormNumbers* sentForm = nullptr;
+BOOL WINAPI AddFormSeen(HANDLE, DWORD, LPBYTE record) {
+  const auto& r = *reinterpret_cast<const FORM_INFO_1W*>(record);
+  ++sentForm->calls;
+  sentForm->width = r.Size.cx;
+  sentForm->left = r.ImageableArea.left;
+  return TRUE;
+}
+
+// The number of the setup text's line key=, taking the text; none for no text.
+std::optional<int64_t> SetupNumber(SimHost& host, HostString text, const char* key) {
+  if (!text) return std::nullopt;
+  const std::string bytes = host.Values().LiveString(text, "test")->bytes;
+  host.Drop(text);
+  const std::string line = std::string("\r\n") + key + "=";
+  const size_t at = bytes.find(line);
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoll(bytes.substr(at + line.size()));
+}
+
+// Members whose value goes to a signed 32-bit field take its whole range, INT32_MIN included,
+// and refuse on x86-64 the Integers just beyond it, as their pages say: SetupString gives nil,
+// the area setter keeps the old value, AddForm gives False with Lasterror -1 and sends nothing.
+// AddFormW is patched to see the record.
+TEST_F(WideInteger, PatchedSignedThirtyTwoBitFieldsTakeTheirWholeRangeAndNothingBeyond) {
+  LoadPlugin();
+  SentFormNumbers sent;
+  sentForm = &sent;
+  ASSERT_TRUE(Host().PatchImport("winspool.drv", "AddFormW", reinterpret_cast<void*>(&AddFormSeen)).Active());
+  HostString queue = Host().Values().NewString("RawCap", host_encoding::kUTF8);
+  HostObject printer =
+      Host().New("WindowsPrinterZRQ", "Constructor(PrinterName as string, admin as boolean = false)", queue, HostBoolean{0});
+  Host().Drop(queue);
+  HostObject mode = Host().New(kDeviceMode, "Constructor");
+  // Each member given the value: what reached the setup text or the Windows record, or nothing
+  // when the member refused it.
+  struct Member {
+    const char* name;
+    std::optional<int64_t> (*reach)(SimHost&, HostObject printer, HostObject mode, HostInteger value);
+  };
+  const Member members[] = {
+      {"SetupString(Margin)",
+       [](SimHost& host, HostObject, HostObject mode, HostInteger value) {
+         return SetupNumber(host, host.Call<HostString>(mode, "SetupString(Margin as Integer = 2500) as string", value),
+                        "MarginBottom");
+       }},
+      {"SetupString(..., PageSetupFlags)",
+       [](SimHost& host, HostObject, HostObject mode, HostInteger value) {
+         return SetupNumber(host,
+                        host.Call<HostString>(
+                            mode,
+                            "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as "
+                            "integer, MaxHorizontalResolution as integer, MaxVerticalResolution as integer, "
+                            "MarginLeft as integer = 2500, MarginRight as integer = 2500, MarginTop as integer = "
+                            "2500, MarginBottom as integer = 2500, MinMarginLeft as integer = 0, MinMarginRight as "
+                            "integer = 0, MinMarginTop as integer = 0, MinMarginBottom as integer = 0, "
+                            "PageSetupFlags as integer = 8) as string",
+                            HostInteger{96}, HostInteger{96}, HostInteger{72}, HostInteger{72}, HostInteger{1},
+                            HostInteger{2}, HostInteger{3}, HostInteger{4}, HostInteger{5}, HostInteger{6},
+                            HostInteger{7}, HostInteger{8}, value),
+                        "PageSetupFlags");
+       }},
+      {"ImageableAreaLeft, then AddForm",
+       [](SimHost& host, HostObject printer, HostObject, HostInteger value) -> std::optional<int64_t> {
+         HostObject form = host.New(kPageFormat);
+         host.Set<HostInteger>(form, "ImageableAreaLeft", 10);
+         host.Set<HostInteger>(form, "ImageableAreaLeft", value);
+         const HostInteger kept = host.Get<HostInteger>(form, "ImageableAreaLeft");
+         const int calls = sentForm->calls;
+         const bool added = host.Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", form);
+         host.Drop(form);
+         if (kept != value) {
+           EXPECT_EQ(kept, 10) << "a refused edge leaves the area as it was";
+           return std::nullopt;
+         }
+         if (!added || sentForm->calls != calls + 1) return std::nullopt;
+         return sentForm->left;
+       }},
+      {"SizeWidth through AddForm",
+       [](SimHost& host, HostObject printer, HostObject, HostInteger value) -> std::optional<int64_t> {
+         HostObject form = host.New(kPageFormat);
+         host.Set<HostInteger>(form, "SizeWidth", value);
+         const int calls = sentForm->calls;
+         const bool added = host.Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", form);
+         const HostInteger lastError = host.Get<HostInteger>(printer, "Lasterror");
+         host.Drop(form);
+         if (added) return sentForm->calls == calls + 1 ? std::optional<int64_t>(sentForm->width) : std::nullopt;
+         EXPECT_EQ(lastError, -1);
+         EXPECT_EQ(sentForm->calls, calls) << "a refused form goes nowhere";
+         return std::nullopt;
+       }},
+  };
+  struct Value {
+    int64_t value;
+    bool accepted;
+  };
+  std::vector<Value> values = {{INT32_MIN, true}, {INT32_MIN + 1, true}, {-1, true}, {INT32_MAX, true}};
+  if (k64Bit)
+    values.insert(values.end(), {{int64_t{INT32_MIN} - 1, false}, {int64_t{INT32_MAX} + 1, false},
+                                 {int64_t{UINT32_MAX}, false}, {INT64_MIN, false}});
+  for (const Member& member : members)
+    for (const Value& v : values) {
+      SCOPED_TRACE(std::string(member.name) + " given " + std::to_string(v.value));
+      const std::optional<int64_t> reached = member.reach(Host(), printer, mode, static_cast<HostInteger>(v.value));
+      if (v.accepted)
+        EXPECT_EQ(reached, v.value);
+      else
+        EXPECT_EQ(reached, std::nullopt);
+    }
+  Host().Drop(mode);
+  Host().Drop(printer);
+  sentForm = nullptr;
 }
 
 // A raw job whose JobID the program set beyond 32 bits is neither scheduled nor deleted as the
