@@ -2,6 +2,9 @@
 #   builds each probe (a file of one layer that includes another layer's header) and fails when
 #   one the layer may not see builds, fails for another reason than its planted include, or when
 #   one it may see does not build.
+# cmake -DBUILD=<build folder> -DPROBES=<target>:<case>:<builds|fails>,... -DFAILURE=<text> -P layer_rules.cmake
+#   the same for probes of another check: a probe fails as expected only with the text in the
+#   compiler's output, so that an unrelated compile error does not pass.
 # cmake -DRULES=<include_rules.cmake> -DESCAPES=<folder> -P layer_rules.cmake
 #   fails unless the include rules refuse the folder and name each of its include lines.
 set(wrong "")
@@ -33,20 +36,25 @@ foreach(probe ${PROBES})
   list(GET probe 2 expected)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${target}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(FIND "${out}" "${header}: No such file or directory" missing)
+  if(DEFINED FAILURE)
+    set(reason "${FAILURE}")
+  else()
+    set(reason "${header}: No such file or directory")
+  endif()
+  string(FIND "${out}" "${reason}" refused)
   if(result EQUAL 0)
     set(got builds)
-  elseif(NOT missing EQUAL -1)
+  elseif(NOT refused EQUAL -1)
     set(got fails)
   else()
     set(got "fails for another reason")
   endif()
   message(STATUS "${target} (${header}): ${got}")
   if(NOT got STREQUAL expected)
-    string(APPEND wrong "\n  ${target} includes ${header}: ${got}, expected: ${expected}\n${out}")
+    string(APPEND wrong "\n  ${target} (${header}): ${got}, expected: ${expected}\n${out}")
   endif()
 endforeach()
 
 if(wrong)
-  message(FATAL_ERROR "Layer rules broken:${wrong}")
+  message(FATAL_ERROR "Compile rules broken:${wrong}")
 endif()
