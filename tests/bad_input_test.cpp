@@ -626,7 +626,7 @@ class NilHostObjects : public HostTest {
 
 struct NilCase {
   const char* member;
-  std::function<std::string(NilHostObjects&)> call;
+  std::function<std::string(NilHostObjects&, HostObject printer)> call;  // printer: PDF, opened
   const char* result;
   const char* raised;
 };
@@ -638,18 +638,18 @@ constexpr char kOnPrinter[] = "WindowsPrinterZRQ";
 TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
   const NilCase cases[] = {
       {"WinEndPageZRQ",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          return t.Boolean(t.Host().CallModule<HostBoolean>(kExtensions, "WinEndPageZRQ(extends ref as Graphics) as boolean", kNil));
        },
        "False", ""},
       {"WinStartPageZRQ",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          return t.Boolean(
              t.Host().CallModule<HostBoolean>(kExtensions, "WinStartPageZRQ(extends ref as Graphics) as boolean", kNil));
        },
        "False", ""},
       {"WinApplyDevModeZRQ",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          HostObject devMode = t.Host().New("WindowsDeviceModeZRQ", "Constructor");
          const HostBoolean applied = t.Host().CallModule<HostBoolean>(
              kExtensions, "WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean", kNil,
@@ -659,20 +659,20 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
        },
        "False", ""},
       {"WindowsGraphicsInfoZRQ",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          return t.Described(t.Host().CallModule<HostObject>(
              kExtensions, "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ", kNil));
        },
        "nil", ""},
       {"WindowsDeviceModeZRQ.FromRawData(memoryblock)",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          return t.Described(t.Host().CallShared<HostObject>(
              "WindowsDeviceModeZRQ", "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ",
              kNil));
        },
        "nil", ""},
       {"WindowsPrinterInfoZRQ.Printers(flags, nil)",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          HostArray named = t.Host().CallShared<HostArray>(
              "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
              HostInteger{PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS}, kNil);
@@ -685,47 +685,38 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
        },
        "the local printers", ""},
       {"SetPrinterSettings",
-       [](NilHostObjects& t) {
-         HostObject printer = t.OpenPdf();
+       [](NilHostObjects& t, HostObject printer) {
          const std::string stored = t.Boolean(t.Host().Call<HostBoolean>(
              printer, "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", kNil));
          const std::string result = stored + t.Lasterror(printer);
-         t.Host().Drop(printer);
          return result;
        },
        "False, Lasterror -1", ""},
       {"AddForm",
-       [](NilHostObjects& t) {
-         HostObject printer = t.OpenPdf();
+       [](NilHostObjects& t, HostObject printer) {
          const std::string result =
              t.Boolean(t.Host().Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", kNil));
-         t.Host().Drop(printer);
          return result;
        },
        "False", "NilObjectException: form is nil"},
       {"SetForm",
-       [](NilHostObjects& t) {
-         HostObject printer = t.OpenPdf();
+       [](NilHostObjects& t, HostObject printer) {
          HostString name = t.Text("A4");
          const std::string result = t.Boolean(
              t.Host().Call<HostBoolean>(printer, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, kNil));
          t.Host().Drop(name);
-         t.Host().Drop(printer);
          return result;
        },
        "False", "NilObjectException: form is nil"},
       {"SetJob",
-       [](NilHostObjects& t) {
-         HostObject printer = t.OpenPdf();
+       [](NilHostObjects& t, HostObject printer) {
          const std::string result = t.Boolean(t.Host().Call<HostBoolean>(
              printer, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean", HostInteger{1}, kNil));
-         t.Host().Drop(printer);
          return result;
        },
        "False", "NilObjectException: job is nil"},
       {"DocumentProperties(nil, out, False, nil)",
-       [](NilHostObjects& t) {
-         HostObject printer = t.OpenPdf();
+       [](NilHostObjects& t, HostObject printer) {
          HostObject output = nullptr;
          const HostInteger answer = t.Host().Call<HostInteger>(
              printer,
@@ -734,24 +725,21 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
              kNil, &output, HostBoolean{0}, kNil);
          std::string result = std::to_string(answer) + ", " + t.Described(output);
          result += t.Lasterror(printer);
-         t.Host().Drop(printer);
          return result;
        },
        "1, WindowsDeviceModeZRQ, Lasterror 0", ""},
       {"Capabilities(nil)",
-       [](NilHostObjects& t) {
-         HostObject printer = t.OpenPdf();
+       [](NilHostObjects& t, HostObject printer) {
          HostObject caps = t.Host().Call<HostObject>(
              printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", kNil);
          std::string result = t.Lasterror(printer);
          result += caps ? t.Lasterror(caps) : ", no object";
          t.Host().Drop(caps);
-         t.Host().Drop(printer);
          return result;
        },
        ", Lasterror 0, Lasterror 0", ""},
       {"WindowsPrinterCapabilitiesZRQ.Check(nil)",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          HostString name = t.Text("PDF");
          HostObject caps = t.Host().New("WindowsPrinterCapabilitiesZRQ",
                                         "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", name, kNil);
@@ -765,7 +753,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
        },
        ", Lasterror 0, \"\"", "NilObjectException: DevMode is nil"},
       {"WindowsPrintDialogZRQ.DevMode = nil",
-       [](NilHostObjects& t) {
+       [](NilHostObjects& t, HostObject) {
          HostObject dialog = t.Host().New("WindowsPrintDialogZRQ", "Constructor");
          t.Host().Set<HostObject>(dialog, "DevMode", kNil);
          const std::string result = t.Described(t.Host().Get<HostObject>(dialog, "DevMode"));
@@ -777,7 +765,10 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
   std::set<std::string> seen;
   for (const NilCase& c : cases) {
     SCOPED_TRACE(c.member);
-    EXPECT_EQ(c.call(*this), c.result);
+    HostObject printer = OpenPdf();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(c.call(*this, printer), c.result);
+    Host().Drop(printer);
     EXPECT_EQ(Raised(), c.raised);
     for (const std::string& problem : Host().Problems())
       if (seen.insert(problem).second) ADD_FAILURE() << "host: " << problem;
