@@ -53,12 +53,12 @@ HostObjectImpl* LiveBlock(HostObject block, const char* operation) {
 }
 
 void* BlockPointer(HostObject block) {
-  auto* live = block ? LiveBlock(block, "memoryBlockGetPtr") : nullptr;
+  auto* live = LiveBlock(block, "memoryBlockGetPtr");
   return live && SimHost::Current().Config().memoryBlockPointers ? live->Data() : nullptr;
 }
 
 HostInteger BlockSize(HostObject block) {
-  auto* live = block ? LiveBlock(block, "memoryBlockGetSize") : nullptr;
+  auto* live = LiveBlock(block, "memoryBlockGetSize");
   return live ? static_cast<HostInteger>(live->dataSize) : 0;
 }
 

@@ -72,14 +72,13 @@ HostClassRef ObjectType(const char* name) {
 }
 
 HostBoolean ObjectIsa(HostObject object, HostClassRef type) {
-  if (!object || !type) return 0;
   auto* live = SimHost::Current().Values().LiveObject(object, "RuntimeObjectIsa");
-  return live && live->cls->IsA(type) ? 1 : 0;
+  return live && type && live->cls->IsA(type) ? 1 : 0;
 }
 
 void* LoadObjectMethod(HostObject object, const char* declaration) {
-  if (!object || !declaration) return nullptr;
   auto* live = SimHost::Current().Values().LiveObject(object, "REALLoadObjectMethod");
+  if (!declaration) return nullptr;
   if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALLoadObjectMethod")) return nullptr;
   return live ? live->cls->FindMethod(declaration) : nullptr;
 }

@@ -184,11 +184,16 @@ std::vector<std::string> HostGraphics::Problems() const {
 
 void* HostGraphics::GraphicsDC(HostObject graphics) {
   HostGraphics& self = Graphics();
-  if (!graphics) return nullptr;
+  if (!graphics) {
+    self.report_("REALGraphicsDC: nil Graphics");
+    return nullptr;
+  }
   Surface* surface = self.Find(graphics, "REALGraphicsDC");
   if (!surface || !surface->dc) return nullptr;
   if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALGraphicsDC")) return nullptr;
-  ++surface->lent;
+  // A runtime without REALGraphicsReleaseDC (2014r2.1) lends nothing: the DC stays the
+  // Graphics' own for its whole life, and nothing is to be given back.
+  if (!SimHost::Current().Config().missing.count("REALGraphicsReleaseDC")) ++surface->lent;
   self.calls_.push_back("DC #" + std::to_string(graphics->serial));
   return surface->dc;
 }

@@ -1,6 +1,7 @@
 // The host's Graphics and Picture objects, each backed by a real device context: a printer
 // page, a picture's bitmap, a window's client area, or none at all. The DC of a Graphics is
-// lent to the plug-in with REALGraphicsDC and must come back with REALGraphicsReleaseDC.
+// lent to the plug-in with REALGraphicsDC and must come back with REALGraphicsReleaseDC; a host
+// configured without REALGraphicsReleaseDC lends nothing, as the runtimes before it did not.
 #pragma once
 
 #include <windows.h>

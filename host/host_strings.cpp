@@ -119,34 +119,28 @@ HostString BuildStringWithEncoding(const void* bytes, int32_t count, uint32_t en
   return s;
 }
 
-void LockString(HostString s) {
-  if (s) Values().Retain(s, "REALLockString");
-}
+// Nil is a fault here too: the plug-in has no reason to hand it over.
+void LockString(HostString s) { Values().Retain(s, "REALLockString"); }
 
-void UnlockString(HostString s) {
-  if (s) Values().Release(s, "REALUnlockString");
-}
+void UnlockString(HostString s) { Values().Release(s, "REALUnlockString"); }
 
 uint32_t GetStringEncoding(HostString s) {
-  if (!s) return host_encoding::kUnknown;
   auto* live = Values().LiveString(s, "REALGetStringEncoding");
   return live ? live->encoding : host_encoding::kUnknown;
 }
 
 void SetStringEncoding(HostString s, uint32_t encoding) {
   SimHost::Current().CountCall("REALSetStringEncoding");
-  if (auto* live = s ? Values().LiveString(s, "REALSetStringEncoding") : nullptr)
+  if (auto* live = Values().LiveString(s, "REALSetStringEncoding"))
     live->encoding = encoding;
 }
 
 const char* GetCString(HostString s) {
-  if (!s) return nullptr;
   auto* live = Values().LiveString(s, "StringGetCString");
   return live ? live->bytes.c_str() : nullptr;
 }
 
 HostInteger LenB(HostString s) {
-  if (!s) return 0;
   auto* live = Values().LiveString(s, "LenB");
   return live ? static_cast<HostInteger>(live->bytes.size()) : 0;
 }
@@ -162,7 +156,6 @@ void* LoadGlobalMethod(const char* module, const char* declaration) {
 HostString ConvertString(HostString s, uint32_t encoding) {
   SimHost::Current().CountCall("REALConvertString");
   if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALConvertString")) return nullptr;
-  if (!s) return nullptr;
   auto* live = Values().LiveString(s, "REALConvertString");
   std::string converted;
   if (!live || !ConvertHostText(live->bytes, live->encoding, encoding, converted)) return nullptr;
@@ -179,7 +172,7 @@ HostBoolean GetStringData(HostString s, uint32_t encoding, host_record::StringDa
     host.AddProblem("PluginGetStringData: no record");
     return 0;
   }
-  auto* live = s ? Values().LiveString(s, "PluginGetStringData") : nullptr;
+  auto* live = Values().LiveString(s, "PluginGetStringData");
   std::string converted;
   if (!live || !ConvertHostText(live->bytes, live->encoding, encoding, converted)) return 0;
   const size_t length = converted.size();

@@ -125,6 +125,10 @@ HostArray HostValues::NewArray(HostInteger count) {
 }
 
 ValueHeader* HostValues::Live(const void* handle, ValueKind kind, const char* operation) {
+  if (!handle) {
+    ReportNil(operation, KindName(kind));
+    return nullptr;
+  }
   // The handle is looked up as an address first: a stray pointer is never dereferenced.
   ValueHeader* value = Known(handle);
   if (!value) {
@@ -154,7 +158,12 @@ HostArrayImpl* HostValues::LiveArray(HostArray a, const char* operation) {
   return static_cast<HostArrayImpl*>(Live(a, ValueKind::Array, operation));
 }
 
+void HostValues::ReportNil(const char* operation, const char* what) {
+  report_(std::string(operation) + ": nil " + what + " (the runtime reads through it and faults)");
+}
+
 void HostValues::Retain(const void* handle, const char* operation) {
+  if (!handle) return ReportNil(operation, "value");
   ValueHeader* value = Known(handle);
   if (!value) {
     report_(std::string(operation) + ": not a value of this host");
@@ -168,6 +177,7 @@ void HostValues::Retain(const void* handle, const char* operation) {
 }
 
 void HostValues::Release(const void* handle, const char* operation) {
+  if (!handle) return ReportNil(operation, "value");
   ValueHeader* value = Known(handle);
   if (!value) {
     report_(std::string(operation) + ": not a value of this host");
@@ -222,13 +232,10 @@ std::vector<std::string> HostValues::Leaks() const {
 // The host functions of this file, called by the plug-in.
 namespace {
 
-void LockObject(HostObject o) {
-  if (o) Values().Retain(o, "REALLockObject");
-}
+// Nil is a fault here too: the plug-in has no reason to hand it over.
+void LockObject(HostObject o) { Values().Retain(o, "REALLockObject"); }
 
-void UnlockObject(HostObject o) {
-  if (o) Values().Release(o, "REALUnlockObject");
-}
+void UnlockObject(HostObject o) { Values().Release(o, "REALUnlockObject"); }
 
 HostArray CreateArray(int32_t type, HostInteger upperBound) {
   if (type != 4) {
@@ -240,26 +247,41 @@ HostArray CreateArray(int32_t type, HostInteger upperBound) {
   return Values().NewArray(upperBound + 1);
 }
 
-int32_t InsertIntoArray(HostArray array, HostInteger index, HostObject object) {
+// The runtime's insertion routine is void: what the plug-in finds in the result register is
+// whatever was left there. This one leaves a value that changes from call to call and is never
+// 0 or 1, so that a plug-in reading it as a result fails its tests.
+HostInteger LeftInResultRegister() {
+  static uint32_t left = 0x10069810;
+  left += 0x10004;  // bit 1 stays clear: with it set below, no two calls in a row agree
+  return static_cast<HostInteger>(left | 2u);
+}
+
+HostInteger InsertIntoArray(HostArray array, HostInteger index, HostObject object) {
   auto* live = Values().LiveArray(array, "array insertion");
-  if (!live) return 0;
+  if (!live) return LeftInResultRegister();
   if (index < 0 || static_cast<size_t>(index) > live->items.size()) {
     SimHost::Current().AddProblem("array insertion: index " + std::to_string(index) +
                                   " outside 0.." + std::to_string(live->items.size()));
-    return 0;
+    return LeftInResultRegister();
   }
-  if (object && !Values().LiveObject(object, "array insertion")) return 0;
-  // Growing the array needs memory: an insertion can fail as well.
-  if (SimHost::Current().Failures().Fails(FailureKind::Host, "PluginObjectArrayInsertProc")) return 0;
+  if (object && !Values().LiveObject(object, "array insertion")) return LeftInResultRegister();
+  // Growing the array needs memory: an insertion can fail as well, and says nothing.
+  if (SimHost::Current().Failures().Fails(FailureKind::Host, "PluginObjectArrayInsertProc"))
+    return LeftInResultRegister();
   if (object) Values().Retain(object, "array insertion");
   live->items.insert(live->items.begin() + index, object);
-  return 1;
+  return LeftInResultRegister();
 }
 
-using InsertRoutine = int32_t (*)(HostArray, HostInteger, HostObject);
+using InsertRoutine = HostInteger (*)(HostArray, HostInteger, HostObject);
 
 InsertRoutine InsertRoutineFor(HostArray array) {
   return Values().LiveArray(array, "PluginObjectArrayInsertProc") ? &InsertIntoArray : nullptr;
+}
+
+HostInteger UpperBound(HostArray array) {
+  auto* live = Values().LiveArray(array, "RuntimeUBound");
+  return live ? static_cast<HostInteger>(live->items.size()) - 1 : -1;
 }
 
 HostBoolean GetIntegerProperty(HostObject o, const char* name, HostInteger* value) {
@@ -311,6 +333,7 @@ void HostValues::AddFunctions(HostFunctionTable& table) {
   table["RuntimeArrayCreateSingleDimBoundedArray"] = reinterpret_cast<void*>(&CreateArray);
   table["PluginObjectArrayInsertProc"] = reinterpret_cast<void*>(&InsertRoutineFor);
   table["RuntimeArrayDirectGetInsertProc"] = reinterpret_cast<void*>(&InsertRoutineFor);
+  table["RuntimeUBound"] = reinterpret_cast<void*>(&UpperBound);
   table["REALGetPropValueInteger"] = reinterpret_cast<void*>(&GetIntegerProperty);
   table["REALGetPropValueInt"] = reinterpret_cast<void*>(&GetIntegerProperty);
   table["REALSetPropValueInteger"] = reinterpret_cast<void*>(&SetIntegerProperty);

@@ -105,6 +105,7 @@ class HostValues {
  private:
   ValueHeader* Known(const void* handle) const;
   ValueHeader* Live(const void* handle, ValueKind kind, const char* operation);
+  void ReportNil(const char* operation, const char* what);
   template <typename T>
   T* Adopt(std::unique_ptr<T> value);
   void Died(ValueHeader* value);

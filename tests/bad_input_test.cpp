@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -590,5 +591,188 @@ TEST_P(BadInputSweep, EveryMemberSurvivesNativeAllocationsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, BadInputSweep, ::testing::Values(2021.03, 3000.0));
+
+// Nil where a member takes a host object: the documented result, and nothing nil handed to
+// the host (the runtime reads through the handle and faults; the host reports it here). On a
+// host of 2021.03 the Graphics methods are extends-methods, called with the nil Graphics itself.
+class NilHostObjects : public HostTest {
+ public:
+  void SetUp() override { LoadPlugin({.version = 2021.03}); }
+
+  using HostTest::Host;
+  HostString Text(std::string_view bytes) { return Host().Values().NewString(bytes, host_encoding::kUTF8); }
+  HostObject OpenPdf() {
+    HostString name = Text("PDF");
+    HostObject printer = Host().CallShared<HostObject>(
+        "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name,
+        HostBoolean{0});
+    Host().Drop(name);
+    return printer;
+  }
+  static std::string Boolean(HostBoolean b) { return b ? "True" : "False"; }
+  std::string Lasterror(HostObject o) { return ", Lasterror " + std::to_string(Host().Get<HostInteger>(o, "Lasterror")); }
+  // "nil", or the object's class; the reference is given back.
+  std::string Described(const void* value) {
+    if (!value) return "nil";
+    std::string what = Host().Values().LiveObject(static_cast<HostObject>(const_cast<void*>(value)), "test")->cls->name;
+    Host().Drop(value);
+    return what;
+  }
+  size_t Count(HostArray list) {
+    auto* live = Host().Values().LiveArray(list, "test");
+    return live ? live->items.size() : 0;
+  }
+};
+
+struct NilCase {
+  const char* member;
+  std::function<std::string(NilHostObjects&, HostObject printer)> call;  // printer: PDF, opened
+  const char* result;
+  const char* raised;
+};
+
+constexpr HostObject kNil = nullptr;
+constexpr char kExtensions[] = "GraphicsWinPrintZRQExtensionZRQ";
+constexpr char kOnPrinter[] = "WindowsPrinterZRQ";
+
+TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
+  const NilCase cases[] = {
+      {"WinEndPageZRQ",
+       [](NilHostObjects& t, HostObject) {
+         return t.Boolean(t.Host().CallModule<HostBoolean>(kExtensions, "WinEndPageZRQ(extends ref as Graphics) as boolean", kNil));
+       },
+       "False", ""},
+      {"WinStartPageZRQ",
+       [](NilHostObjects& t, HostObject) {
+         return t.Boolean(
+             t.Host().CallModule<HostBoolean>(kExtensions, "WinStartPageZRQ(extends ref as Graphics) as boolean", kNil));
+       },
+       "False", ""},
+      {"WinApplyDevModeZRQ",
+       [](NilHostObjects& t, HostObject) {
+         HostObject devMode = t.Host().New("WindowsDeviceModeZRQ", "Constructor");
+         const HostBoolean applied = t.Host().CallModule<HostBoolean>(
+             kExtensions, "WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean", kNil,
+             devMode);
+         t.Host().Drop(devMode);
+         return t.Boolean(applied);
+       },
+       "False", ""},
+      {"WindowsGraphicsInfoZRQ",
+       [](NilHostObjects& t, HostObject) {
+         return t.Described(t.Host().CallModule<HostObject>(
+             kExtensions, "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ", kNil));
+       },
+       "nil", ""},
+      {"WindowsDeviceModeZRQ.FromRawData(memoryblock)",
+       [](NilHostObjects& t, HostObject) {
+         return t.Described(t.Host().CallShared<HostObject>(
+             "WindowsDeviceModeZRQ", "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+             kNil));
+       },
+       "nil", ""},
+      {"WindowsPrinterInfoZRQ.Printers(flags, nil)",
+       [](NilHostObjects& t, HostObject) {
+         HostArray named = t.Host().CallShared<HostArray>(
+             "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
+             HostInteger{PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS}, kNil);
+         HostArray local =
+             t.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+         const bool same = named && t.Count(named) > 0 && t.Count(named) == t.Count(local);
+         t.Host().Drop(named);
+         t.Host().Drop(local);
+         return std::string(same ? "the local printers" : "another list");
+       },
+       "the local printers", ""},
+      {"SetPrinterSettings",
+       [](NilHostObjects& t, HostObject printer) {
+         const std::string stored = t.Boolean(t.Host().Call<HostBoolean>(
+             printer, "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", kNil));
+         const std::string result = stored + t.Lasterror(printer);
+         return result;
+       },
+       "False, Lasterror -1", ""},
+      {"AddForm",
+       [](NilHostObjects& t, HostObject printer) {
+         const std::string result =
+             t.Boolean(t.Host().Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", kNil));
+         return result;
+       },
+       "False", "NilObjectException: form is nil"},
+      {"SetForm",
+       [](NilHostObjects& t, HostObject printer) {
+         HostString name = t.Text("A4");
+         const std::string result = t.Boolean(
+             t.Host().Call<HostBoolean>(printer, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, kNil));
+         t.Host().Drop(name);
+         return result;
+       },
+       "False", "NilObjectException: form is nil"},
+      {"SetJob",
+       [](NilHostObjects& t, HostObject printer) {
+         const std::string result = t.Boolean(t.Host().Call<HostBoolean>(
+             printer, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean", HostInteger{1}, kNil));
+         return result;
+       },
+       "False", "NilObjectException: job is nil"},
+      {"DocumentProperties(nil, out, False, nil)",
+       [](NilHostObjects& t, HostObject printer) {
+         HostObject output = nullptr;
+         const HostInteger answer = t.Host().Call<HostInteger>(
+             printer,
+             "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
+             "Prompt as boolean = false, parent as window = nil) as integer",
+             kNil, &output, HostBoolean{0}, kNil);
+         std::string result = std::to_string(answer) + ", " + t.Described(output);
+         result += t.Lasterror(printer);
+         return result;
+       },
+       "1, WindowsDeviceModeZRQ, Lasterror 0", ""},
+      {"Capabilities(nil)",
+       [](NilHostObjects& t, HostObject printer) {
+         HostObject caps = t.Host().Call<HostObject>(
+             printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", kNil);
+         std::string result = t.Lasterror(printer);
+         result += caps ? t.Lasterror(caps) : ", no object";
+         t.Host().Drop(caps);
+         return result;
+       },
+       ", Lasterror 0, Lasterror 0", ""},
+      {"WindowsPrinterCapabilitiesZRQ.Check(nil)",
+       [](NilHostObjects& t, HostObject) {
+         HostString name = t.Text("PDF");
+         HostObject caps = t.Host().New("WindowsPrinterCapabilitiesZRQ",
+                                        "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", name, kNil);
+         t.Host().Drop(name);
+         const std::string before = t.Lasterror(caps);
+         HostString report = t.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", kNil);
+         const std::string result = before + (report ? ", a report" : ", \"\"");
+         t.Host().Drop(report);
+         t.Host().Drop(caps);
+         return result;
+       },
+       ", Lasterror 0, \"\"", "NilObjectException: DevMode is nil"},
+      {"WindowsPrintDialogZRQ.DevMode = nil",
+       [](NilHostObjects& t, HostObject) {
+         HostObject dialog = t.Host().New("WindowsPrintDialogZRQ", "Constructor");
+         t.Host().Set<HostObject>(dialog, "DevMode", kNil);
+         const std::string result = t.Described(t.Host().Get<HostObject>(dialog, "DevMode"));
+         t.Host().Drop(dialog);
+         return result;
+       },
+       "nil", ""},
+  };
+  std::set<std::string> seen;
+  for (const NilCase& c : cases) {
+    SCOPED_TRACE(c.member);
+    HostObject printer = OpenPdf();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(c.call(*this, printer), c.result);
+    Host().Drop(printer);
+    EXPECT_EQ(Raised(), c.raised);
+    for (const std::string& problem : Host().Problems())
+      if (seen.insert(problem).second) ADD_FAILURE() << "host: " << problem;
+  }
+}
 
 }  // namespace

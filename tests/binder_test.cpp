@@ -1,6 +1,7 @@
 // Host function binders, run in the test program against the simulated host.
 #include <gtest/gtest.h>
 
+#include "bridge/values.h"
 #include "runtime/host_functions.h"
 #include "runtime/plugin_state.h"
 #include "support/host_test.h"
@@ -42,17 +43,49 @@ TEST_F(Binders, MissingFunctionIsAskedForAtEveryCallAndGivesTheMissingResult) {
   HostFunction<uint32_t(HostString)> encoding{"REALGetStringEncoding"};
   HostPredicate<HostBoolean()> inRuntime{"REALinRuntime"};
   HostPredicate<int32_t(HostObject, const char*, HostString*)> getString{"REALGetPropValueString"};
+  HostString text = host.Values().NewString("abc", host_encoding::kUTF8);
+  HostObject object = host.Values().NewObject("Variant");
   HostString untouched = reinterpret_cast<HostString>(0x1234);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(build("abc", 3), nullptr);
-    EXPECT_EQ(encoding(nullptr), 0u);
+    EXPECT_EQ(encoding(text), 0u);
     EXPECT_FALSE(inRuntime());
-    EXPECT_FALSE(getString(nullptr, "Name", &untouched));
+    EXPECT_FALSE(getString(object, "StringValue", &untouched));
   }
   EXPECT_EQ(untouched, reinterpret_cast<HostString>(0x1234));
   for (const char* name : {"REALBuildString", "REALGetStringEncoding", "REALinRuntime",
                            "REALGetPropValueString"})
     EXPECT_EQ(host.LookupCount(name), 3) << name;
+  host.Values().Release(text, "test");
+  host.Values().Release(object, "test");
+}
+
+// The runtime reads through the handle a function works on: a nil one is never handed over,
+// the call gives what a missing function gives, and out-parameters stay as they were.
+TEST_F(Binders, NilHostValueIsNeverHandedToTheHost) {
+  SimHost& host = Attach();
+  HostFunction<uint32_t(HostString)> encoding{"REALGetStringEncoding"};
+  HostFunction<void(HostString)> lock{"REALLockString"};
+  HostFunction<void*(HostObject)> dc{"REALGraphicsDC"};
+  HostPredicate<int32_t(HostObject, const char*, HostString*)> getString{"REALGetPropValueString"};
+  HostFunction<HostInsertRoutine(HostArray)> insertRoutine{"PluginObjectArrayInsertProc"};
+  HostFunction<HostInteger(HostArray)> upperBound{"RuntimeUBound"};
+  HostFunction<HostString(const void*, int32_t)> build{"REALBuildString"};
+  HostString untouched = reinterpret_cast<HostString>(0x1234);
+  EXPECT_EQ(encoding(nullptr), 0u);
+  lock(nullptr);
+  EXPECT_EQ(dc(nullptr), nullptr);
+  EXPECT_FALSE(getString(nullptr, "StringValue", &untouched));
+  EXPECT_EQ(insertRoutine(nullptr), nullptr);
+  EXPECT_EQ(upperBound(nullptr), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<HostString>(0x1234));
+  for (const char* name : {"REALGetStringEncoding", "REALLockString", "REALGraphicsDC", "REALGetPropValueString",
+                           "PluginObjectArrayInsertProc", "RuntimeUBound"})
+    EXPECT_EQ(host.LookupCount(name), 0) << name << " asked for nil";
+  // A first parameter that is no host value is handed over as it is, null included.
+  HostString empty = build(nullptr, 0);
+  ASSERT_NE(empty, nullptr);
+  host.Values().Release(empty, "test");
 }
 
 TEST_F(Binders, FunctionFoundLaterIsKeptFromThenOn) {
@@ -125,20 +158,27 @@ TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
   ASSERT_NE(array, nullptr);
   HostObject a = host.Values().NewObject("A");
   HostObject b = host.Values().NewObject("B");
-  EXPECT_EQ(InsertThroughArrayProc(array, 0, a), 0) << "no insertion entry: nothing happens";
-  EXPECT_EQ(host.Values().RefCount(a), 1);
+  {
+    ObjectArrayFill fill(array);
+    EXPECT_FALSE(fill.CanInsert()) << "no insertion entry";
+    fill.PutFirst(a);
+    EXPECT_EQ(host.Values().RefCount(a), 1) << "nothing happens";
+  }
   EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), 1);
   EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), kOn32Bit ? 1 : 0);
 
   // The 32-bit fallback where there is one, the current name on x86-64.
   host.SetMissing("RuntimeArrayDirectGetInsertProc", false);
   if (!kOn32Bit) {
-    EXPECT_EQ(InsertThroughArrayProc(array, 0, b), 0) << "the 32-bit routine is not for a 64-bit plug-in";
+    EXPECT_FALSE(ObjectArrayFill(array).CanInsert()) << "the 32-bit routine is not for a 64-bit plug-in";
     host.SetMissing("PluginObjectArrayInsertProc", false);
   }
-  EXPECT_NE(InsertThroughArrayProc(array, 0, b), 0);
-  EXPECT_NE(InsertThroughArrayProc(array, 0, a), 0);
-  EXPECT_NE(InsertThroughArrayProc(array, 2, nullptr), 0);
+  ObjectArrayFill fill(array);
+  ASSERT_TRUE(fill.CanInsert());
+  fill.PutFirst(nullptr);
+  fill.PutFirst(b);
+  fill.PutFirst(a);
+  EXPECT_TRUE(fill.Whole());
   auto* live = host.Values().LiveArray(array, "test");
   ASSERT_EQ(live->items.size(), 3u);
   EXPECT_EQ(live->items[0], a);
@@ -148,6 +188,7 @@ TEST_F(Binders, ObjectArrayInsertionUsesTheArraysOwnRoutine) {
   EXPECT_EQ(host.LookupCount("PluginObjectArrayInsertProc"), kOn32Bit ? 2 : 3);
   EXPECT_EQ(host.LookupCount("RuntimeArrayDirectGetInsertProc"), kOn32Bit ? 2 : 0)
       << "the fallback, once found, is kept";
+  EXPECT_EQ(host.LookupCount("RuntimeUBound"), 1) << "one question per list";
 
   host.Values().Release(a, "test");
   host.Values().Release(b, "test");

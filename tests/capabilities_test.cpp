@@ -224,6 +224,35 @@ TEST_F(Capabilities, UnknownPrinterRaisesNothingAndListsNothing) {
   Host().Drop(caps);
 }
 
+// A printer that was not found has nothing to list, but an array the host cannot make is still
+// memory: each list method raises (the nil it then gives cannot be helped). A host without an
+// array constructor is not out of memory: it says so in Lasterror and raises nothing.
+TEST_F(Capabilities, UnknownPrinterWithoutAnArrayRaisesForMemoryOnly) {
+  const char* const lists[] = {"Papers() as WindowsPaperZRQ()", "Bins() as WindowsPaperBinZRQ()",
+                               "Resolutions() as WindowsResolutionZRQ()", "MediaTypes() as WindowsMediaTypeZRQ()"};
+  HostObject caps = NewCapabilities("No such printer ZRQ");
+  for (const char* list : lists) {
+    SCOPED_TRACE(list);
+    Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "RuntimeArrayCreateSingleDimBoundedArray"});
+    EXPECT_EQ(Host().Call<HostArray>(caps, list), nullptr);
+    EXPECT_EQ(Host().Failures().Injected(), 1);
+    Host().Failures().Start();
+    EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+    EXPECT_EQ(Integer(caps, "Lasterror"), ERROR_INVALID_PRINTER_NAME);
+  }
+  Host().Drop(caps);
+
+  Start({.missing = {"RuntimeArrayCreateSingleDimBoundedArray"}});
+  caps = NewCapabilities("No such printer ZRQ");
+  for (const char* list : lists) {
+    SCOPED_TRACE(list);
+    EXPECT_EQ(Host().Call<HostArray>(caps, list), nullptr);
+    EXPECT_EQ(Raised(), "");
+    EXPECT_EQ(Integer(caps, "Lasterror"), ERROR_PROC_NOT_FOUND);
+  }
+  Host().Drop(caps);
+}
+
 TEST_F(Capabilities, CheckReportsEachSettingTheQueueDoesNotOffer) {
   HostObject pdf = NewCapabilities("PDF");
   ASSERT_NE(pdf, nullptr);

@@ -58,10 +58,25 @@ TEST_F(HostGraphicsTest, GraphicsWithoutDCAndPictureWithoutGraphicsGiveNothing) 
   HostGraphicsFunctions host;
   HostObject graphics = Graphics().NewGraphicsWithoutDC();
   EXPECT_EQ(host.dc(graphics), nullptr);
-  EXPECT_EQ(host.dc(nullptr), nullptr);
   EXPECT_EQ(Graphics().Lent(graphics), 0);
   HostObject picture = Graphics().NewPictureWithoutGraphics();
   EXPECT_EQ(host.pictureGraphics(picture), nullptr);
+  Release(graphics);
+  Release(picture);
+}
+
+// Runtimes without REALGraphicsReleaseDC (2014r2.1) do not lend the DC: it stays the Graphics'
+// own, taken as often as asked, and nothing is owed when the Graphics dies.
+TEST_F(HostGraphicsTest, HostWithoutReleaseLendsNothing) {
+  NewHost({.missing = {"REALGraphicsReleaseDC"}});
+  HostGraphicsFunctions host;
+  EXPECT_EQ(host.release, nullptr);
+  HostObject picture = Graphics().NewPicture(10, 10);
+  HostObject graphics = host.pictureGraphics(picture);
+  HDC dc = host.dc(graphics);
+  EXPECT_NE(dc, nullptr);
+  EXPECT_EQ(host.dc(graphics), dc) << "taken again";
+  EXPECT_EQ(Graphics().Lent(graphics), 0);
   Release(graphics);
   Release(picture);
 }
@@ -73,6 +88,7 @@ TEST(HostGraphicsMisuse, IsReported) {
   HostGraphics& graphicsSide = simHost.Graphics();
   HostObject withoutDC = graphicsSide.NewGraphicsWithoutDC();
   host.release(withoutDC);
+  EXPECT_EQ(host.dc(nullptr), nullptr);
   host.release(nullptr);
   EXPECT_EQ(host.pictureGraphics(nullptr), nullptr);
   EXPECT_EQ(host.pictureGraphics(withoutDC), nullptr);
@@ -84,7 +100,7 @@ TEST(HostGraphicsMisuse, IsReported) {
   simHost.Values().Release(picture, "test");  // the Graphics dies with its DC still lent
   host.release(graphics);
   EXPECT_THAT(simHost.Problems(),
-              ElementsAre("REALGraphicsReleaseDC: graphics #1 has no DC lent",
+              ElementsAre("REALGraphicsReleaseDC: graphics #1 has no DC lent", "REALGraphicsDC: nil Graphics",
                           "REALGraphicsReleaseDC: nil Graphics", "pluginPictureGraphicsGetter: nil Picture",
                           "pluginPictureGraphicsGetter: object #1 of class Graphics is not a Picture",
                           "graphics #3 died while its DC was lent (REALGraphicsReleaseDC missing or late)",

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -158,6 +160,126 @@ TEST(HostSelfTest, AReleasedValueGivesItsMemoryBackAndStaysRecognisable) {
                                     " of class MemoryBlock used after its last release"),
                           HasSubstr("REALUnlockObject: over-release of array #" + std::to_string(3 * kRounds) +
                                     " of " + std::to_string(kBytes / 10 / sizeof(HostObject) + 1) + " items")));
+}
+
+// The runtime reads through the value a function works on and faults on nil: every function
+// of this host that does so reports nil as a fault, lock and unlock included (the plug-in has no
+// reason to hand them nil either).
+TEST(HostSelfTest, CatchesNilGivenToAFunctionThatReadsThroughIt) {
+  using ObjectFn = void* (*)(HostObject);
+  using StringFn = void* (*)(HostString);
+  using ArrayFn = void* (*)(HostArray);
+  struct Case {
+    const char* function;
+    std::function<void()> call;
+  };
+  auto objectCall = [](const char* name) { return [name] { Lookup<ObjectFn>(name)(nullptr); }; };
+  auto stringCall = [](const char* name) { return [name] { Lookup<StringFn>(name)(nullptr); }; };
+  auto arrayCall = [](const char* name) { return [name] { Lookup<ArrayFn>(name)(nullptr); }; };
+  HostInteger integer = 0;
+  HostString text = nullptr;
+  host_record::StringData record{};
+  const Case cases[] = {
+      {"REALLockObject", objectCall("REALLockObject")},
+      {"REALUnlockObject", objectCall("REALUnlockObject")},
+      {"REALLockString", stringCall("REALLockString")},
+      {"REALUnlockString", stringCall("REALUnlockString")},
+      {"REALGetStringEncoding", stringCall("REALGetStringEncoding")},
+      {"REALSetStringEncoding", [] { Lookup<void (*)(HostString, uint32_t)>("REALSetStringEncoding")(nullptr, 0); }},
+      {"StringGetCString", stringCall("StringGetCString")},
+      {"LenB",
+       [] {
+         auto load = Lookup<void* (*)(const char*, const char*)>("REALLoadGlobalMethod");
+         reinterpret_cast<HostInteger (*)(HostString)>(load(nullptr, "LenB( s as string ) as integer"))(nullptr);
+       }},
+      {"REALConvertString", [] { Lookup<HostString (*)(HostString, uint32_t)>("REALConvertString")(nullptr, 0); }},
+      {"PluginGetStringData",
+       [&] {
+         Lookup<HostBoolean (*)(HostString, uint32_t, host_record::StringData*)>("PluginGetStringData")(nullptr, 0,
+                                                                                                      &record);
+       }},
+      {"RuntimeObjectIsa",
+       [] {
+         auto type = Lookup<HostClassRef (*)(const char*)>("pluginObjectType")("Graphics");
+         Lookup<HostBoolean (*)(HostObject, HostClassRef)>("RuntimeObjectIsa")(nullptr, type);
+       }},
+      {"REALLoadObjectMethod",
+       [] { Lookup<void* (*)(HostObject, const char*)>("REALLoadObjectMethod")(nullptr, "Constructor"); }},
+      {"REALGetPropValueInteger",
+       [&] {
+         Lookup<HostBoolean (*)(HostObject, const char*, HostInteger*)>("REALGetPropValueInteger")(nullptr, "Handle",
+                                                                                                  &integer);
+       }},
+      {"REALSetPropValueInteger",
+       [] { Lookup<HostBoolean (*)(HostObject, const char*, HostInteger)>("REALSetPropValueInteger")(nullptr, "Day", 1); }},
+      {"REALGetPropValueString",
+       [&] {
+         Lookup<int32_t (*)(HostObject, const char*, HostString*)>("REALGetPropValueString")(nullptr, "Message",
+                                                                                             &text);
+       }},
+      {"REALSetPropValueString",
+       [] {
+         Lookup<HostBoolean (*)(HostObject, const char*, HostString)>("REALSetPropValueString")(nullptr, "Message",
+                                                                                                nullptr);
+       }},
+      {"RuntimeRaiseException", objectCall("RuntimeRaiseException")},
+      {"REALGraphicsDC", objectCall("REALGraphicsDC")},
+      {"REALGraphicsReleaseDC", objectCall("REALGraphicsReleaseDC")},
+      {"pluginPictureGraphicsGetter", objectCall("pluginPictureGraphicsGetter")},
+      {"memoryBlockGetPtr", objectCall("memoryBlockGetPtr")},
+      {"memoryBlockGetSize", objectCall("memoryBlockGetSize")},
+      {"REALpathFromFolderItem", objectCall("REALpathFromFolderItem")},
+      {"VariantToString", objectCall("VariantToString")},
+      {"PluginObjectArrayInsertProc", arrayCall("PluginObjectArrayInsertProc")},
+      {"RuntimeUBound", arrayCall("RuntimeUBound")},
+      {"array insertion",
+       [] {
+         SimHost& host = SimHost::Current();
+         HostArray array = host.Values().NewArray(0);
+         auto routine = reinterpret_cast<HostInteger (*)(HostArray, HostInteger, HostObject)>(
+             Lookup<ArrayFn>("PluginObjectArrayInsertProc")(array));
+         host.Values().Release(array, "test");
+         routine(nullptr, 0, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    SimHost host;
+    c.call();
+    EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr(std::string(c.function) + ": nil ")));
+  }
+  EXPECT_EQ(integer, 0);
+  EXPECT_EQ(text, nullptr);
+}
+
+// The insertion routine is void in the runtime: its result register holds whatever was left
+// there. This host leaves a value that is never 0 or 1 and changes from call to call, after an
+// insertion and after one that failed (which inserts nothing); only the upper bound tells.
+TEST(HostSelfTest, InsertionLeavesNoResultAndTheUpperBoundTells) {
+  SimHost host;
+  HostArray array = Lookup<HostArray (*)(int32_t, HostInteger)>("RuntimeArrayCreateSingleDimBoundedArray")(4, -1);
+  auto insert = reinterpret_cast<HostInteger (*)(HostArray, HostInteger, HostObject)>(
+      Lookup<void* (*)(HostArray)>("PluginObjectArrayInsertProc")(array));
+  auto upperBound = Lookup<HostInteger (*)(HostArray)>("RuntimeUBound");
+  HostObject item = host.Values().NewObject("Item");
+  EXPECT_EQ(upperBound(array), -1);
+  std::set<HostInteger> left;
+  for (int i = 0; i < 6; ++i) {
+    // Every other insertion fails, as a host that cannot grow the array.
+    host.Failures().Start(i % 2 ? std::optional(FailurePlan{FailureKind::Host, 1}) : std::nullopt);
+    const HostInteger result = insert(array, 0, item);
+    EXPECT_NE(result, 0);
+    EXPECT_NE(result, 1);
+    left.insert(result);
+    EXPECT_EQ(upperBound(array), i / 2) << "after insertion " << i + 1;
+  }
+  EXPECT_EQ(host.Failures().Count(FailureKind::Host), 1) << "the insertion only: RuntimeUBound is no failure point";
+  host.Failures().Start();
+  EXPECT_EQ(left.size(), 6u) << "the same value twice";
+  EXPECT_EQ(host.Values().RefCount(item), 4) << "the failed insertions took no reference";
+  host.Values().Release(item, "test");
+  host.Values().Release(array, "test");
+  EXPECT_THAT(host.Problems(), IsEmpty());
 }
 
 TEST(HostSelfTest, MissingFunctionsAreNotOffered) {

@@ -15,19 +15,79 @@ namespace {
 
 class Values : public BridgeTest {};
 
-TEST_F(Values, ObjectArraysKeepInsertionOrder) {
-  HostArray array = NewObjectArray(-1);
+TEST_F(Values, ObjectArraysKeepTheOrderOfTheirObjects) {
+  HostArray array = NewObjectArray();
   ASSERT_NE(array, nullptr);
   EXPECT_THAT(Host().Values().LiveArray(array, "test")->items, IsEmpty());
   HostObject items[3];
-  for (int32_t i = 0; i < 3; ++i) {
-    items[i] = Host().Values().NewObject("WindowsPrinterInfoZRQ");
-    ObjectArrayInsert(array, i, items[i]);
+  for (HostObject& item : items) item = Host().Values().NewObject("WindowsPrinterInfoZRQ");
+  ObjectArrayFill fill(array);
+  ASSERT_TRUE(fill.CanInsert());
+  for (int i = 2; i >= 0; --i) {
+    fill.PutFirst(items[i]);
     Drop(items[i]);  // as a listing does: the array keeps its own reference
   }
+  EXPECT_TRUE(fill.Whole());
   EXPECT_THAT(Host().Values().LiveArray(array, "test")->items, ElementsAre(items[0], items[1], items[2]));
   Drop(array);
-  ObjectArrayInsert(nullptr, 0, nullptr);
+  ObjectArrayFill none(nullptr);
+  EXPECT_FALSE(none.CanInsert());
+  none.PutFirst(nullptr);
+  EXPECT_FALSE(none.Whole()) << "no array holds nothing";
+}
+
+// The host's insertion routine says nothing: an insertion it refused shows only in the upper
+// bound asked for at the end, wherever in the list it came, and the later ones still go in.
+TEST_F(Values, AnInsertionTheHostRefusedShowsInTheUpperBound) {
+  for (int refused = 1; refused <= 3; ++refused) {
+    SCOPED_TRACE(refused);
+    HostArray array = NewObjectArray();
+    HostObject item = Host().Values().NewObject("WindowsPaperZRQ");
+    ObjectArrayFill fill(array);
+    Host().Failures().Start(FailurePlan{FailureKind::Host, refused, false, "PluginObjectArrayInsertProc"});
+    for (int i = 0; i < 3; ++i) fill.PutFirst(item);
+    EXPECT_EQ(Host().Failures().Injected(), 1);
+    Host().Failures().Start();
+    EXPECT_FALSE(fill.Whole());
+    EXPECT_EQ(Host().Values().LiveArray(array, "test")->items.size(), 2u);
+    Drop(item);
+    Drop(array);
+  }
+}
+
+// All or none: an object that cannot be made leaves the array empty, an insertion refused
+// leaves no array; either way the outcome says memory.
+TEST_F(Values, WholeObjectArrayIsAllOrNone) {
+  struct Case {
+    const char* what;
+    size_t unmade;    // the index whose object cannot be made; 3: none
+    int refused;      // the insertion that fails; 0: none
+    bool array;       // an array comes back
+    size_t items;
+    ListOutcome outcome;
+  };
+  const Case cases[] = {
+      {"whole", 3, 0, true, 3, ListOutcome::Whole},
+      {"first object unmade", 0, 0, true, 0, ListOutcome::OutOfMemory},
+      {"last object unmade", 2, 0, true, 0, ListOutcome::OutOfMemory},
+      {"first insertion refused", 3, 1, false, 0, ListOutcome::OutOfMemory},
+      {"last insertion refused", 3, 3, false, 0, ListOutcome::OutOfMemory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.refused) Host().Failures().Start(FailurePlan{FailureKind::Host, c.refused, false, "PluginObjectArrayInsertProc"});
+    ListOutcome outcome = ListOutcome::HostLacksFunction;
+    HostArray array = WholeObjectArray(3, [&](size_t i) {
+      return i == c.unmade ? nullptr : Host().Values().NewObject("WindowsPaperZRQ");
+    }, outcome);
+    Host().Failures().Start();
+    EXPECT_EQ(outcome, c.outcome);
+    ASSERT_EQ(array != nullptr, c.array);
+    if (array) {
+      EXPECT_EQ(Host().Values().LiveArray(array, "test")->items.size(), c.items);
+      Drop(array);
+    }
+  }
 }
 
 // The plug-in's VariantToString slot lives for the process: one test sees it all.

@@ -21,10 +21,26 @@ void RaiseMemoryBlockFailure(int64_t size) {
 }
 }  // namespace
 
-HostArray NewObjectArray(int32_t upperBound) { return RuntimeArrayCreateSingleDimBoundedArray(4, upperBound); }
+HostArray NewObjectArray() {
+  constexpr int32_t kObjectElements = 4;
+  return RuntimeArrayCreateSingleDimBoundedArray(kObjectElements, -1);
+}
 
-bool ObjectArrayInsert(HostArray array, int32_t index, HostObject object) {
-  return array && InsertThroughArrayProc(array, index, object) != 0;
+ListOutcome WhyNoArray() {
+  return RuntimeArrayCreateSingleDimBoundedArray.Get() ? ListOutcome::OutOfMemory : ListOutcome::HostLacksFunction;
+}
+
+ObjectArrayFill::ObjectArrayFill(HostArray array) : array_(array), insert_(PluginObjectArrayInsertProc(array)) {}
+
+void ObjectArrayFill::PutFirst(HostObject object) {
+  if (!insert_) return;
+  insert_(array_, 0, object);
+  ++put_;
+}
+
+bool ObjectArrayFill::Whole() {
+  if (!RuntimeUBound.Get()) return true;
+  return RuntimeUBound(array_) == static_cast<HostInteger>(put_) - 1;
 }
 
 HostString VariantToString(HostObject variant) {

@@ -6,8 +6,9 @@
 
 XojoGraphicsDC::XojoGraphicsDC(HostObject graphics) : graphics_(graphics) {
   if (DebugEnabled) DebugLogMessage("XojoGraphicsDC::XojoGraphicsDC");
-  if (graphics_) REALLockObject(graphics_);
-  // Asked even for nil: the host decides what a nil Graphics has.
+  // The binders never hand the runtime a nil Graphics (it reads through the handle): nil is
+  // taken as a Graphics without a DC.
+  REALLockObject(graphics_);
   HDC dc = static_cast<HDC>(REALGraphicsDC(graphics_));
   if (DebugEnabled) DebugLogPointers("DC Handle", dc);
   if (dc) {
@@ -24,8 +25,6 @@ XojoGraphicsDC::~XojoGraphicsDC() {
     REALGraphicsReleaseDC(graphics_);
   }
   MustRelease = false;
-  if (graphics_) {
-    REALUnlockObject(graphics_);
-    graphics_ = nullptr;
-  }
+  REALUnlockObject(graphics_);
+  graphics_ = nullptr;
 }

@@ -50,9 +50,9 @@ HostArray PrinterAllJobs(HostObject self) {
     PrinterCallFailed(printer, fetched.error);
   if (!fetched) return EmptyPrinterList(printer);
   const auto* records = static_cast<const JOB_INFO_2W*>(fetched.block.Get());
-  bool whole = false;
-  HostArray jobs = WholeObjectArray(returned, [&](size_t i) { return JobFromRecord(records[i]); }, whole);
-  ReportPrinterList(printer, whole);
+  ListOutcome outcome = ListOutcome::Whole;
+  HostArray jobs = WholeObjectArray(returned, [&](size_t i) { return JobFromRecord(records[i]); }, outcome);
+  ReportPrinterList(printer, outcome);
   return jobs;
 }
 

@@ -59,9 +59,26 @@ void ReportPrinterList(PrinterData& printer, bool whole) {
     PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
 }
 
+DWORD ListOutcomeError(ListOutcome outcome) {
+  switch (outcome) {
+    case ListOutcome::Whole: return 0;
+    case ListOutcome::OutOfMemory: return ERROR_NOT_ENOUGH_MEMORY;
+    // The host function asked for by name is not there, as GetProcAddress says it.
+    case ListOutcome::HostLacksFunction: return ERROR_PROC_NOT_FOUND;
+  }
+  return ERROR_NOT_ENOUGH_MEMORY;
+}
+
+void ReportPrinterList(PrinterData& printer, ListOutcome outcome) {
+  if (outcome == ListOutcome::Whole)
+    PrinterCallSucceeded(printer);
+  else
+    PrinterCallFailed(printer, ListOutcomeError(outcome));
+}
+
 HostArray EmptyPrinterList(PrinterData& printer) {
-  HostArray list = NewObjectArray(-1);
-  if (!list) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+  HostArray list = NewObjectArray();
+  if (!list) PrinterCallFailed(printer, ListOutcomeError(WhyNoArray()));
   return list;
 }
 

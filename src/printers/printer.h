@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "bridge/values.h"
 #include "runtime/definitions.h"
 
 struct PrinterData {
@@ -34,7 +35,12 @@ inline void PrinterCallSucceeded(PrinterData& printer) { printer.Lasterror = 0; 
 HostObject PrinterCallResult(PrinterData& printer, HostObject result);
 // The same for a result list that the host could make whole or not.
 void ReportPrinterList(PrinterData& printer, bool whole);
-// The empty list of a call whose status is said already; nil with ERROR_NOT_ENOUGH_MEMORY when
+// The error of a list the host did not make whole: ERROR_NOT_ENOUGH_MEMORY, or
+// ERROR_PROC_NOT_FOUND when the host lacks a function it takes (an older runtime); 0 for Whole.
+DWORD ListOutcomeError(ListOutcome outcome);
+// Records how a result list came out: success when whole, its error otherwise.
+void ReportPrinterList(PrinterData& printer, ListOutcome outcome);
+// The empty list of a call whose status is said already; nil with ListOutcomeError's code when
 // the host cannot make even that.
 HostArray EmptyPrinterList(PrinterData& printer);
 // Records the outcome of a Windows call that returns a BOOL; call it right after that call.

@@ -153,58 +153,65 @@ NamedList MediaTypes(DriverCapabilities& driver) {
   return NamedList(driver, DC_MEDIATYPES, sizeof(DWORD), DC_MEDIATYPENAMES, kPaperNameUnits, "MediaTypes");
 }
 
-// A list property has no status of its own: memory that ran out is said by the exception.
-template <typename Make>
-HostArray ItemArray(size_t count, Make&& make) {
-  bool whole = false;
-  HostArray items = WholeObjectArray(count, make, whole);
-  if (!whole) RaiseOutOfMemory();
-  return items;
+HostArray NamedItems(const ClassDescriptor& item, const NamedList& list, ListOutcome& outcome) {
+  return WholeObjectArray(list.Count(), [&](size_t i) { return NewNamedId(item, list.Id(i), list.Name(i)); }, outcome);
 }
-HostArray NamedItems(const ClassDescriptor& item, const NamedList& list) {
-  return ItemArray(list.Count(), [&](size_t i) { return NewNamedId(item, list.Id(i), list.Name(i)); });
-}
-// The array the driver's answer makes; an empty one when the driver is not asked.
+// The array the driver's answer makes, by make(driver, outcome); an empty one when the driver is
+// not asked. Memory that ran out is said by the exception (a printer that was not found
+// included: the nil it then gives cannot be helped); a host that lacks an array function gives
+// the empty list, nil where it cannot make even that, with Lasterror ERROR_PROC_NOT_FOUND.
 template <typename Make>
 HostArray ListOf(HostObject self, Make&& make) {
   HostArray items = nullptr;
-  if (!AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver); })) {
+  ListOutcome outcome = ListOutcome::Whole;
+  bool asked = false;
+  if (!AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) {
+        items = make(driver, outcome);
+        asked = true;
+      })) {
     DropArray(items);
     return nullptr;
   }
-  return items ? items : NewObjectArray(-1);
+  if (!asked && !(items = NewObjectArray())) outcome = WhyNoArray();
+  if (outcome == ListOutcome::OutOfMemory) RaiseOutOfMemory();
+  if (outcome == ListOutcome::HostLacksFunction) Data(self).Lasterror = ListOutcomeError(outcome);
+  return items;
 }
 
 HostArray PaperList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver) {
+  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
     NamedList papers = Papers(driver);
     DriverList sizes = driver.List(DC_PAPERSIZE, sizeof(POINT));
     if (sizes.count != papers.Count())
       DebugLog("Papers: the driver lists %lu sizes for %lu papers", static_cast<unsigned long>(sizes.count),
                static_cast<unsigned long>(papers.Count()));
     papers.Keep(sizes.count);
-    return ItemArray(papers.Count(), [&](size_t i) {
+    return WholeObjectArray(papers.Count(), [&](size_t i) {
       const POINT& size = sizes.As<POINT>()[i];
       return NewPaper(papers.Id(i), papers.Name(i), size.x, size.y);
-    });
+    }, outcome);
   });
 }
 
 HostArray BinList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver) { return NamedItems(PaperBinClass, Bins(driver)); });
+  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
+    return NamedItems(PaperBinClass, Bins(driver), outcome);
+  });
 }
 
 HostArray MediaTypeList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver) { return NamedItems(MediaTypeClass, MediaTypes(driver)); });
+  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
+    return NamedItems(MediaTypeClass, MediaTypes(driver), outcome);
+  });
 }
 
 HostArray ResolutionList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver) {
+  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
     DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
-    return ItemArray(resolutions.count, [&](size_t i) {
+    return WholeObjectArray(resolutions.count, [&](size_t i) {
       const LONG* xy = resolutions.As<LONG>() + 2 * i;
       return NewResolution(xy[0], xy[1]);
-    });
+    }, outcome);
   });
 }
 

@@ -71,9 +71,9 @@ HostArray PrinterGetForms(HostObject self) {
   if (fetched.failed == FetchStep::Record) PrinterCallFailed(printer, fetched.error);
   if (!fetched) return EmptyPrinterList(printer);
   const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());
-  bool whole = false;
-  HostArray forms = WholeObjectArray(returned, [&](size_t i) { return level->make(records + i * level->recordSize); }, whole);
-  ReportPrinterList(printer, whole);
+  ListOutcome outcome = ListOutcome::Whole;
+  HostArray forms = WholeObjectArray(returned, [&](size_t i) { return level->make(records + i * level->recordSize); }, outcome);
+  ReportPrinterList(printer, outcome);
   return forms;
 }
 

@@ -31,24 +31,26 @@ HostArray ListPrinters(DWORD flags, const wchar_t* name) {
     constexpr DWORD kLevel = 2;  // PRINTER_INFO_2W: everything the object shows
     return EnumPrintersW(flags, const_cast<wchar_t*>(name), kLevel, buffer, size, needed, &returned);
   });
-  HostArray list = NewObjectArray(-1);
-  if (!records) return list;
+  HostArray list = NewObjectArray();
+  if (!records || !list || returned == 0) return list;
+  ObjectArrayFill fill(list);
+  // A host without an insertion routine can give only the empty list.
+  if (!fill.CanInsert()) return list;
   auto* record = static_cast<const PRINTER_INFO_2W*>(records.block.Get());
   // The listing raises nothing: a printer whose object cannot be made is a nil element, and a
   // list the host cannot grow is given as none rather than cut short.
-  for (DWORD i = 0; list && i < returned; ++i) {
+  for (DWORD i = returned; i-- > 0;) {
     OwnedObject info(PrinterInfoFromRecord(record[i]));
-    if (!ObjectArrayInsert(list, static_cast<int32_t>(i), info.Get())) {
-      DropArray(list);
-      return NewObjectArray(-1);
-    }
+    fill.PutFirst(info.Get());
   }
-  return list;
+  if (fill.Whole()) return list;
+  DropArray(list);
+  return NewObjectArray();
 }
 
 // Flags are a DWORD: a value that is no 32-bit word lists nothing.
 HostArray Printers(HostInteger flags, HostObject name) {
-  if (!FitsInt32OrUint32(flags)) return NewObjectArray(-1);
+  if (!FitsInt32OrUint32(flags)) return NewObjectArray();
   if (!name) return ListPrinters(flags, nullptr);
   OwnedString text(VariantToString(name));
   rbText wide(text.Get());

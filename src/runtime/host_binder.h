@@ -3,12 +3,26 @@
 
 #include <type_traits>
 
+#include "runtime/host_types.h"
+
 // Asks HostResolver for a function; a null resolver finds nothing.
 void* LookupHostFunction(const char* name);
+
+// A host string, object or array: a host function that takes one first works on that value
+// and reads through the handle (the runtime faults on nil, it does not check).
+template <typename T>
+inline constexpr bool kHostValueHandle =
+    std::is_same_v<T, HostString> || std::is_same_v<T, HostObject> || std::is_same_v<T, HostArray>;
+template <typename... Args>
+inline constexpr bool kFirstIsHostValue = false;
+template <typename First, typename... Rest>
+inline constexpr bool kFirstIsHostValue<First, Rest...> = kHostValueHandle<First>;
 
 // One host function, asked for by name on first use. A function once found is
 // never asked for again; one the host lacks is asked for at every call, and the
 // call then gives Result{} (null, 0 or false) and leaves out-parameters alone.
+// A function that works on a host value given first is never handed a nil one: that
+// call gives Result{} in the same way, without asking the host.
 template <typename Result, typename HostSignature>
 class HostBinder;
 
@@ -29,6 +43,12 @@ class HostBinder<Result, HostResult(Args...)> {
   }
 
   Result operator()(Args... args) {
+    if constexpr (kFirstIsHostValue<Args...>) {
+      if (!Receiver(args...)) {
+        if constexpr (std::is_void_v<Result>) return;
+        else return Result{};
+      }
+    }
     Function function = Get();
     if constexpr (std::is_void_v<Result>) {
       if (function) function(args...);
@@ -40,6 +60,11 @@ class HostBinder<Result, HostResult(Args...)> {
   }
 
  private:
+  template <typename First, typename... Rest>
+  static First Receiver(First first, Rest...) {
+    return first;
+  }
+
   const char* name_;
   const char* fallback_;
   Function slot_ = nullptr;

@@ -8,8 +8,6 @@ void* LookupHostFunction(const char* name) {
 
 namespace {
 
-HostFunction<HostInsertRoutine(HostArray)> InsertRoutineOf{"PluginObjectArrayInsertProc",
-                                                           kOn32BitOnly("RuntimeArrayDirectGetInsertProc")};
 HostFunction<const char*(HostString)> CStringOf{"StringGetCString"};
 
 using LenBMethod = HostInteger (*)(HostString);
@@ -23,11 +21,6 @@ LenBMethod LenB() {
 }
 
 }  // namespace
-
-int32_t InsertThroughArrayProc(HostArray array, HostInteger index, HostObject object) {
-  HostInsertRoutine insert = InsertRoutineOf(array);
-  return insert ? insert(array, index, object) : 0;
-}
 
 const char* StringGetCString(HostString s, HostInteger* byteCount) {
   if (!s) return nullptr;

@@ -4,7 +4,9 @@
 #include "runtime/host_binder.h"
 #include "runtime/host_types.h"
 
-using HostInsertRoutine = int32_t (*)(HostArray array, HostInteger index, HostObject object);
+// The routine that inserts an object into a host object array: void in the host's interface
+// (the register holds whatever the runtime left there, not a result).
+using HostInsertRoutine = void (*)(HostArray array, HostInteger index, HostObject object);
 
 // The host's 32-bit-only variants (a 64-bit plug-in must not fall back to them: they write four
 // bytes into an eight-byte Integer).
@@ -50,14 +52,14 @@ inline HostFunction<HostObject(HostObject)> pluginPictureGraphicsGetter{"pluginP
 
 inline HostFunction<HostArray(int32_t, HostInteger)> RuntimeArrayCreateSingleDimBoundedArray{
     "RuntimeArrayCreateSingleDimBoundedArray"};
+// The insertion routine of one object array; the fallback name is the 32-bit host's.
+inline HostFunction<HostInsertRoutine(HostArray)> PluginObjectArrayInsertProc{
+    "PluginObjectArrayInsertProc", kOn32BitOnly("RuntimeArrayDirectGetInsertProc")};
+inline HostFunction<HostInteger(HostArray)> RuntimeUBound{"RuntimeUBound"};
 inline HostFunction<HostObject(int32_t)> newMemoryBlock{"newMemoryBlock"};
 inline HostFunction<void*(HostObject)> memoryBlockGetPtr{"memoryBlockGetPtr"};
 inline HostFunction<HostInteger(HostObject)> memoryBlockGetSize{"memoryBlockGetSize"};
 inline HostFunction<HostString(HostObject)> REALpathFromFolderItem{"REALpathFromFolderItem"};
-
-// Inserts an object into a host object array through the array's own insertion
-// routine; 0 when the host has no routine for it.
-int32_t InsertThroughArrayProc(HostArray array, HostInteger index, HostObject object);
 
 // The raw bytes of a host string, null for nil. When byteCount is not null and
 // the host's LenB is available, *byteCount receives the string's length in bytes.
