@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_classes.h"
+#include "plugin_calls.h"
 
 // What a program sees of an exception that a call raised.
 struct RaisedException {
@@ -27,9 +28,16 @@ class HostExceptions {
   // The exception raised since the last call, if any; the host lets go of it.
   std::vector<RaisedException> Take();
   HostObject Pending() const { return pending_; }
+  // On x86, as a real host finds the caller's exception handling: the frame chain from the raise
+  // function at raiseFrame must reach the host's innermost call into the plug-in; a host
+  // problem when it does not, and when no such call is under way.
+  void CheckFrameChain(const void* raiseFrame);
+  // What the last raise's walk found.
+  FrameChain LastFrameChain() const { return lastChain_; }
 
   void AddFunctions(HostFunctionTable& table);
 
  private:
   HostObject pending_ = nullptr;
+  FrameChain lastChain_ = FrameChain::NoCall;
 };

@@ -21,6 +21,7 @@
 #include "host_classes.h"
 #include "host_declarations.h"
 #include "host_exceptions.h"
+#include "plugin_calls.h"
 
 struct ArgumentType {
   ValueShape shape;
@@ -88,7 +89,7 @@ class HostProgram {
       if constexpr (kCounted<T>) Retain(value);
       return value;
     }
-    return reinterpret_cast<T (*)(HostObject, int32_t)>(p.property->getter)(self, p.property->param);
+    return CallPlugin(reinterpret_cast<T (*)(HostObject, int32_t)>(p.property->getter), self, p.property->param);
   }
   template <typename T>
   void Set(HostObject self, std::string_view name, T value) {
@@ -104,18 +105,18 @@ class HostProgram {
       std::memcpy(p.field, &value, sizeof value);
       return;
     }
-    reinterpret_cast<void (*)(HostObject, int32_t, T)>(p.property->setter)(self, p.property->param, value);
+    CallPlugin(reinterpret_cast<void (*)(HostObject, int32_t, T)>(p.property->setter), self, p.property->param, value);
   }
   // Shared properties of a class and properties of a module.
   template <typename T>
   T GetShared(std::string_view owner, std::string_view name) {
     const HostProperty* p = SharedProperty(owner, name, TypeOf<T>().shape, false);
-    return p ? reinterpret_cast<T (*)(HostObject, int32_t)>(p->getter)(nullptr, p->param) : T{};
+    return p ? CallPlugin(reinterpret_cast<T (*)(HostObject, int32_t)>(p->getter), nullptr, p->param) : T{};
   }
   template <typename T>
   void SetShared(std::string_view owner, std::string_view name, T value) {
     if (const HostProperty* p = SharedProperty(owner, name, TypeOf<T>().shape, true))
-      reinterpret_cast<void (*)(HostObject, int32_t, T)>(p->setter)(nullptr, p->param, value);
+      CallPlugin(reinterpret_cast<void (*)(HostObject, int32_t, T)>(p->setter), nullptr, p->param, value);
   }
 
   // The declared value text of a constant of a class or a module, such as "&h00000001".
@@ -177,8 +178,8 @@ class HostProgram {
   template <typename R, typename R0, typename R1, typename R2, typename R3, size_t... Rest>
   static R CallSlots(void* function, const CallWords& words, std::index_sequence<Rest...>) {
     using Entry = R (*)(R0, R1, R2, R3, StackWord<Rest>...);
-    return reinterpret_cast<Entry>(function)(Slot<R0>(words, 0), Slot<R1>(words, 1), Slot<R2>(words, 2),
-                                             Slot<R3>(words, 3), words.word[4 + Rest]...);
+    return CallPlugin(reinterpret_cast<Entry>(function), Slot<R0>(words, 0), Slot<R1>(words, 1), Slot<R2>(words, 2),
+                      Slot<R3>(words, 3), words.word[4 + Rest]...);
   }
   // Picks each of the four register parameters' kinds, then calls.
   template <typename R, typename... Registers>
@@ -202,7 +203,7 @@ class HostProgram {
         uint32_t word[kMaxWords];
       } stack;
       for (unsigned i = 0; i < kMaxWords; ++i) stack.word[i] = static_cast<uint32_t>(words.word[i]);
-      return reinterpret_cast<R(__cdecl*)(Stack)>(function)(stack);
+      return CallPlugin(reinterpret_cast<R(__cdecl*)(Stack)>(function), stack);
     }
   }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host_placement.h"
+#include "plugin_calls.h"
 #include "sim_host.h"
 
 namespace {
@@ -107,7 +108,7 @@ HostObject HostValues::NewObject(HostClassImpl* cls, size_t dataSize) {
 
 HostObject HostValues::NewInstance(HostClassImpl* cls) {
   HostObject o = NewObject(cls, cls->dataSize);
-  if (cls->constructor) reinterpret_cast<void (*)(HostObject)>(cls->constructor)(o);
+  if (cls->constructor) CallPlugin(reinterpret_cast<void (*)(HostObject)>(cls->constructor), o);
   return o;
 }
 
@@ -205,7 +206,7 @@ void HostValues::Died(ValueHeader* value) {
     auto* object = static_cast<HostObjectImpl*>(value);
     if (object->cls->destructor) {
       object->finalizing = true;
-      reinterpret_cast<void (*)(HostObject)>(object->cls->destructor)(object);
+      CallPlugin(reinterpret_cast<void (*)(HostObject)>(object->cls->destructor), object);
       object->finalizing = false;
     }
     for (auto& [name, s] : object->strings)

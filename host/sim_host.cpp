@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host_strings.h"
+#include "plugin_calls.h"
 
 namespace {
 SimHost* current = nullptr;
@@ -102,7 +103,7 @@ void SimHost::LoadWith(HostResolverFn resolver, const std::function<void(SimHost
     return;
   }
   if (beforeMain) beforeMain(*this);
-  main(resolver);
+  CallPlugin(main, resolver);
 }
 
 void SimHost::AttachToProgram() {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "host_encodings.h"
+#include "plugin_calls.h"
 #include "support/host_test.h"
 #include "support/printer_handles.h"
 
@@ -390,17 +391,17 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     const std::string what = owner + "." + p.name + " read";
     switch (ShapeOfType(p.type)) {
       case ValueShape::Int64:
-        reinterpret_cast<int64_t (*)(HostObject, int32_t)>(p.getter)(self, p.param);
+        CallPlugin(reinterpret_cast<int64_t (*)(HostObject, int32_t)>(p.getter), self, p.param);
         break;
       case ValueShape::Double:
-        reinterpret_cast<double (*)(HostObject, int32_t)>(p.getter)(self, p.param);
+        CallPlugin(reinterpret_cast<double (*)(HostObject, int32_t)>(p.getter), self, p.param);
         break;
       case ValueShape::String:
       case ValueShape::Object:
-        Host().Drop(reinterpret_cast<void* (*)(HostObject, int32_t)>(p.getter)(self, p.param));
+        Host().Drop(CallPlugin(reinterpret_cast<void* (*)(HostObject, int32_t)>(p.getter), self, p.param));
         break;
       default:
-        reinterpret_cast<uint32_t (*)(HostObject, int32_t)>(p.getter)(self, p.param);
+        CallPlugin(reinterpret_cast<uint32_t (*)(HostObject, int32_t)>(p.getter), self, p.param);
         break;
     }
     CheckException(what);
@@ -415,13 +416,14 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     std::memcpy(&real, &value, sizeof real);
     std::memcpy(&single, &value, sizeof single);
     if (shape == ValueShape::Int64)
-      reinterpret_cast<void (*)(HostObject, int32_t, uint64_t)>(p.setter)(self, p.param, value);
+      CallPlugin(reinterpret_cast<void (*)(HostObject, int32_t, uint64_t)>(p.setter), self, p.param, value);
     else if (shape == ValueShape::Double)
-      reinterpret_cast<void (*)(HostObject, int32_t, double)>(p.setter)(self, p.param, real);
+      CallPlugin(reinterpret_cast<void (*)(HostObject, int32_t, double)>(p.setter), self, p.param, real);
     else if (shape == ValueShape::Single)
-      reinterpret_cast<void (*)(HostObject, int32_t, float)>(p.setter)(self, p.param, single);
+      CallPlugin(reinterpret_cast<void (*)(HostObject, int32_t, float)>(p.setter), self, p.param, single);
     else
-      reinterpret_cast<void (*)(HostObject, int32_t, uint32_t)>(p.setter)(self, p.param, static_cast<uint32_t>(value));
+      CallPlugin(reinterpret_cast<void (*)(HostObject, int32_t, uint32_t)>(p.setter), self, p.param,
+                 static_cast<uint32_t>(value));
     CheckException(what);
     for (const void* o : owned) Host().Drop(o);
   }

@@ -50,11 +50,11 @@ void EveryTracedPath(SimHost& host) {
 
 TEST_F(LogOff, TraceLinesOnlyWhileTheLogIsOn) {
   Attach({.dateConstructors = DateConstructors::None, .memoryBlockPointers = false});
-  EveryTracedPath(Host());
+  CallPluginCode([&] { EveryTracedPath(Host()); });
   EXPECT_THAT(Host().DebugLines(), Not(IsEmpty())) << "the paths do write while the log is on";
   Host().ClearDebugLines();
   DebugEnabled = false;
-  EveryTracedPath(Host());
+  CallPluginCode([&] { EveryTracedPath(Host()); });
   EXPECT_THAT(Host().DebugLines(), IsEmpty());
 }
 

@@ -99,12 +99,12 @@ TEST_F(OutOfMemory, OwnUTF32ConversionWithoutABlock_PatchedGlobalAlloc) {
 
 TEST_F(OutOfMemory, NativeExceptionReportedWithoutABlockForItsMessage_PatchedGlobalAlloc) {
   Host().LimitAllocations(0);
-  TranslateNativeException(std::bad_alloc());
+  CallPluginCode([] { TranslateNativeException(std::bad_alloc()); });
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");
   EXPECT_EQ(raised[0].message, "Failed to allocate memory: std::bad_alloc");
-  TranslateNativeException(std::runtime_error(std::string(5000, 'r')));
+  CallPluginCode([] { TranslateNativeException(std::runtime_error(std::string(5000, 'r'))); });
   raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "RuntimeException");
@@ -114,7 +114,7 @@ TEST_F(OutOfMemory, NativeExceptionReportedWithoutABlockForItsMessage_PatchedGlo
 
 TEST_F(OutOfMemory, ParameterOutOfRangeWithoutABlockForItsMessage_PatchedGlobalAlloc) {
   Host().LimitAllocations(0);
-  ParameterOutOfRange(25, 0, 20, "index", "setPageRange");
+  CallPluginCode([] { ParameterOutOfRange(25, 0, 20, "index", "setPageRange"); });
   Host().LimitAllocations(std::nullopt);
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);

@@ -9,6 +9,7 @@
 #include "runtime/definitions.h"
 #include "runtime/plugin_init.h"
 #include "runtime/plugin_state.h"
+#include "plugin_calls.h"
 #include "support/host_test.h"
 
 using ::testing::ElementsAre;
@@ -120,13 +121,13 @@ TEST_F(Log, DebuggingPropertySwitchesAtOnce) {
 
   auto get = reinterpret_cast<HostBoolean (*)(HostObject, int32_t)>(DebuggingProperty.getter);
   auto set = reinterpret_cast<void (*)(HostObject, int32_t, HostBoolean)>(DebuggingProperty.setter);
-  EXPECT_EQ(get(nullptr, 0), 0);
-  set(nullptr, 0, 2);
+  EXPECT_EQ(CallPlugin(get, nullptr, 0), 0);
+  CallPlugin(set, nullptr, 0, 2);
   EXPECT_TRUE(DebugEnabled);
-  EXPECT_EQ(get(nullptr, 0), 1);
-  set(nullptr, 0, 0);
+  EXPECT_EQ(CallPlugin(get, nullptr, 0), 1);
+  CallPlugin(set, nullptr, 0, 0);
   EXPECT_FALSE(DebugEnabled);
-  EXPECT_EQ(get(nullptr, 0), 0);
+  EXPECT_EQ(CallPlugin(get, nullptr, 0), 0);
 }
 
 }  // namespace

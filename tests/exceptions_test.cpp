@@ -17,6 +17,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
+// The raising code runs through CallPluginCode, as the host calls a routine: the host checks
+// every raise against its call into the plug-in.
 class Exceptions : public BridgeTest {
  protected:
   // The one exception raised since the last look, as the host program sees it.
@@ -32,32 +34,32 @@ MATCHER_P3(IsRaised, className, message, errorNumber, "") {
 }
 
 TEST_F(Exceptions, RaiseSetsMessageAndErrorNumber) {
-  RaiseHostException("NilObjectException", "The printer is nil.");
+  CallPluginCode([&] { RaiseHostException("NilObjectException", "The printer is nil."); });
   EXPECT_THAT(Raised(), IsRaised("NilObjectException", "The printer is nil.", 0));
-  RaiseHostException("UnsupportedOperationException", "caf\xC3\xA9", 42);
+  CallPluginCode([&] { RaiseHostException("UnsupportedOperationException", "caf\xC3\xA9", 42); });
   EXPECT_THAT(Raised(), IsRaised("UnsupportedOperationException", "caf\xC3\xA9", 42));
 }
 
 TEST_F(Exceptions, AClassTheHostDoesNotKnowFallsBackToRuntimeException) {
-  RaiseHostException("NoSuchException", "x");
+  CallPluginCode([&] { RaiseHostException("NoSuchException", "x"); });
   EXPECT_THAT(Raised(), IsRaised("RuntimeException", "x", 0));
 }
 
 TEST_F(Exceptions, ParameterOutOfRangeRaisesOutOfBounds) {
-  ParameterOutOfRange(25, 0, 20, "index", "setPageRange");
+  CallPluginCode([&] { ParameterOutOfRange(25, 0, 20, "index", "setPageRange"); });
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
                                  "The parameter index to method setPageRange is too big. Range is 0 to 19, but value is 25.",
                                  0));
   EXPECT_EQ(Host().AllocationSizes().back(), 5u + 12u + 200u);
   // The message buffer is sized for the names: a long method name is not cut.
   const std::string longName(3000, 'm');
-  ParameterOutOfRange(1, 2, 3, "p", longName.c_str());
+  CallPluginCode([&] { ParameterOutOfRange(1, 2, 3, "p", longName.c_str()); });
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
                                  "The parameter p to method " + longName + " is too small. Range is 2 to 2, but value is 1.",
                                  0));
   EXPECT_EQ(Host().AllocationSizes().back(), 1u + 3000u + 200u);
   // Without names: the parameter reads as "?", which the buffer counts.
-  ParameterOutOfRange(20, 0, 20, nullptr, nullptr);
+  CallPluginCode([&] { ParameterOutOfRange(20, 0, 20, nullptr, nullptr); });
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException",
                                  "The parameter ?  is too big. Range is 0 to 19, but value is 20.", 0));
   EXPECT_EQ(Host().AllocationSizes().back(), 1u + 0u + 200u);
@@ -69,15 +71,15 @@ struct EmptyBadAlloc : std::bad_alloc {
 };
 
 TEST_F(Exceptions, NativeExceptionsBecomeHostExceptions) {
-  TranslateNativeException(EmptyBadAlloc());
+  CallPluginCode([&] { TranslateNativeException(EmptyBadAlloc()); });
   EXPECT_THAT(Raised(), IsRaised("OutOfMemoryException", "Failed to allocate memory.", 0));
-  TranslateNativeException(std::out_of_range("vector"));
+  CallPluginCode([&] { TranslateNativeException(std::out_of_range("vector")); });
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: vector", 0));
-  TranslateNativeException(std::bad_cast());
+  CallPluginCode([&] { TranslateNativeException(std::bad_cast()); });
   EXPECT_THAT(Raised(), IsRaised("IllegalCastException", "C++ Illegal Cast Exception: std::bad_cast", 0));
   // The exception's own text is handed on whole, however long.
   const std::string longText(5000, 'r');
-  TranslateNativeException(std::runtime_error(longText));
+  CallPluginCode([&] { TranslateNativeException(std::runtime_error(longText)); });
   EXPECT_THAT(Raised(), IsRaised("RuntimeException", "C++ Exception: " + longText, 0));
   EXPECT_EQ(Host().LiveBlocks(), 0u);
 }
@@ -85,21 +87,22 @@ TEST_F(Exceptions, NativeExceptionsBecomeHostExceptions) {
 TEST_F(Exceptions, WhenNotEvenRuntimeExceptionCanBeMadeNothingIsRaised) {
   // A host without the class: its name is taken away.
   Host().Classes().Find("RuntimeException")->name = "RemovedRuntimeException";
-  RaiseHostException("NoSuchException", "x");
-  RaiseHostException("RuntimeException", "y");
+  CallPluginCode([&] { RaiseHostException("NoSuchException", "x"); });
+  CallPluginCode([&] { RaiseHostException("RuntimeException", "y"); });
   EXPECT_THAT(Host().Exceptions().Take(), IsEmpty());
   EXPECT_EQ(Host().CallCount("PluginNewInstance"), 4) << "the class named, then RuntimeException";
   // The fixture fails the test when the message strings were not dropped.
 }
 
 TEST_F(Exceptions, GuardRaisesWhatNativeCodeThrowsAndGivesTheFailureResult) {
-  EXPECT_EQ(NativeExceptionGuard(-1, [] { return 7; }), 7);
+  EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, [] { return 7; }); }), 7);
   EXPECT_THAT(Host().Exceptions().Take(), IsEmpty());
 
-  EXPECT_EQ(NativeExceptionGuard(-1, []() -> int { throw std::out_of_range("at"); }), -1);
+  EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, []() -> int { throw std::out_of_range("at"); }); }),
+            -1);
   EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: at", 0));
 
-  EXPECT_EQ(NativeExceptionGuard(-1, []() -> int { throw 42; }), -1);
+  EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, []() -> int { throw 42; }); }), -1);
   EXPECT_THAT(Raised(), IsRaised("RuntimeException", "Sorry, but there was an unnamed C++ Exception.", 0));
   EXPECT_THAT(Lines(), ElementsAre("Unnamed C++ Exception."));
 }

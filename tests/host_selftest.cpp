@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "plugin_calls.h"
 #include "sim_host.h"
 
 using ::testing::ElementsAre;
@@ -280,6 +282,164 @@ TEST(HostSelfTest, InsertionLeavesNoResultAndTheUpperBoundTells) {
   host.Values().Release(item, "test");
   host.Values().Release(array, "test");
   EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+// The frame walk on a stack made up in an array: frames at words 2 and 6 (each its caller's
+// frame, then its return address), the host's call at 10.
+TEST(HostSelfTest, TheFrameWalkFollowsOnlyAChainUpTheStackToTheHostsCall) {
+  uintptr_t stack[16] = {};
+  auto at = [&](size_t word) { return reinterpret_cast<uintptr_t>(&stack[word]); };
+  const uintptr_t high = at(0) + sizeof stack;
+  const CodeRange plugin{0x10000, 0x20000};
+  constexpr uintptr_t kIntoPlugin = 0x10400, kIntoHost = 0x30400;
+  struct Case {
+    const char* what;
+    uintptr_t frame2[2], frame6[2];
+    uintptr_t low, start;
+    CodeRange code;
+    FrameChain chain;
+    unsigned steps;
+    uintptr_t stopped;
+  };
+  const Case cases[] = {
+      {"intact", {at(6), kIntoPlugin}, {at(10), kIntoHost}, at(0), at(2), plugin, FrameChain::Reached, 2, at(10)},
+      {"a tail call into the raise function", {at(10), kIntoHost}, {}, at(0), at(2), plugin, FrameChain::Reached, 1,
+       at(10)},
+      {"the host's EBP left in place by the plug-in's code", {at(10), kIntoPlugin}, {}, at(0), at(2), plugin,
+       FrameChain::Broken, 1, at(10)},
+      {"the same, further up", {at(6), kIntoPlugin}, {at(10), kIntoPlugin}, at(0), at(2), plugin, FrameChain::Broken,
+       2, at(10)},
+      {"the same, plug-in code linked into the program: no telling", {at(10), kIntoPlugin}, {}, at(0), at(2), {},
+       FrameChain::Reached, 1, at(10)},
+      {"misaligned", {at(6) + 1, kIntoPlugin}, {}, at(0), at(2), plugin, FrameChain::Broken, 1, at(6) + 1},
+      {"down the stack", {at(1), kIntoPlugin}, {}, at(0), at(2), plugin, FrameChain::Broken, 1, at(1)},
+      {"pointing at itself", {at(2), kIntoPlugin}, {}, at(0), at(2), plugin, FrameChain::Broken, 1, at(2)},
+      {"null", {0, kIntoPlugin}, {}, at(0), at(2), plugin, FrameChain::Broken, 1, 0},
+      {"above the stack", {high + 64, kIntoPlugin}, {}, at(0), at(2), plugin, FrameChain::Broken, 1, high + 64},
+      {"past the host's call", {at(6), kIntoPlugin}, {at(12), kIntoHost}, at(0), at(2), plugin, FrameChain::Broken, 2,
+       at(12)},
+      {"a second frame misaligned", {at(6), kIntoPlugin}, {at(8) + 2, kIntoHost}, at(0), at(2), plugin,
+       FrameChain::Broken, 2, at(8) + 2},
+      // Nothing is read from a frame below the limit or too close to the base for its two words.
+      {"starting below the stack's limit", {at(6), kIntoPlugin}, {at(10), kIntoHost}, at(4), at(2), plugin,
+       FrameChain::Broken, 0, at(2)},
+      {"starting in the last word", {at(6), kIntoPlugin}, {at(10), kIntoHost}, at(0), at(15), plugin,
+       FrameChain::Broken, 0, at(15)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(std::begin(c.frame2), std::end(c.frame2), &stack[2]);
+    std::copy(std::begin(c.frame6), std::end(c.frame6), &stack[6]);
+    const FrameWalk walk = WalkFrameChain(c.start, at(10), c.low, high, c.code);
+    EXPECT_EQ(walk.chain, c.chain);
+    EXPECT_EQ(walk.steps, c.steps);
+    EXPECT_EQ(walk.stopped, c.stopped);
+  }
+}
+
+using RaiseFunction = void (*)(HostObject);
+
+// A plug-in routine that raises as the plug-in does: its own frame, then the raise function.
+[[gnu::noipa]] void RaiseFromRoutine(HostObject exception) {
+  Lookup<RaiseFunction>("RuntimeRaiseException")(exception);
+  asm volatile("");  // not a tail call: the routine's frame stays on the chain
+}
+
+// The exception a raise left pending, taken; its class, or "" when none was pending.
+std::string TakeRaised(SimHost& host) {
+  auto raised = host.Exceptions().Take();
+  return raised.empty() ? std::string() : raised.front().className;
+}
+
+TEST(HostSelfTest, ARaiseReachesTheHostsCallIntoThePlugInByTheFrameChain) {
+  SimHost host;
+  HostObject exception = host.Values().NewObject("OutOfBoundsException");
+  // Nested: the routine calls the host, which calls the plug-in again (as PluginNewInstance
+  // calls a constructor); the walk must end at the inner call.
+  CallPluginCode([&] {
+    CallPlugin(&RaiseFromRoutine, exception);
+    EXPECT_EQ(TakeRaised(host), "OutOfBoundsException");
+  });
+  CallPlugin(&RaiseFromRoutine, exception);
+  EXPECT_EQ(TakeRaised(host), "OutOfBoundsException");
+  // x86-64 has no chain of frame pointers to walk: the check says so, and finds nothing wrong.
+  EXPECT_EQ(host.Exceptions().LastFrameChain(), sizeof(void*) == 4 ? FrameChain::Reached : FrameChain::NotApplicable);
+  host.Values().Release(exception, "test");
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+TEST(HostSelfTest, ARaiseOutsideAnyCallIntoThePlugInIsAProblem) {
+  SimHost host;
+  HostObject exception = host.Values().NewObject("OutOfBoundsException");
+  RaiseFromRoutine(exception);
+  EXPECT_EQ(TakeRaised(host), "OutOfBoundsException") << "raised all the same";
+  EXPECT_EQ(host.Exceptions().LastFrameChain(), FrameChain::NoCall);
+  host.Values().Release(exception, "test");
+  EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr("RuntimeRaiseException: raised outside any call of the host "
+                                                     "into the plug-in")));
+}
+
+#if defined(__i386__)
+// What EBP holds when a stand-in routine calls the raise function. Code that left the host's
+// EBP in place is told only by a return address inside a plug-in DLL: the walk's table above
+// covers it, and so does the DLL when built without frame pointers.
+enum class FramePointer { Own, Null, Misaligned, PointingAtItself };
+
+// A plug-in routine that sets EBP for its call of the raise function, and restores it after:
+// its own frame, as built with frame pointers, or something else, as code built without them
+// may leave there.
+[[gnu::noipa]] void RaiseWithFramePointer(FramePointer kind, HostObject exception) {
+  RaiseFunction raise = Lookup<RaiseFunction>("RuntimeRaiseException");
+  uintptr_t itself[2];
+  itself[0] = reinterpret_cast<uintptr_t>(itself);
+  const auto call = reinterpret_cast<uintptr_t>(PluginCall::InnermostFrame());
+  uintptr_t ebp = 0;
+  switch (kind) {
+    case FramePointer::Own: ebp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); break;
+    case FramePointer::Null: ebp = 0; break;
+    case FramePointer::Misaligned: ebp = call + 2; break;
+    case FramePointer::PointingAtItself: ebp = reinterpret_cast<uintptr_t>(itself); break;
+  }
+  asm volatile(
+      "push %%ebp\n\t"
+      "mov %0, %%ebp\n\t"
+      "push %1\n\t"
+      "call *%2\n\t"
+      "add $4, %%esp\n\t"
+      "pop %%ebp"
+      :
+      : "b"(ebp), "S"(exception), "D"(raise)
+      : "eax", "ecx", "edx", "memory", "cc");
+}
+#endif
+
+TEST(HostSelfTest, ARaiseOverABrokenFrameChainIsAProblem) {
+#if defined(__i386__)
+  const struct {
+    FramePointer kind;
+    FrameChain chain;
+  } cases[] = {{FramePointer::Own, FrameChain::Reached},
+               {FramePointer::Null, FrameChain::Broken},
+               {FramePointer::Misaligned, FrameChain::Broken},
+               {FramePointer::PointingAtItself, FrameChain::Broken}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    SimHost host;
+    HostObject exception = host.Values().NewObject("OutOfBoundsException");
+    CallPlugin(&RaiseWithFramePointer, c.kind, exception);
+    EXPECT_EQ(TakeRaised(host), "OutOfBoundsException") << "raised all the same";
+    EXPECT_EQ(host.Exceptions().LastFrameChain(), c.chain);
+    host.Values().Release(exception, "test");
+    if (c.chain == FrameChain::Reached)
+      EXPECT_THAT(host.Problems(), IsEmpty());
+    else
+      EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr("RuntimeRaiseException: the frame chain from the raise "
+                                                         "function does not reach the host's call into the plug-in")));
+  }
+#else
+  GTEST_SKIP() << "x86-64 walks no frame chain, so none can be broken: "
+                  "ARaiseReachesTheHostsCallIntoThePlugInByTheFrameChain asserts that the check says so";
+#endif
 }
 
 TEST(HostSelfTest, MissingFunctionsAreNotOffered) {

@@ -151,7 +151,7 @@ TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
   // parameter cannot take, which is refused before the host is asked.
   const int64_t size = sizeof(void*) == 8 ? 0x7FFFFFFF : 0x7FFFFFF0;
   const unsigned char bytes[1] = {0};  // never read: there is no block to copy into
-  EXPECT_EQ(REALBuildMemoryblock(bytes, size), nullptr);
+  EXPECT_EQ(CallPluginCode([&] { return REALBuildMemoryblock(bytes, size); }), nullptr);
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");
@@ -162,7 +162,7 @@ TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
 TEST_F(Values, AMemoryBlockWithoutBytesIsDroppedAndRaisesOutOfMemory) {
   Attach({.memoryBlockPointers = false});
   const unsigned char bytes[156] = {1, 2, 3};
-  EXPECT_EQ(REALBuildMemoryblock(bytes, 156), nullptr);
+  EXPECT_EQ(CallPluginCode([&] { return REALBuildMemoryblock(bytes, 156); }), nullptr);
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");
