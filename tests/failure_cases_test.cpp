@@ -253,6 +253,66 @@ TEST_F(FailureCases, DriverAnswersWithoutTheirBlocksRaiseOutOfMemory) {
   }
 }
 
+int driverQuestions = 0;
+decltype(&DeviceCapabilitiesW) realDeviceCapabilities = nullptr;
+int WINAPI DeviceCapabilitiesCounted(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
+                                     const DEVMODEW* devMode) {
+  ++driverQuestions;
+  return realDeviceCapabilities(device, port, capability, output, devMode);
+}
+
+// A capabilities object made without the copy of its printer's name, of its device mode or of
+// its port's text is memory that ran out, raised before the driver is asked: never an object
+// about an empty name (Lasterror 87), the printer's defaults or a printer without a port
+// (1796, every list empty). The driver's questions are counted through a pass-through patch.
+TEST_F(FailureCases, PatchedCapabilitiesWithoutTheirNameDevModeOrPortRaiseBeforeAskingTheDriver) {
+  struct Case {
+    const char* what;
+    FailurePlan plan;
+    bool throughPrinter;  // WindowsPrinterZRQ.Capabilities, else the constructor
+  };
+  const Case cases[] = {
+      {"constructor: the name's copy", {FailureKind::Native, 1, false, "GlobalAlloc"}, false},
+      {"constructor: the device mode's copy", {FailureKind::Host, 1, false, "PluginNewInstance"}, false},
+      {"constructor: the port's text", {FailureKind::Host, 1, false, "REALBuildStringWithEncoding"}, false},
+      {"Capabilities: the device mode's copy", {FailureKind::Host, 2, false, "PluginNewInstance"}, true},
+      {"Capabilities: the port's text", {FailureKind::Host, 1, false, "REALBuildStringWithEncoding"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    ImportPatch& patch =
+        Host().PatchImport("winspool.drv", "DeviceCapabilitiesW", reinterpret_cast<void*>(&DeviceCapabilitiesCounted));
+    realDeviceCapabilities = patch.OriginalAs<decltype(&DeviceCapabilitiesW)>();
+    HostObject printer = NewPrinter("OfficeCap");
+    ASSERT_NE(printer, nullptr);
+    HostObject devMode = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+    ASSERT_NE(devMode, nullptr);
+    HostString name = Text("OfficeCap");
+    driverQuestions = 0;
+    Host().Failures().Start(c.plan);
+    HostObject caps = nullptr;
+    if (c.throughPrinter) {
+      caps = Host().Call<HostObject>(
+          printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", devMode);
+      EXPECT_EQ(caps, nullptr);
+    } else {
+      caps = Host().New(kCapabilities, kCapabilitiesConstructor, name, devMode);
+    }
+    EXPECT_EQ(Host().Failures().Injected(), 1);
+    Host().Failures().Start();
+    EXPECT_EQ(Raised(), kOutOfMemory);
+    EXPECT_EQ(driverQuestions, 0);
+    // The printer's own call gave up for memory before Windows answered it.
+    if (c.throughPrinter) {
+      EXPECT_EQ(Lasterror(printer), -1);
+    }
+    for (HostObject o : {caps, devMode, printer}) Host().Drop(o);
+    Host().Drop(name);
+  }
+  realDeviceCapabilities = nullptr;
+}
+
 // The host cannot make the member's text: an object without a status of its own raises,
 // a printer says it in Lasterror; never a quiet nil.
 TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/printer_test.h"
 #include "support/spool_output.h"
@@ -887,6 +888,135 @@ TEST_F(RawJob, PatchedDriverWithoutRawSaysSoAndNamesWhatItAccepts) {
   }
   Host().Drop(job);
   listedDatatypes = nullptr;
+}
+
+// What the spooler is asked for a job, through pass-through patches of AddJobW, SetJobW and
+// AbortPrinter: the calls in order and the path of the last job added.
+struct JobCallsSeen {
+  std::vector<std::string> calls;
+  std::wstring path;
+  decltype(&AddJobW) addJob = nullptr;
+  decltype(&SetJobW) setJob = nullptr;
+  decltype(&AbortPrinter) abortPrinter = nullptr;
+};
+JobCallsSeen* jobCallsSeen = nullptr;
+
+BOOL WINAPI AddJobPassed(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  const BOOL added = jobCallsSeen->addJob(printer, level, buffer, size, needed);
+  if (added) {
+    const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(buffer);
+    jobCallsSeen->path = info->Path;
+    jobCallsSeen->calls.push_back("AddJob " + std::to_string(info->JobId));
+  }
+  return added;
+}
+BOOL WINAPI SetJobPassed(HANDLE printer, DWORD id, DWORD level, LPBYTE record, DWORD command) {
+  jobCallsSeen->calls.push_back("SetJob " + std::to_string(id) + " " + std::to_string(command));
+  return jobCallsSeen->setJob(printer, id, level, record, command);
+}
+BOOL WINAPI AbortPrinterPassed(HANDLE printer) {
+  jobCallsSeen->calls.push_back("AbortPrinter");
+  return jobCallsSeen->abortPrinter(printer);
+}
+
+class PatchedJobCalls : public RawJob {
+ protected:
+  void SetUp() override {
+    RawJob::SetUp();
+    jobCallsSeen = &seen_;
+    seen_.addJob = Host()
+                       .PatchImport("winspool.drv", "AddJobW", reinterpret_cast<void*>(&AddJobPassed))
+                       .OriginalAs<decltype(&AddJobW)>();
+    seen_.setJob = Host()
+                       .PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobPassed))
+                       .OriginalAs<decltype(&SetJobW)>();
+    seen_.abortPrinter = Host()
+                             .PatchImport("winspool.drv", "AbortPrinter", reinterpret_cast<void*>(&AbortPrinterPassed))
+                             .OriginalAs<decltype(&AbortPrinter)>();
+  }
+  void TearDown() override {
+    jobCallsSeen = nullptr;
+    RawJob::TearDown();
+  }
+  // The job's ID as the spooler's calls name it.
+  std::string Id(HostObject job) { return std::to_string(Integer(job, "JobID")); }
+  JobCallsSeen seen_;
+};
+
+// Without a job (a new object, one with only a printer, or after the job was aborted) there is
+// nothing to abort: False with lastError -1, and the spooler is not called.
+TEST_F(PatchedJobCalls, AbortWithoutAJobCallsNothing) {
+  const std::string deleted = " " + std::to_string(JOB_CONTROL_DELETE);
+  HostObject job = NewJob();
+  auto nothingToDo = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<std::string> before = seen_.calls;
+    EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+    ExpectStatus(job, -1);
+    EXPECT_EQ(seen_.calls, before);
+  };
+  nothingToDo("a new object");
+  ASSERT_TRUE(Open(job, "RawCap"));
+  nothingToDo("a printer without a job");
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-twice")));
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  nothingToDo("after the document was aborted");
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  const std::string id = Id(job);
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  nothingToDo("after the spool file's job was aborted");
+  EXPECT_THAT(seen_.calls, ::testing::ElementsAre("AbortPrinter", "AddJob " + id, "SetJob " + id + deleted));
+  Host().Drop(job);
+}
+
+// A job whose path the host cannot make is not handed out as a success without a path: the
+// job and its file are deleted, and AddJob raises OutOfMemoryException with lastError -1.
+TEST_F(PatchedJobCalls, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"});
+  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+  ExpectStatus(job, -1);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
+  ASSERT_EQ(seen_.calls.size(), 2u);
+  const std::string id = seen_.calls[0].substr(std::string("AddJob ").size());
+  EXPECT_EQ(seen_.calls[1], "SetJob " + id + " " + std::to_string(JOB_CONTROL_DELETE));
+  EXPECT_EQ(GetFileAttributesW(seen_.path.c_str()), INVALID_FILE_ATTRIBUTES);
+  // Nothing is left open: the next job goes as usual.
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  Host().Drop(job);
+}
+
+// AbortJob of a spool file whose path cannot be copied (no block for it) deletes nothing and
+// says so before any call: the job, its open file and JobID stay, and a second AbortJob ends them.
+TEST_F(PatchedJobCalls, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
+  const std::string id = Id(job);
+  const auto path = StringProperty(job, "JobPath");
+  ASSERT_TRUE(path.has_value());
+  Host().LimitAllocations(0);
+  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+  ExpectStatus(job, -1);
+  EXPECT_EQ(Id(job), id);
+  EXPECT_EQ(StringProperty(job, "JobPath"), path);
+  EXPECT_FALSE(FileIsFree(Widen(*path)));
+  EXPECT_THAT(seen_.calls, ::testing::ElementsAre("AddJob " + id));
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(GetFileAttributesW(Widen(*path).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_THAT(seen_.calls,
+              ::testing::ElementsAre("AddJob " + id, "SetJob " + id + " " + std::to_string(JOB_CONTROL_DELETE)));
+  Host().Drop(job);
 }
 
 }  // namespace
