@@ -114,9 +114,10 @@ int WINAPI DriverFails(HWND parent, HANDLE printer, LPWSTR device, PDEVMODEW out
   return -1;
 }
 
-// Every way DocumentProperties fails says so in Lasterror: no block for the output (Wine always
-// finds one: the host's count of GlobalAlloc calls lets only the name's copy through), a failed size query, and the
-// driver's negative answer.
+// Every way DocumentProperties fails says so: no block for the output (Wine always finds one:
+// the host's count of GlobalAlloc calls lets only the name's copy through) leaves Lasterror at
+// -1 as every printer member without room for a record does, a failed size query and the
+// driver's negative answer give their error.
 TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
   struct Case {
     const char* what;
@@ -125,7 +126,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     HostInteger result, lasterror;
   };
   const Case cases[] = {
-      {"no block for the output", nullptr, 1, -1, ERROR_NOT_ENOUGH_MEMORY},
+      {"no block for the output", nullptr, 1, -1, -1},
       {"size query fails", reinterpret_cast<void*>(&SizeQueryFails), std::nullopt, -1, ERROR_INVALID_HANDLE},
       {"driver fails", reinterpret_cast<void*>(&DriverFails), std::nullopt, -1, ERROR_ACCESS_DENIED},
   };
@@ -170,6 +171,13 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
       {"GetPrinterFormats",
        [](FailureCases& t, HostObject p) {
          t.Host().Drop(t.Host().Call<HostArray>(p, "GetPrinterFormats as WindowsPageFormatZRQ()"));
+       }},
+      {"Capabilities",
+       [](FailureCases& t, HostObject p) {
+         EXPECT_EQ(t.Host().Call<HostObject>(
+                       p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ",
+                       HostObject{}),
+                   nullptr);
        }},
   };
   for (const Case& c : cases) {
@@ -338,7 +346,7 @@ TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {
 }
 
 // A name the host cannot make is memory running out, never a missing name: GetDevNames gives
-// none of them, GetDefaultPrinter does not say "no default printer".
+// none of them, GetDefaultPrinter does not say "no default printer", OpenPrinter not "not opened".
 TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   HostObject dialog = Host().New("WindowsPrintDialogZRQ", "Constructor");
   HostString driver = Text("winspool"), device = Text("RawCap"), port = Text("CUPS:");
@@ -369,6 +377,19 @@ TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
   Host().LimitAllocations(std::nullopt);
   EXPECT_EQ(Raised(), kOutOfMemory);
+
+  // Nor is a printer object the host cannot make "not opened".
+  HostString name = Text("RawCap");
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "PluginNewInstance"});
+  EXPECT_EQ(Host().CallShared<HostObject>(
+                "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ",
+                name, HostBoolean{false}),
+            nullptr);
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  EXPECT_EQ(Watch().OpenHandles(), 0u);
+  Host().Drop(name);
 }
 
 // A list the host refuses to grow is not handed out cut short: the listing gives an empty array

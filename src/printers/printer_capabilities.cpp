@@ -395,7 +395,10 @@ HostObject PrinterCapabilities(HostObject self, HostObject devMode) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   HostObject object = PluginNewInstance(kCapabilitiesClassName);
-  if (!object) return nullptr;
+  if (!object) {
+    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   // The printer's status is the port's: what the driver answers is the new object's to say.
   CapabilitiesData& d = Data(object);
   DWORD error = 0;
