@@ -322,14 +322,16 @@ bool Fill(HostObject self, HostString name, HostObject devMode, HANDLE printer, 
   d.PrinterName = name;
   d.DevMode = CopyOfDevMode(devMode);
   if (!error) error = ReadPort(printer, d.Port);
-  if ((devMode && !d.DevMode) || error == ERROR_NOT_ENOUGH_MEMORY) {
-    RaiseOutOfMemory();
-    return false;
-  }
+  const bool whole = !(devMode && !d.DevMode) && error != ERROR_NOT_ENOUGH_MEMORY;
   d.Lasterror = error;
-  if (!AskDriver(self, &AskDriverNumbers)) return false;
-  error = static_cast<DWORD>(d.Lasterror);
-  return true;
+  if (whole && AskDriver(self, &AskDriverNumbers)) {
+    error = static_cast<DWORD>(d.Lasterror);
+    return true;
+  }
+  if (!whole) RaiseOutOfMemory();
+  // The program gets no object from a constructor that raised; looked at, it knows nothing.
+  d.Lasterror = ERROR_NOT_ENOUGH_MEMORY;
+  return false;
 }
 
 void Constructor(HostObject self, HostString name, HostObject devMode) {
