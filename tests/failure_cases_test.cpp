@@ -114,9 +114,10 @@ int WINAPI DriverFails(HWND parent, HANDLE printer, LPWSTR device, PDEVMODEW out
   return -1;
 }
 
-// Every way DocumentProperties fails says so in Lasterror: no block for the output (Wine always
-// finds one: the host's count of GlobalAlloc calls lets only the name's copy through), a failed size query, and the
-// driver's negative answer.
+// Every way DocumentProperties fails says so: no block for the output (Wine always finds one:
+// the host's count of GlobalAlloc calls lets only the name's copy through) leaves Lasterror at
+// -1 as every printer member without room for a record does, a failed size query and the
+// driver's negative answer give their error.
 TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
   struct Case {
     const char* what;
@@ -125,7 +126,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     HostInteger result, lasterror;
   };
   const Case cases[] = {
-      {"no block for the output", nullptr, 1, -1, ERROR_NOT_ENOUGH_MEMORY},
+      {"no block for the output", nullptr, 1, -1, -1},
       {"size query fails", reinterpret_cast<void*>(&SizeQueryFails), std::nullopt, -1, ERROR_INVALID_HANDLE},
       {"driver fails", reinterpret_cast<void*>(&DriverFails), std::nullopt, -1, ERROR_ACCESS_DENIED},
   };
@@ -170,6 +171,13 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
       {"GetPrinterFormats",
        [](FailureCases& t, HostObject p) {
          t.Host().Drop(t.Host().Call<HostArray>(p, "GetPrinterFormats as WindowsPageFormatZRQ()"));
+       }},
+      {"Capabilities",
+       [](FailureCases& t, HostObject p) {
+         EXPECT_EQ(t.Host().Call<HostObject>(
+                       p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ",
+                       HostObject{}),
+                   nullptr);
        }},
   };
   for (const Case& c : cases) {
@@ -253,6 +261,66 @@ TEST_F(FailureCases, DriverAnswersWithoutTheirBlocksRaiseOutOfMemory) {
   }
 }
 
+int driverQuestions = 0;
+decltype(&DeviceCapabilitiesW) realDeviceCapabilities = nullptr;
+int WINAPI DeviceCapabilitiesCounted(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
+                                     const DEVMODEW* devMode) {
+  ++driverQuestions;
+  return realDeviceCapabilities(device, port, capability, output, devMode);
+}
+
+// A capabilities object made without the copy of its printer's name, of its device mode or of
+// its port's text is memory that ran out, raised before the driver is asked: never an object
+// about an empty name (Lasterror 87), the printer's defaults or a printer without a port
+// (1796, every list empty). The driver's questions are counted through a pass-through patch.
+TEST_F(FailureCases, PatchedCapabilitiesWithoutTheirNameDevModeOrPortRaiseBeforeAskingTheDriver) {
+  struct Case {
+    const char* what;
+    FailurePlan plan;
+    bool throughPrinter;  // WindowsPrinterZRQ.Capabilities, else the constructor
+  };
+  const Case cases[] = {
+      {"constructor: the name's copy", {FailureKind::Native, 1, false, "GlobalAlloc"}, false},
+      {"constructor: the device mode's copy", {FailureKind::Host, 1, false, "PluginNewInstance"}, false},
+      {"constructor: the port's text", {FailureKind::Host, 1, false, "REALBuildStringWithEncoding"}, false},
+      {"Capabilities: the device mode's copy", {FailureKind::Host, 2, false, "PluginNewInstance"}, true},
+      {"Capabilities: the port's text", {FailureKind::Host, 1, false, "REALBuildStringWithEncoding"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    ImportPatch& patch =
+        Host().PatchImport("winspool.drv", "DeviceCapabilitiesW", reinterpret_cast<void*>(&DeviceCapabilitiesCounted));
+    realDeviceCapabilities = patch.OriginalAs<decltype(&DeviceCapabilitiesW)>();
+    HostObject printer = NewPrinter("OfficeCap");
+    ASSERT_NE(printer, nullptr);
+    HostObject devMode = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+    ASSERT_NE(devMode, nullptr);
+    HostString name = Text("OfficeCap");
+    driverQuestions = 0;
+    Host().Failures().Start(c.plan);
+    HostObject caps = nullptr;
+    if (c.throughPrinter) {
+      caps = Host().Call<HostObject>(
+          printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", devMode);
+      EXPECT_EQ(caps, nullptr);
+    } else {
+      caps = Host().New(kCapabilities, kCapabilitiesConstructor, name, devMode);
+    }
+    EXPECT_EQ(Host().Failures().Injected(), 1);
+    Host().Failures().Start();
+    EXPECT_EQ(Raised(), kOutOfMemory);
+    EXPECT_EQ(driverQuestions, 0);
+    // The printer's own call gave up for memory before Windows answered it.
+    if (c.throughPrinter) {
+      EXPECT_EQ(Lasterror(printer), -1);
+    }
+    for (HostObject o : {caps, devMode, printer}) Host().Drop(o);
+    Host().Drop(name);
+  }
+  realDeviceCapabilities = nullptr;
+}
+
 // The host cannot make the member's text: an object without a status of its own raises,
 // a printer says it in Lasterror; never a quiet nil.
 TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {
@@ -278,7 +346,7 @@ TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {
 }
 
 // A name the host cannot make is memory running out, never a missing name: GetDevNames gives
-// none of them, GetDefaultPrinter does not say "no default printer".
+// none of them, GetDefaultPrinter does not say "no default printer", OpenPrinter not "not opened".
 TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   HostObject dialog = Host().New("WindowsPrintDialogZRQ", "Constructor");
   HostString driver = Text("winspool"), device = Text("RawCap"), port = Text("CUPS:");
@@ -309,6 +377,19 @@ TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
   Host().LimitAllocations(std::nullopt);
   EXPECT_EQ(Raised(), kOutOfMemory);
+
+  // Nor is a printer object the host cannot make "not opened".
+  HostString name = Text("RawCap");
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "PluginNewInstance"});
+  EXPECT_EQ(Host().CallShared<HostObject>(
+                "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ",
+                name, HostBoolean{false}),
+            nullptr);
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), kOutOfMemory);
+  EXPECT_EQ(Watch().OpenHandles(), 0u);
+  Host().Drop(name);
 }
 
 // A list the host refuses to grow is not handed out cut short: the listing gives an empty array

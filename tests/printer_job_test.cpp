@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -304,6 +305,47 @@ TEST_F(PrinterJobs, UnknownJobGivesNilAndFailedControls) {
   EXPECT_NE(LastError(), -1);
   EXPECT_FALSE(Host().Call<HostBoolean>(printer_, "PauseJob(JobID as integer) as boolean", 9999));
   EXPECT_NE(LastError(), -1);
+}
+
+// Wine's spooler fails GetJobW and SetJobW for a job that is not there without a code of its
+// own; Windows gives ERROR_INVALID_PARAMETER, and so does every job member here, whatever code
+// an earlier call left. SetJob asks for the record first, so no SetJobW at level 2 is made.
+TEST_F(PrinterJobs, WineUnknownJobFailsWithInvalidParameter) {
+  HostObject job = Host().New(kJob);
+  struct Case {
+    const char* what;
+    std::function<bool()> call;  // true for a result that means success
+  };
+  const auto control = [this](const char* declaration) {
+    return [this, declaration] { return Host().Call<HostBoolean>(printer_, declaration, 9999) != 0; };
+  };
+  const Case cases[] = {
+      {"GetJob",
+       [this] {
+         HostObject found = GetJob(9999);
+         Host().Drop(found);
+         return found != nullptr;
+       }},
+      {"SetJob", [this, job] { return SetJob(9999, job); }},
+      {"PauseJob", control("PauseJob(JobID as integer) as boolean")},
+      {"ResumeJob", control("ResumeJob(JobID as integer) as boolean")},
+      {"DeleteJob", control("DeleteJob(JobID as integer) as boolean")},
+      {"ControlJob",
+       [this] {
+         return Host().Call<HostBoolean>(printer_, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
+                                         HostInteger{9999}, HostInteger{JOB_CONTROL_RESTART}) != 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (DWORD left : {DWORD{0}, DWORD{ERROR_ALREADY_EXISTS}}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(left) + " left");
+      SetLastError(left);
+      EXPECT_FALSE(c.call());
+      EXPECT_EQ(LastError(), ERROR_INVALID_PARAMETER);
+      EXPECT_EQ(LasterrorMessage(printer_), SystemText(ERROR_INVALID_PARAMETER));
+    }
+  }
+  Host().Drop(job);
 }
 
 struct ControlCase {

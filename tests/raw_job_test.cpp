@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/printer_test.h"
 #include "support/spool_output.h"
@@ -626,8 +627,22 @@ struct JobEnd {
   DWORD error = 0;
   std::vector<BYTE> flushed;
   DWORD flushSleep = 0;
+  // Wine's AddJobW, passed through: the ID and spool file of the last job it added.
+  decltype(&AddJobW) addJob = nullptr;
+  DWORD addedId = 0;
+  std::wstring addedPath;
 };
 JobEnd* jobEnd = nullptr;
+
+BOOL WINAPI AddJobPassed(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  const BOOL added = jobEnd->addJob(printer, level, buffer, size, needed);
+  if (added) {
+    const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(buffer);
+    jobEnd->addedId = info->JobId;
+    jobEnd->addedPath = info->Path;
+  }
+  return added;
+}
 
 BOOL Answered(std::string call) {
   jobEnd->calls.push_back(std::move(call));
@@ -652,12 +667,19 @@ class PatchedJobEnd : public RawJob {
     jobEnd = &end_;
     Host().PatchImport("winspool.drv", "AbortPrinter", reinterpret_cast<void*>(&AbortSeen));
     Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobSeen));
+    end_.addJob = Host()
+                      .PatchImport("winspool.drv", "AddJobW", reinterpret_cast<void*>(&AddJobPassed))
+                      .OriginalAs<decltype(&AddJobW)>();
     // Wine's own FlushPrinter would end the process.
     ASSERT_TRUE(Host().PatchImport("winspool.drv", "FlushPrinter", reinterpret_cast<void*>(&FlushSeen)).Active());
   }
   void TearDown() override {
     jobEnd = nullptr;
     RawJob::TearDown();
+  }
+  // SetJobW deleting the job, as the stand-in notes it.
+  static std::string DeletedJob(DWORD id) {
+    return "SetJob " + std::to_string(id) + " 0 " + std::to_string(JOB_CONTROL_DELETE);
   }
   JobEnd end_;
 };
@@ -699,7 +721,7 @@ TEST_F(PatchedJobEnd, SpoolFileJobIsDeletedNotScheduled) {
   end_.answer = TRUE;
   EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
   EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
-  const std::string deleted = "SetJob " + std::to_string(id) + " 0 " + std::to_string(JOB_CONTROL_DELETE);
+  const std::string deleted = DeletedJob(static_cast<DWORD>(id));
   EXPECT_THAT(end_.calls, ::testing::ElementsAre(deleted, deleted));
   Host().Drop(job);
 }
@@ -958,6 +980,81 @@ TEST_F(RawJob, PatchedDriverWithoutRawSaysSoAndNamesWhatItAccepts) {
   }
   Host().Drop(job);
   listedDatatypes = nullptr;
+}
+
+// Without a job (a new object, one with only a printer, or after the job was aborted) there is
+// nothing to abort: False with lastError -1, and the spooler is not called.
+TEST_F(PatchedJobEnd, AbortWithoutAJobCallsNothing) {
+  HostObject job = NewJob();
+  auto nothingToDo = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<std::string> before = end_.calls;
+    EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+    ExpectStatus(job, -1);
+    EXPECT_EQ(end_.calls, before);
+  };
+  nothingToDo("a new object");
+  ASSERT_TRUE(Open(job, "RawCap"));
+  nothingToDo("a printer without a job");
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-twice")));
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  // Wine still holds the document that Windows would have dropped: end it here.
+  EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  nothingToDo("after the document was aborted");
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  const std::string deleted = DeletedJob(end_.addedId);
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  nothingToDo("after the spool file's job was aborted");
+  EXPECT_THAT(end_.calls, ::testing::ElementsAre("AbortPrinter", deleted));
+  Host().Drop(job);
+}
+
+// A job whose path the host cannot make is not handed out as a success without a path: the
+// job and its file are deleted, and AddJob raises OutOfMemoryException with lastError -1.
+TEST_F(PatchedJobEnd, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"});
+  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+  ExpectStatus(job, -1);
+  EXPECT_EQ(Integer(job, "JobID"), 0);
+  EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
+  ASSERT_NE(end_.addedId, 0u);
+  EXPECT_THAT(end_.calls, ::testing::ElementsAre(DeletedJob(end_.addedId)));
+  EXPECT_EQ(GetFileAttributesW(end_.addedPath.c_str()), INVALID_FILE_ATTRIBUTES);
+  // Nothing is left open: the next job goes as usual.
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  Host().Drop(job);
+}
+
+// AbortJob of a spool file whose path cannot be copied (no block for it) deletes nothing and
+// says so before any call: the job, its open file and JobID stay, and a second AbortJob ends them.
+TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
+  const int32_t id = Integer(job, "JobID");
+  const auto path = StringProperty(job, "JobPath");
+  ASSERT_TRUE(path.has_value());
+  Host().LimitAllocations(0);
+  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+  ExpectStatus(job, -1);
+  EXPECT_EQ(Integer(job, "JobID"), id);
+  EXPECT_EQ(StringProperty(job, "JobPath"), path);
+  EXPECT_FALSE(FileIsFree(Widen(*path)));
+  EXPECT_THAT(end_.calls, ::testing::IsEmpty());
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(GetFileAttributesW(Widen(*path).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_THAT(end_.calls, ::testing::ElementsAre(DeletedJob(static_cast<DWORD>(id))));
+  Host().Drop(job);
 }
 
 }  // namespace

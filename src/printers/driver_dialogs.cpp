@@ -28,15 +28,12 @@ struct DocumentCall {
   wchar_t* Device() { return const_cast<wchar_t*>(name.UTF16()); }
   DEVMODEW* Out() { return static_cast<DEVMODEW*>(out.Get()); }
 
-  // False, with the error, when the size query failed or its block could not be had: the
-  // driver would then only answer a size, which is no device mode.
+  // False when the size query failed (with its error) or its block could not be had (Lasterror
+  // left at -1, as for every record a printer member has no room for): the driver would then
+  // only answer a size, which is no device mode.
   bool Ready(PrinterData& printer) {
     if (RaiseIfFailed({&name})) return false;
-    if (size <= 0) {
-      PrinterCallFailed(printer, sizeError);
-    } else if (!out) {
-      PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
-    }
+    if (size <= 0) PrinterCallFailed(printer, sizeError);
     return size > 0 && out;
   }
 

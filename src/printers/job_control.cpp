@@ -18,14 +18,31 @@ static_assert(sizeof(void*) != 4 || sizeof(JOB_INFO_2W) == 104);
 // Job IDs are DWORDs: a member given one that is no 32-bit word refuses it, leaving Lasterror
 // at -1.
 
-// The job's level-2 record. A failed fetch is reported, except when memory ran out.
+// Windows fails a job call for a job that is not in the queue with ERROR_INVALID_PARAMETER;
+// Wine's GetJobW and SetJobW fail without a code, which is given that code.
+void JobCallFailed(PrinterData& printer, DWORD error) {
+  PrinterCallFailed(printer, error ? error : DWORD{ERROR_INVALID_PARAMETER});
+}
+
+// The job's level-2 record. A failed fetch is reported, except when memory ran out. The
+// thread's error is cleared first: a code-less failure must not report an older call's code.
 SpoolerRecord FetchJob(PrinterData& printer, DWORD jobID) {
   SpoolerRecord fetched = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return GetJobW(SpoolerHandle(printer), jobID, 2, buffer, size, needed);
-  }, kLastErrorAsLeft);
-  if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record)
-    PrinterCallFailed(printer, fetched.error);
+  });
+  if (fetched.failed == FetchStep::Size || fetched.failed == FetchStep::Record) JobCallFailed(printer, fetched.error);
   return fetched;
+}
+
+// SetJobW at any level, reported as the other job calls are.
+HostBoolean SetJobReported(PrinterData& printer, DWORD jobID, DWORD level, BYTE* record, DWORD command) {
+  SetLastError(0);
+  if (SetJobW(SpoolerHandle(printer), jobID, level, record, command)) {
+    PrinterCallSucceeded(printer);
+    return true;
+  }
+  JobCallFailed(printer, GetLastError());
+  return false;
 }
 
 JOB_INFO_2W& JobRecord(SpoolerRecord& fetched) { return *static_cast<JOB_INFO_2W*>(fetched.block.Get()); }
@@ -34,7 +51,7 @@ HostBoolean ControlJob(HostObject self, HostInteger jobID, DWORD command) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   if (!FitsInt32OrUint32(jobID)) return false;
-  return ReportPrinterCall(printer, SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 0, nullptr, command));
+  return SetJobReported(printer, static_cast<DWORD>(jobID), 0, nullptr, command);
 }
 
 }  // namespace
@@ -78,8 +95,7 @@ HostBoolean PrinterSetJob(HostObject self, HostInteger jobID, HostObject job) {
   JOB_INFO_2W& record = JobRecord(fetched);
   JobRecordTexts texts(job, record);
   if (texts.Failed()) return false;
-  return ReportPrinterCall(printer,
-                           SetJobW(SpoolerHandle(printer), static_cast<DWORD>(jobID), 2, reinterpret_cast<BYTE*>(&record), 0));
+  return SetJobReported(printer, static_cast<DWORD>(jobID), 2, reinterpret_cast<BYTE*>(&record), 0);
 }
 
 HostBoolean PrinterPauseJob(HostObject self, HostInteger jobID) { return ControlJob(self, jobID, JOB_CONTROL_PAUSE); }
@@ -94,5 +110,5 @@ HostBoolean PrinterControlJob(HostObject self, HostInteger jobID, HostInteger co
     PrinterCallFailed(printer, ERROR_INVALID_PARAMETER);
     return false;
   }
-  return ReportPrinterCall(printer, SetJobW(SpoolerHandle(printer), id, 0, nullptr, control));
+  return SetJobReported(printer, id, 0, nullptr, control);
 }

@@ -119,9 +119,13 @@ HostObject PrinterOpen(HostString name, HostBoolean admin) {
   if (RaiseIfFailed({&text})) return nullptr;
   PrinterHandle handle = PrinterHandle::Open(wide, admin);
   if (!handle) return nullptr;
-  // Without an object nobody would close the handle: the holder does.
+  // Without an object nobody would close the handle: the holder does. Nil means "not opened":
+  // an object the host cannot make is memory, said by the exception.
   HostObject object = PluginNewInstance(kPrinterClassName);
-  if (!object) return nullptr;
+  if (!object) {
+    RaiseOutOfMemory();
+    return nullptr;
+  }
   PrinterData& printer = Printer(object);
   printer.Handle = HandleValue(handle.Release());
   KeepName(printer, name);

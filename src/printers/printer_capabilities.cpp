@@ -40,11 +40,6 @@ HostObject CopyOfDevMode(HostObject devMode) {
   return DeviceModeFromBytes(bytes.record, static_cast<int32_t>(bytes.length), bytes.available);
 }
 
-// The first port of a pooled printer's list ("LPT1:,LPT2:"); nil for none.
-HostString FirstPort(const wchar_t* ports) {
-  if (!ports) return nullptr;
-  return REALBuildUnicodeStringUTF16(ports, static_cast<int64_t>(std::wcscspn(ports, L",")) * 2);
-}
 
 // The printer's own port, from level 5 or, where the spooler serves no level 5, level 2: a
 // driver asked with another port answers slowly or for the wrong device. 0 or the error.
@@ -59,9 +54,14 @@ DWORD ReadPort(HANDLE handle, HostString& port) {
       continue;
     }
     const void* info = record.block.Get();
-    port = FirstPort(level == 5 ? static_cast<const PRINTER_INFO_5W*>(info)->pPortName
-                                : static_cast<const PRINTER_INFO_2W*>(info)->pPortName);
-    return port ? 0 : ERROR_UNKNOWN_PORT;
+    const wchar_t* ports = level == 5 ? static_cast<const PRINTER_INFO_5W*>(info)->pPortName
+                                      : static_cast<const PRINTER_INFO_2W*>(info)->pPortName;
+    // The first port of a pooled printer's list ("LPT1:,LPT2:").
+    const size_t length = ports ? std::wcscspn(ports, L",") : 0;
+    if (length == 0) return ERROR_UNKNOWN_PORT;
+    port = REALBuildUnicodeStringUTF16(ports, static_cast<int64_t>(length) * 2);
+    // The port is there but the host cannot make its text: memory, not a printer without a port.
+    return port ? 0 : ERROR_NOT_ENOUGH_MEMORY;
   }
   return error ? error : ERROR_UNKNOWN_PORT;
 }
@@ -319,23 +319,37 @@ HostString Check(HostObject self, HostObject devMode) {
 
 // Fills a new object: its name, its own copy of the device mode, the port through the open
 // printer, and the driver's numbers. error is the failure that left no printer to ask (0 when
-// none); the port's error follows it. Gives the object's Lasterror.
-DWORD Fill(HostObject self, HostString name, HostObject devMode, HANDLE printer, DWORD error) {
+// none); the port's error follows it. Gives the object's Lasterror; false after raising
+// OutOfMemoryException when the copy of the device mode or the port's text could not be had,
+// before the driver is asked: an object made from the printer's defaults or without its port
+// would describe another printer than the one asked for.
+bool Fill(HostObject self, HostString name, HostObject devMode, HANDLE printer, DWORD& error) {
   CapabilitiesData& d = Data(self);
   if (name) REALLockString(name);
   d.PrinterName = name;
   d.DevMode = CopyOfDevMode(devMode);
   if (!error) error = ReadPort(printer, d.Port);
+  const bool whole = !(devMode && !d.DevMode) && error != ERROR_NOT_ENOUGH_MEMORY;
   d.Lasterror = error;
-  AskDriver(self, &AskDriverNumbers);
-  return static_cast<DWORD>(d.Lasterror);
+  if (whole && AskDriver(self, &AskDriverNumbers)) {
+    error = static_cast<DWORD>(d.Lasterror);
+    return true;
+  }
+  if (!whole) RaiseOutOfMemory();
+  // The program gets no object from a constructor that raised; looked at, it knows nothing.
+  d.Lasterror = ERROR_NOT_ENOUGH_MEMORY;
+  return false;
 }
 
 void Constructor(HostObject self, HostString name, HostObject devMode) {
   rbText text(name);
-  PrinterHandle printer = PrinterHandle::Open(text.UTF16(), false);
+  const wchar_t* wide = text.UTF16();
+  // A name that cannot be copied would open no printer, or another one.
+  if (RaiseIfFailed({&text})) return;
+  PrinterHandle printer = PrinterHandle::Open(wide, false);
   // An unknown printer raises nothing: the object says why it knows nothing.
-  Fill(self, name, devMode, printer.Get(), printer ? 0 : GetLastError());
+  DWORD error = printer ? 0 : GetLastError();
+  Fill(self, name, devMode, printer.Get(), error);
 }
 
 void Destructor(HostObject self) {
@@ -390,10 +404,17 @@ HostObject PrinterCapabilities(HostObject self, HostObject devMode) {
   PrinterData& printer = Printer(self);
   BeginPrinterCall(printer);
   HostObject object = PluginNewInstance(kCapabilitiesClassName);
-  if (!object) return nullptr;
+  if (!object) {
+    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   // The printer's status is the port's: what the driver answers is the new object's to say.
   CapabilitiesData& d = Data(object);
-  const DWORD error = Fill(object, printer.PrinterName, devMode, SpoolerHandle(printer), 0);
+  DWORD error = 0;
+  if (!Fill(object, printer.PrinterName, devMode, SpoolerHandle(printer), error)) {
+    REALUnlockObject(object);
+    return nullptr;
+  }
   if (!d.Port) PrinterCallFailed(printer, error);
   else PrinterCallSucceeded(printer);
   return object;

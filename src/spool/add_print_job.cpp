@@ -58,6 +58,14 @@ void ClosePrinterHandle(AddPrintJobData& d) {
   Outcome(d, ::ClosePrinter(printer));
 }
 
+// Deletes a job that AddJob made instead of scheduling it. Wine's spooler keeps the file of a
+// deleted job; Windows has removed it already.
+BOOL DeleteSpoolJob(HANDLE printer, DWORD jobID, const wchar_t* path) {
+  if (!SetJobW(printer, jobID, 0, nullptr, JOB_CONTROL_DELETE)) return FALSE;
+  DeleteFileW(path);
+  return TRUE;
+}
+
 HostBoolean JobAdd(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
@@ -69,8 +77,14 @@ HostBoolean JobAdd(HostObject self) {
   DWORD needed = 0;
   if (!AddJobW(d.printerHandle, 1, buffer, sizeof buffer, &needed)) return Outcome(d, false);
   const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(buffer);
-  d.jobID = JobIdOf(info->JobId);
   d.jobPath = WString2RB(info->Path);
+  // A job whose path the program cannot be given could be neither written nor aborted by it.
+  if (!d.jobPath) {
+    DeleteSpoolJob(d.printerHandle, info->JobId, info->Path);
+    RaiseOutOfMemory();
+    return false;
+  }
+  d.jobID = JobIdOf(info->JobId);
   HANDLE file = CreateFileW(info->Path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Outcome(d, false);
   d.jobFileHandle = file;
@@ -258,19 +272,22 @@ HostBoolean JobFlush(HostObject self, HostInteger bytes, HostInteger sleepMs) {
 HostBoolean JobAbort(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
+  // No job: AbortPrinter on no document would answer for nothing (Wine's says TRUE).
+  if (!d.jobPath && d.jobID == 0) return false;
   bool ended;
   if (d.jobPath) {
-    // The spool-file route: the job AddJob made is deleted instead of scheduled.
+    // The spool-file route: the job AddJob made is deleted instead of scheduled. The path is
+    // copied first: without it the file would stay behind a job reported deleted.
     rbText path(d.jobPath);
+    const wchar_t* file = path.UTF16();
+    if (RaiseIfFailed({&path})) return false;
     CloseJobFile(d);
     // As for ScheduleJob: a job ID the program set that is no 32-bit word names no job.
     if (!FitsInt32OrUint32(d.jobID)) {
       Reset(d);
       return false;
     }
-    ended = SetJobW(d.printerHandle, static_cast<DWORD>(d.jobID), 0, nullptr, JOB_CONTROL_DELETE);
-    // Wine's spooler keeps the file of a deleted job; Windows has removed it already.
-    if (ended) DeleteFileW(path.UTF16());
+    ended = DeleteSpoolJob(d.printerHandle, static_cast<DWORD>(d.jobID), file);
   } else {
     // The document route: the spooler drops what was written and ends the document.
     ended = AbortPrinter(d.printerHandle);
