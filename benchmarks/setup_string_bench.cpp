@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_rounds.h"
+#include "plugin_calls.h"
 #include "sim_host.h"
 
 namespace {
@@ -81,15 +82,15 @@ int main() {
     HostObject d = host.CallShared<HostObject>(kClass, "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ",
                                                raw, HostBoolean{1});
     host.Drop(raw);
-    HostString text = setup(d, 2500);
+    HostString text = CallPlugin(setup, d, 2500);
     const std::string bytes = host.Values().LiveString(text, "bench")->bytes;
     largeFrom = record.size();
 
     auto copy = [&] { host.Drop(host.Values().NewString(bytes, host_encoding::kUnknown)); };
     const Row rows[] = {
-        Measure("SetupString", [&] { host.Drop(setup(d, 2500)); }, copy),
-        Measure("ApplyToSetupString", [&] { host.Drop(apply(d, text)); }, copy),
-        Measure("FromSetupString", [&] { host.Drop(from(text)); }, copy),
+        Measure("SetupString", [&] { host.Drop(CallPlugin(setup, d, 2500)); }, copy),
+        Measure("ApplyToSetupString", [&] { host.Drop(CallPlugin(apply, d, text)); }, copy),
+        Measure("FromSetupString", [&] { host.Drop(CallPlugin(from, text)); }, copy),
     };
     constexpr double kPerCall = 1e6 / kCalls;
     for (const Row& row : rows)

@@ -247,7 +247,8 @@ TEST(HostSelfTest, CatchesNilGivenToAFunctionThatReadsThroughIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.function);
     SimHost host;
-    c.call();
+    // As the plug-in would, from inside a call of the host: the raise function checks that too.
+    CallPluginCode(c.call);
     EXPECT_THAT(host.Problems(), ElementsAre(HasSubstr(std::string(c.function) + ": nil ")));
   }
   EXPECT_EQ(integer, 0);
