@@ -1001,6 +1001,16 @@ TEST_F(PatchedJobEnd, AbortWithoutAJobCallsNothing) {
   // Wine still holds the document that Windows would have dropped: end it here.
   EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
   nothingToDo("after the document was aborted");
+  // JobID stays for WaitForJob once a document has ended, or its printer was closed: the job
+  // has gone to the spooler, and there is no document left to abort.
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-ended")));
+  EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  EXPECT_NE(Integer(job, "JobID"), 0);
+  nothingToDo("after the document ended");
+  ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-closed")));
+  Host().Call(job, "ClosePrinter");
+  nothingToDo("after its printer was closed");
+  ASSERT_TRUE(Open(job, "RawCap"));
   ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
   const std::string deleted = DeletedJob(end_.addedId);
   EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));

@@ -55,6 +55,7 @@ void ClosePrinterHandle(AddPrintJobData& d) {
   if (!d.printerHandle) return;
   HANDLE printer = d.printerHandle;
   d.printerHandle = nullptr;
+  d.documentOpen = false;
   Outcome(d, ::ClosePrinter(printer));
 }
 
@@ -200,6 +201,7 @@ HostBoolean StartDoc(AddPrintJobData& d, HostString docName, const wchar_t* outp
   d.jobID = 0;
   DWORD job = StartDocPrinterW(d.printerHandle, 1, reinterpret_cast<BYTE*>(&info));
   if (job) d.jobID = JobIdOf(job);
+  d.documentOpen = job != 0;
   const bool refusedDatatype = !job && GetLastError() == ERROR_INVALID_DATATYPE;
   Outcome(d, job != 0);
   if (refusedDatatype) ExplainRefusedDatatype(d, info.pDatatype);
@@ -238,6 +240,15 @@ HostBoolean PrinterCall(HostObject self) {
   return Outcome(d, Call(d.printerHandle));
 }
 
+// A document that failed to end may still be there to abort.
+HostBoolean JobEndDoc(HostObject self) {
+  AddPrintJobData& d = Data(self);
+  Reset(d);
+  if (!Outcome(d, EndDocPrinter(d.printerHandle))) return false;
+  d.documentOpen = false;
+  return true;
+}
+
 // The declaration promises 1 or 0, unlike WriteJob, which gives the count.
 HostInteger JobWritePrinter(HostObject self, HostString data) {
   AddPrintJobData& d = Data(self);
@@ -272,8 +283,9 @@ HostBoolean JobFlush(HostObject self, HostInteger bytes, HostInteger sleepMs) {
 HostBoolean JobAbort(HostObject self) {
   AddPrintJobData& d = Data(self);
   Reset(d);
-  // No job: AbortPrinter on no document would answer for nothing (Wine's says TRUE).
-  if (!d.jobPath && d.jobID == 0) return false;
+  // No job, or a document already ended or closed with its printer: AbortPrinter would answer
+  // for nothing (Wine's says TRUE, even for handle 0).
+  if (!d.jobPath && (d.jobID == 0 || !d.documentOpen)) return false;
   bool ended;
   if (d.jobPath) {
     // The spool-file route: the job AddJob made is deleted instead of scheduled. The path is
@@ -293,6 +305,7 @@ HostBoolean JobAbort(HostObject self) {
     ended = AbortPrinter(d.printerHandle);
   }
   if (!Outcome(d, ended)) return false;
+  d.documentOpen = false;
   ReleaseField(d.jobPath);
   d.jobID = 0;
   return true;
@@ -326,7 +339,7 @@ const MethodMember methods[] = {
     MethodEntry(&JobClosePrinter, "ClosePrinter", kMethodFlags),
     MethodEntry(&PrinterCall<StartPagePrinter>, "StartPagePrinter as boolean", kMethodFlags),
     MethodEntry(&JobWritePrinter, "WritePrinter(data as string) as integer", kMethodFlags),
-    MethodEntry(&PrinterCall<EndDocPrinter>, "EndDocPrinter as boolean", kMethodFlags),
+    MethodEntry(&JobEndDoc, "EndDocPrinter as boolean", kMethodFlags),
     MethodEntry(&PrinterCall<EndPagePrinter>, "EndPagePrinter as boolean", kMethodFlags),
     MethodEntry(&StartDocToPath,
                 "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",

@@ -6,7 +6,7 @@
 
 #include "runtime/class_descriptor.h"
 
-// Instance data; the host reads and writes every field but the last as a property.
+// Instance data; the host reads and writes the first five fields as properties.
 struct AddPrintJobData {
   HostString jobPath;
   HostInteger jobID;
@@ -14,7 +14,10 @@ struct AddPrintJobData {
   HostString lastErrorMessage;
   HANDLE printerHandle;
   HANDLE jobFileHandle;
+  // A document started and neither ended nor aborted: JobID stays after EndDocPrinter (for
+  // WaitForJob), so it cannot tell whether there is still a document to abort.
+  HostBoolean documentOpen;
 };
-static_assert(sizeof(AddPrintJobData) == 6 * kWord);
+static_assert(sizeof(AddPrintJobData) == 7 * kWord);
 
 extern ClassDescriptor AddPrintJobClass;
