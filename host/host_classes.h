@@ -39,10 +39,16 @@ struct HostConstant {
   uint32_t flags = 0;
 };
 
+struct HostEvent {
+  std::string declaration;
+  RecordWord hostWord = 0;  // what the host wrote into the record
+};
+
 struct HostMembers {
   std::vector<HostProperty> properties, sharedProperties;
   std::vector<HostMethod> methods, sharedMethods;
   std::vector<HostConstant> constants;
+  std::vector<HostEvent> events;
 };
 
 bool IsStandardAccessor(const void* accessor);

@@ -61,13 +61,22 @@ HostConstant ReadConstant(const std::string& owner, const record::ConstantWords&
   return {.name = declaration.substr(0, equals), .value = declaration.substr(equals + 3), .flags = c.flags};
 }
 
+// The host writes its word into each event record of a class it registers (cls; null for an
+// extension, whose events it does not read).
 template <typename ClassWords>
-void ReadClassMembers(const std::string& owner, const ClassWords& r, HostMembers& m) {
+void ReadClassMembers(const std::string& owner, const ClassWords& r, HostMembers& m, HostClassImpl* cls) {
   ReadArray(owner, r.properties, r.propertyCount, "property",
             [&](const auto& p) { m.properties.push_back(ReadProperty(p)); });
   ReadArray(owner, r.methods, r.methodCount, "method", [&](const auto& p) { m.methods.push_back(ReadMethod(p)); });
-  Keep(r.events);  // events and event instances: no program here raises or handles events
-  Keep(r.eventInstances);
+  if (cls)
+    ReadArray(owner, r.events, r.eventCount, "event", [&](const auto& e) {
+      auto& words = const_cast<record::EventWords&>(e);
+      words.hostWord = SimHost::Current().Events().Register(cls, Text(e.declaration));
+      m.events.push_back({Text(e.declaration), words.hostWord});
+    });
+  else
+    Keep(r.events);
+  Keep(r.eventInstances);  // no class here implements its superclass's events
   ReadArray(owner, r.constants, r.constantCount, "constant",
             [&](const auto& c) { m.constants.push_back(ReadConstant(owner, c)); });
   ReadArray(owner, r.sharedProperties, r.sharedPropertyCount, "shared property",
@@ -134,7 +143,7 @@ void OnRegisterClass(RecordWord* words) {
         c.constructor = r.constructor;
         c.destructor = r.destructor;
         c.flags = r.flags;
-        ReadClassMembers(owner, r, c.members);
+        ReadClassMembers(owner, r, c.members, &c);
         KeepNewerWords(whole);
         r.forSystemUse = HostObjectImpl::kDataOffset;
         host.AddRegistration({Registration::Kind::Class, name, words});
@@ -149,7 +158,7 @@ void OnRegisterClassExtension(RecordWord* words) {
         HostClassImpl* c = host.Classes().Find(name);
         if (!c) return host.AddProblem(owner + ": the host has no class " + name);
         HostMembers added;
-        ReadClassMembers(owner, r, added);
+        ReadClassMembers(owner, r, added, nullptr);
         KeepNewerWords(whole);
         auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
         append(c->members.properties, added.properties);

@@ -209,6 +209,7 @@ void HostValues::Died(ValueHeader* value) {
       CallPlugin(reinterpret_cast<void (*)(HostObject)>(object->cls->destructor), object);
       object->finalizing = false;
     }
+    SimHost::Current().Events().ObjectDied(object);
     for (auto& [name, s] : object->strings)
       if (s) Release(std::exchange(s, nullptr), "string property");
   }

@@ -13,7 +13,8 @@ SimHost* current = nullptr;
 SimHost::SimHost(HostConfig config)
     : config_(std::move(config)),
       values_([this](std::string p) { AddProblem(std::move(p)); }),
-      graphics_(values_, [this](std::string p) { AddProblem(std::move(p)); }) {
+      graphics_(values_, [this](std::string p) { AddProblem(std::move(p)); }),
+      events_([this](std::string p) { AddProblem(std::move(p)); }) {
   if (current) std::fprintf(stderr, "SimHost: a second host while one is alive\n");
   current = this;
   PlaceValuesHigh(config_.valuesAboveFourGB);
@@ -23,6 +24,7 @@ SimHost::SimHost(HostConfig config)
   AddRegistrationFunctions(functions_);
   values_.AddFunctions(functions_);
   exceptions_.AddFunctions(functions_);
+  events_.AddFunctions(functions_);
   AddStringFunctions(functions_);
   classes_.AddFunctions(functions_);
   graphics_.AddFunctions(functions_);
@@ -142,6 +144,7 @@ std::vector<std::string> SimHost::Problems() const {
   std::vector<std::string> problems = violations_;
   for (auto& leak : values_.Leaks()) problems.push_back(leak);
   for (auto& lent : graphics_.Problems()) problems.push_back(lent);
+  for (auto& event : events_.Problems()) problems.push_back(event);
   if (!blocks_.empty())
     problems.push_back(std::to_string(blocks_.size()) + " native block(s) not given back");
   if (HostObject e = exceptions_.Pending())

@@ -16,6 +16,7 @@
 #include "failure_points.h"
 #include "host_graphics.h"
 #include "host_builtins.h"
+#include "host_events.h"
 #include "host_exceptions.h"
 #include "host_program.h"
 #include "host_registration.h"
@@ -73,6 +74,8 @@ class SimHost : public HostProgram {
   HostGraphics& Graphics() { return graphics_; }
   HostBuiltins& Builtins() { return builtins_; }
   HostExceptions& Exceptions() { return exceptions_; }
+  // Event records, handlers, background tasks and the event loop.
+  HostEvents& Events() { return events_; }
   // The failure points the plug-in passes, and the plan that makes some of them fail.
   FailurePoints& Failures() { return failures_; }
   // Hosts before 2012.0 read registration records in the layout of SDK level 9.
@@ -132,6 +135,7 @@ class SimHost : public HostProgram {
   HostGraphics graphics_;
   HostBuiltins builtins_;
   HostExceptions exceptions_;
+  HostEvents events_;
   FailurePoints failures_;
   HostFunctionTable functions_;
   HMODULE module_ = nullptr;

@@ -77,7 +77,7 @@ ClassDefinition* LinkedRecord(ClassDescriptor& d) {
 }  // namespace
 
 ClassDefinition* BuildClassRecord(const ClassDescriptor& d, double hostVersion) {
-  const size_t bytes = sizeof(ClassDefinition) + SeenBytes(d.properties, hostVersion) +
+  const size_t bytes = sizeof(ClassDefinition) + d.events.size_bytes() + SeenBytes(d.properties, hostVersion) +
                        SeenBytes(d.methods, hostVersion) + SeenBytes(d.constants, hostVersion) +
                        SeenBytes(d.sharedProperties, hostVersion) + SeenBytes(d.sharedMethods, hostVersion);
   std::byte* at = keptRecords.Add(bytes);
@@ -95,6 +95,15 @@ ClassDefinition* BuildClassRecord(const ClassDescriptor& d, double hostVersion) 
   c->constants = Place(d.constants, hostVersion, c->constantCount, at);
   c->sharedProperties = Place(d.sharedProperties, hostVersion, c->sharedPropertyCount, at);
   c->sharedMethods = Place(d.sharedMethods, hostVersion, c->sharedMethodCount, at);
+  // The host writes each event's word into these copies: they stay writable and alive.
+  if (!d.events.empty()) {
+    c->events = reinterpret_cast<EventDefinition*>(at);
+    c->eventCount = d.events.size();
+    for (const EventDefinition& e : d.events) {
+      new (at) EventDefinition(e);
+      at += sizeof(EventDefinition);
+    }
+  }
   return c;
 }
 

@@ -14,6 +14,7 @@
 #include "printers/printer_class.h"
 #include "printers/printer_info.h"
 #include "printers/printer_job.h"
+#include "printers/printer_watcher.h"
 #include "runtime/plugin_init.h"
 #include "runtime/plugin_state.h"
 #include "runtime/startup_rules.h"
@@ -27,7 +28,7 @@ const std::array classes = {
     &PrinterJobClass,  &DeviceModeClass,      &GraphicsInfoClass, &PageSetupDialogClass,
     &PrintDialogClass, &GraphicsDeviceContextClass,
     &CapabilitiesClass, &PaperClass,          &PaperBinClass,     &ResolutionClass,
-    &MediaTypeClass};
+    &MediaTypeClass, &PrinterWatcherClass};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "bridge/holders.h"
+#include "printers/change_notification.h"
 #include "printers/printer.h"
 #include "printers/spooler_fetch.h"
 #include "printers/status_words.h"
@@ -16,9 +17,7 @@ namespace {
 constexpr DWORD kPollIntervalMs = 200;
 constexpr HostInteger kNotDone = -1;
 
-void CloseChangeNotification(HANDLE change) { FindClosePrinterChangeNotification(change); }
 void FreeNotifyInfo(PPRINTER_NOTIFY_INFO info) { FreePrinterNotifyInfo(info); }
-using ChangeNotification = Owned<HANDLE, &CloseChangeNotification>;
 using NotifyInfo = Owned<PPRINTER_NOTIFY_INFO, &FreeNotifyInfo>;
 
 // Job changes of the printer, each carrying the job's status; empty where refused.
@@ -32,8 +31,7 @@ ChangeNotification WatchJobs(HANDLE printer) {
   options.Version = 2;
   options.Count = 1;
   options.pTypes = &type;
-  HANDLE change = FindFirstPrinterChangeNotification(printer, PRINTER_CHANGE_JOB, 0, &options);
-  return ChangeNotification(change == INVALID_HANDLE_VALUE ? nullptr : change);
+  return ChangeNotificationFor(printer, PRINTER_CHANGE_JOB, &options);
 }
 
 enum class Wake { Changed, TimedOut, Failed };

@@ -44,6 +44,8 @@ struct ClassDescriptor {
   std::span<const ConstantMember> constants{};
   std::span<const PropertyMember> sharedProperties{};
   std::span<const MethodMember> sharedMethods{};
+  // Events the class raises; every host sees them all, in this order.
+  std::span<const EventDefinition> events{};
   // The record the host holds once the class is registered; the host writes the offset of the
   // instance data into it.
   ClassDefinition* registered = nullptr;

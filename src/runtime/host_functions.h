@@ -32,6 +32,15 @@ inline HostPredicate<HostBoolean(HostObject, const char*, HostInteger)> REALSetP
 inline HostPredicate<HostBoolean(HostObject, const char*, HostString)> REALSetPropValueString{
     "REALSetPropValueString"};
 inline HostFunction<void(HostObject)> RuntimeRaiseException{"RuntimeRaiseException"};
+inline HostFunction<void*(HostObject, HostInteger)> GetEventInstance{"GetEventInstance"};
+
+// Periodic work on the host's main thread; period in ticks of 1/60 s. The id is -1 when the
+// host made no task.
+using BackgroundTaskProc = void (*)(void* data);
+inline constexpr int32_t kNoBackgroundTask = -1;
+inline HostFunction<int32_t(BackgroundTaskProc, uint32_t, void*)> PluginRegisterBackgroundTask{
+    "PluginRegisterBackgroundTask"};
+inline HostFunction<void(int32_t)> PluginUnregisterBackgroundTask{"PluginUnregisterBackgroundTask"};
 
 inline HostFunction<HostString(const void*, int32_t)> REALBuildString{"REALBuildString"};
 inline HostFunction<HostString(const void*, int32_t, uint32_t)> REALBuildStringWithEncoding{

@@ -111,6 +111,8 @@ Api::Api(const std::vector<Registration>& registrations) {
       m.property = member.kind == MemberKind::Property || member.kind == MemberKind::SharedProperty;
       m.shared = member.kind == MemberKind::SharedProperty || member.kind == MemberKind::SharedMethod;
       m.readOnly = member.readOnly;
+      // An example names an event only for AddHandler (obj.Event, without arguments).
+      if (member.kind == MemberKind::Event) m.minArgs = m.maxArgs = 0;
       c.members.push_back(m);
     }
     for (const Constant& k : r.constants) {

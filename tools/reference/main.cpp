@@ -43,6 +43,7 @@ void AddMembers(const HostMembers& members, Documented& r) {
   methods(members.methods, MemberKind::Method);
   properties(members.sharedProperties, MemberKind::SharedProperty);
   methods(members.sharedMethods, MemberKind::SharedMethod);
+  for (const HostEvent& e : members.events) r.members.push_back({MemberKind::Event, e.declaration, false});
   for (const HostConstant& c : members.constants) r.constants.push_back({c.name, c.value});
 }
 

@@ -25,6 +25,7 @@ const char* MemberKindName(MemberKind kind) {
     case MemberKind::Method: return "method";
     case MemberKind::SharedProperty: return "shared property";
     case MemberKind::SharedMethod: return "shared method";
+    case MemberKind::Event: return "event";
   }
   return "?";
 }
@@ -36,11 +37,12 @@ const char* SectionTitle(MemberKind kind) {
     case MemberKind::Method: return "Methods";
     case MemberKind::SharedProperty: return "Shared properties";
     case MemberKind::SharedMethod: return "Shared methods";
+    case MemberKind::Event: return "Events";
   }
   return "?";
 }
 constexpr MemberKind kPageOrder[] = {MemberKind::Property, MemberKind::Method, MemberKind::SharedProperty,
-                                     MemberKind::SharedMethod};
+                                     MemberKind::SharedMethod, MemberKind::Event};
 
 std::string Trim(std::string_view text) {
   size_t begin = text.find_first_not_of(" \t\r\n");

@@ -9,11 +9,11 @@
 
 namespace reference {
 
-enum class MemberKind { Property, Method, SharedProperty, SharedMethod };
+enum class MemberKind { Property, Method, SharedProperty, SharedMethod, Event };
 
 struct Member {
   MemberKind kind;
-  std::string declaration;  // a method's as registered; a property's "Name as Type"
+  std::string declaration;  // a method's or event's as registered; a property's "Name as Type"
   bool readOnly = false;    // a property without a setter
 };
 

@@ -1,0 +1,251 @@
+#include "printers/printer_watcher.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <new>
+
+#include "bridge/call_status.h"
+#include "bridge/holders.h"
+#include "bridge/rb_text.h"
+#include "bridge/string_builders.h"
+#include "printers/printer_state.h"
+#include "printers/status_words.h"
+#include "printers/watch_look.h"
+#include "runtime/class_events.h"
+#include "runtime/class_table.h"
+#include "runtime/debug_log.h"
+#include "runtime/host_functions.h"
+#include "runtime/instance_data.h"
+
+namespace {
+
+// Lives on the stack of a look that raises events; the destructor marks it when a handler
+// let go of the last reference, so that the look touches nothing of the object after that.
+struct Dispatch {
+  bool gone = false;
+};
+
+struct WatchState {
+  WatchLook look;
+  bool started = false;  // the printer was opened and read once
+  int32_t task = kNoBackgroundTask;
+  bool looking = false;
+  Dispatch* dispatch = nullptr;
+};
+
+struct WatcherData {
+  HostString PrinterName;       // the object holds a reference; nil for the "" watcher
+  HostString LasterrorMessage;  // the object holds a reference
+  HostInteger Lasterror;
+  HostInteger IntervalMs;
+  WatchState* state;
+  HostBoolean Enabled;
+};
+
+WatcherData& Watcher(HostObject self) { return *InstanceData<WatcherData>(self, PrinterWatcherClass); }
+
+void Report(WatcherData& w, DWORD error) {
+  if (error) CallStatusFailed(w.Lasterror, w.LasterrorMessage, error);
+  else w.Lasterror = 0;
+}
+
+// The host calls this on its main thread about every IntervalMs.
+void WatchTask(void* data);
+
+// A host tick is 1/60 s.
+uint32_t TicksOf(HostInteger ms) { return static_cast<uint32_t>((ms * 60 + 500) / 1000); }
+
+void StopTask(WatchState& s) {
+  if (s.task != kNoBackgroundTask) PluginUnregisterBackgroundTask(s.task);
+  s.task = kNoBackgroundTask;
+}
+
+void StartTask(HostObject self, WatcherData& w) {
+  WatchState* s = w.state;
+  if (!s || !s->started || !w.Enabled) return;
+  StopTask(*s);
+  if (PluginRegisterBackgroundTask.Get()) s->task = PluginRegisterBackgroundTask(&WatchTask, TicksOf(w.IntervalMs), self);
+  static bool said = false;
+  if (s->task == kNoBackgroundTask && !std::exchange(said, true))
+    DebugLogMessage("Warning: The host runs no background tasks: WindowsPrinterWatcherZRQ looks only when Refresh "
+                    "is called.");
+}
+
+HostString StatusText(StatusWords (*words)(uint32_t), uint32_t bits) { return StatusWordsText(words, bits); }
+
+// Calls the program's handler with the object first, as the event's declaration gives the
+// parameters; a reference is held around the call, and the strings made for it are given back.
+template <typename... Args>
+void Call(void* handler, HostObject self, Args... args) {
+  REALLockObject(self);
+  reinterpret_cast<void (*)(HostObject, Args...)>(handler)(self, args...);
+  REALUnlockObject(self);
+}
+
+void RaiseOne(HostObject self, const WatchChange& c) {
+  void* handler = EventHandler(self, PrinterWatcherClass, static_cast<size_t>(c.event));
+  if (!handler) return;
+  const auto id = static_cast<HostInteger>(c.id), status = static_cast<HostInteger>(c.status);
+  switch (c.event) {
+    case WatchEvent::PrinterAdded:
+    case WatchEvent::PrinterRemoved:
+    case WatchEvent::DefaultPrinterChanged: {
+      OwnedString name(WString2RB(c.text.c_str()));
+      return Call(handler, self, name.Get());
+    }
+    case WatchEvent::StateChanged: {
+      OwnedString text(StatusText(&PrinterStatusWords, c.status));
+      return Call(handler, self, status, text.Get());
+    }
+    case WatchEvent::JobAdded: {
+      OwnedString document(WString2RB(c.text.c_str()));
+      return Call(handler, self, id, document.Get());
+    }
+    case WatchEvent::JobChanged: {
+      OwnedString text(StatusText(&JobStatusWords, c.status));
+      return Call(handler, self, id, status, text.Get(), static_cast<HostInteger>(c.pages));
+    }
+    case WatchEvent::JobFinished: return Call(handler, self, id, status, HostBoolean{c.printed});
+  }
+}
+
+// One look and its events, in order; nothing once Enabled is False or the object is gone. A
+// look asked for from a handler of this watcher is left to the look already raising.
+void LookAndRaise(HostObject self) {
+  WatcherData& w = Watcher(self);
+  WatchState* s = w.state;
+  if (!s || s->looking || !w.Enabled) return;
+  WatchChanges changes;
+  DWORD error = 0;
+  try {
+    error = s->look.Look(changes);
+  } catch (const std::bad_alloc&) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+  }
+  Report(w, error);
+  Dispatch dispatch;
+  s->looking = true;
+  s->dispatch = &dispatch;
+  for (const WatchChange& c : changes) {
+    if (!w.Enabled) break;
+    RaiseOne(self, c);
+    if (dispatch.gone) return;
+  }
+  s->dispatch = nullptr;
+  s->looking = false;
+}
+
+void WatchTask(void* data) { LookAndRaise(static_cast<HostObject>(data)); }
+
+void WatcherInitialise(HostObject self) {
+  WatcherData& w = Watcher(self);
+  w.IntervalMs = kWatchIntervalMs;
+}
+
+void WatcherDestructor(HostObject self) {
+  WatcherData& w = Watcher(self);
+  if (WatchState* s = std::exchange(w.state, nullptr)) {
+    StopTask(*s);
+    if (s->dispatch) s->dispatch->gone = true;
+    delete s;
+  }
+  ReleaseField(w.PrinterName);
+  ReleaseField(w.LasterrorMessage);
+}
+
+void WatcherConstructor(HostObject self, HostString name) {
+  WatcherData& w = Watcher(self);
+  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+  if (w.state) return;
+  rbText text(name);
+  const wchar_t* wide = text.UTF16();
+  if (RaiseIfFailed({&text})) return;
+  w.state = new (std::nothrow) WatchState;
+  if (!w.state) return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  if (name) {
+    REALLockString(name);
+    w.PrinterName = name;
+  }
+  w.Enabled = true;
+  try {
+    w.state->started = w.state->look.Start(wide);
+  } catch (const std::bad_alloc&) {
+    return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  }
+  Report(w, w.state->started ? 0 : w.state->look.OpenError());
+  StartTask(self, w);
+}
+
+void WatcherWatchJob(HostObject self, HostInteger jobID) {
+  WatcherData& w = Watcher(self);
+  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+  DWORD id = 0;
+  if (!w.state || !StoreIfUint32(jobID, id)) return Report(w, ERROR_INVALID_PARAMETER);
+  try {
+    Report(w, w.state->look.WatchJob(id));
+  } catch (const std::bad_alloc&) {
+    Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+void WatcherRefresh(HostObject self) {
+  WatcherData& w = Watcher(self);
+  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+  if (!w.state) return Report(w, ERROR_INVALID_HANDLE);
+  if (!w.Enabled) return Report(w, 0);
+  LookAndRaise(self);
+}
+
+void SetIntervalMs(HostObject self, int32_t, HostInteger value) {
+  WatcherData& w = Watcher(self);
+  w.IntervalMs = value < kLeastWatchIntervalMs ? kLeastWatchIntervalMs : value;
+  if (w.state && w.state->task != kNoBackgroundTask) StartTask(self, w);
+}
+
+void SetEnabled(HostObject self, int32_t, HostBoolean value) {
+  WatcherData& w = Watcher(self);
+  w.Enabled = value != 0;
+  if (!w.state) return;
+  if (w.Enabled) StartTask(self, w);
+  else StopTask(*w.state);
+}
+
+const PropertyMember properties[] = {
+    ReadOnlyField("PrinterName", "String", offsetof(WatcherData, PrinterName), 0),
+    FieldWithSetter("IntervalMs", "Integer", offsetof(WatcherData, IntervalMs), 0, Routine(&SetIntervalMs)),
+    FieldWithSetter("Enabled", "Boolean", offsetof(WatcherData, Enabled), 0, Routine(&SetEnabled)),
+    FieldProperty("Lasterror", "Integer", offsetof(WatcherData, Lasterror), 0),
+    FieldProperty("LasterrorMessage", "String", offsetof(WatcherData, LasterrorMessage), 0),
+};
+
+const MethodMember methods[] = {
+    MethodEntry(&WatcherConstructor, "Constructor(PrinterName as String = \"\")"),
+    MethodEntry(&WatcherWatchJob, "WatchJob(JobID as Integer)"),
+    MethodEntry(&WatcherRefresh, "Refresh"),
+};
+
+// In the order of WatchEvent.
+const EventDefinition events[] = {
+    {.declaration = "PrinterAdded(Name as String)"},
+    {.declaration = "PrinterRemoved(Name as String)"},
+    {.declaration = "DefaultPrinterChanged(Name as String)"},
+    {.declaration = "StateChanged(Status as Integer, StatusText as String)"},
+    {.declaration = "JobAdded(JobID as Integer, Document as String)"},
+    {.declaration = "JobChanged(JobID as Integer, Status as Integer, StatusText as String, PagesPrinted as Integer)"},
+    {.declaration = "JobFinished(JobID as Integer, Status as Integer, Printed as Boolean)"},
+};
+static_assert(std::size(events) == static_cast<size_t>(WatchEvent::JobFinished) + 1);
+
+}  // namespace
+
+ClassDescriptor PrinterWatcherClass = {
+    .name = "WindowsPrinterWatcherZRQ",
+    .dataSize = sizeof(WatcherData),
+    .constructor = Routine(&WatcherInitialise),
+    .destructor = Routine(&WatcherDestructor),
+    .flags = ConsoleSafe,
+    .properties = properties,
+    .methods = methods,
+    .events = events,
+};
