@@ -228,7 +228,11 @@ std::wstring DefaultPrinter() {
   return GetDefaultPrinterW(name, &size) ? name : L"";
 }
 
-TEST_F(WatcherTest, WineDefaultPrinterChangedAndRestored) {
+// Hosts before 2012.0 were given shorter copies of the event records, and wrote their words there.
+class WineDefaultPrinter : public WatcherTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(WineDefaultPrinter, ChangedAndRestored) {
+  Start(HostConfig{.version = GetParam()});
   const std::wstring original = DefaultPrinter();
   ASSERT_EQ(original, L"PDF");
   HostObject w = NewWatcher("");
@@ -241,6 +245,8 @@ TEST_F(WatcherTest, WineDefaultPrinterChangedAndRestored) {
   EXPECT_EQ(Lasterror(w), 0);
   EXPECT_EQ(log_.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostVersions, WineDefaultPrinter, ::testing::Values(2021.03, 2011.0));
 
 TEST_F(WatcherTest, UnknownPrinterSaysSoAndRaisesNothing) {
   HostObject w = NewWatcher("ZRQ No Such Printer");

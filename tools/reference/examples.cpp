@@ -464,8 +464,11 @@ class Checker {
     }
   }
 
-  // Sub Name(ByRef a As T, b As Integer = 2) As T
+  // Sub Name(ByRef a As T, b As Integer = 2) As T: the name is known to what follows (AddressOf
+  // Name), the parameters inside.
   void Method(const Tokens& t, size_t i, size_t end) {
+    while (i < end && (t[i].Is("sub") || t[i].Is("function") || t[i].Is("shared"))) ++i;
+    if (i < end && t[i].kind == Token::Name) Declare(t[i].text, {});
     Open("method");
     while (i < end && !t[i].IsSymbol('(')) ++i;
     if (i >= end) return;
@@ -607,6 +610,8 @@ class Checker {
       return;
     }
     if (word == "return" || word == "raise") return Expression(t, from + 1, end);
+    // AddHandler obj.Event, AddressOf Method: the event is a member named without arguments.
+    if (word == "addhandler" || word == "removehandler") return Expression(t, from + 1, end);
     if (word == "exit" || word == "continue") return;
     if (word == "call") {
       size_t i = from + 1;
