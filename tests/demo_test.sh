@@ -108,6 +108,10 @@ check_run() {
   grep -Eq '^  RawCap: ready, offline no, paused no, needs attention no$' "$out" || fail "no state in words for RawCap"
   grep -Eq 'waited for with WaitForJob: done, status [0-9]+' "$out" || fail "no job waited for with WaitForJob"
   grep -Eq 'cancelled with AbortJob: deleted, JobID now 0, spool file gone$' "$out" || fail "no job cancelled with AbortJob"
+  # The watched job: added, then finished and printed, after the program went on.
+  sed -n '/^A watcher reports a raw job/,/^[0-9]\. /p' "$out" | grep -Pzq \
+    '  JobAdded: job ([0-9]+), the document the program started\n  the document ended;[^\n]*\n  JobFinished: job \1, status [0-9]+, printed\n' ||
+    fail "the watcher did not report the job's life in order: $(sed -n '/^A watcher reports/,/^[0-9]\. /p' "$out")"
 
   # Each document's PDF, found by the title the program printed.
   local kind title pdf

@@ -124,12 +124,7 @@ BOOL WINAPI GetPrinterWithState(HANDLE, DWORD level, LPBYTE buffer, DWORD size, 
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (!SpoolerBufferFits(buffer, size, needed, sizeof(PRINTER_INFO_2W))) return FALSE;
-  PRINTER_INFO_2W info{};
-  info.Status = patchedState->status;
-  info.Attributes = patchedState->attributes;
-  std::memcpy(buffer, &info, sizeof info);
-  return TRUE;
+  return AnswerPrinterState(patchedState->status, patchedState->attributes, buffer, size, needed);
 }
 
 TEST_F(JobControl, PatchedOpenPrinterAnswersFromItsFreshRecord) {

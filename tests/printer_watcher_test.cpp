@@ -49,7 +49,7 @@ class WatcherTest : public PrinterTest {
     Host().Drop(text);
     if (!w) return nullptr;
     Host().Set<HostInteger>(w, "IntervalMs", intervalMs);
-    Record(w, name.empty() ? "" : "");
+    Record(w);
     watchers_.push_back(w);
     return w;
   }
@@ -60,26 +60,26 @@ class WatcherTest : public PrinterTest {
   }
 
   std::string Bytes(HostString s) { return s ? Host().Values().LiveString(s, "handler")->bytes : ""; }
-  void Record(HostObject w, const std::string& prefix) {
+  void Record(HostObject w) {
     HostEvents& events = Host().Events();
     for (const char* name : {"PrinterAdded", "PrinterRemoved", "DefaultPrinterChanged"})
-      events.Handle<HostString>(w, name, [this, name, prefix](HostObject, HostString s) {
-        log_.push_back(prefix + name + " " + Bytes(s));
+      events.Handle<HostString>(w, name, [this, name](HostObject, HostString s) {
+        log_.push_back(std::string(name) + " " + Bytes(s));
       });
-    events.Handle<HostInteger, HostString>(w, "StateChanged", [this, prefix](HostObject, HostInteger status, HostString s) {
-      log_.push_back(prefix + "StateChanged " + std::to_string(status) + " " + Bytes(s));
+    events.Handle<HostInteger, HostString>(w, "StateChanged", [this](HostObject, HostInteger status, HostString s) {
+      log_.push_back("StateChanged " + std::to_string(status) + " " + Bytes(s));
     });
-    events.Handle<HostInteger, HostString>(w, "JobAdded", [this, prefix](HostObject, HostInteger id, HostString doc) {
-      log_.push_back(prefix + "JobAdded " + std::to_string(id) + " " + Bytes(doc));
+    events.Handle<HostInteger, HostString>(w, "JobAdded", [this](HostObject, HostInteger id, HostString doc) {
+      log_.push_back("JobAdded " + std::to_string(id) + " " + Bytes(doc));
     });
     events.Handle<HostInteger, HostInteger, HostString, HostInteger>(
-        w, "JobChanged", [this, prefix](HostObject, HostInteger id, HostInteger status, HostString s, HostInteger pages) {
-          log_.push_back(prefix + "JobChanged " + std::to_string(id) + " " + std::to_string(status) + " " + Bytes(s) +
+        w, "JobChanged", [this](HostObject, HostInteger id, HostInteger status, HostString s, HostInteger pages) {
+          log_.push_back("JobChanged " + std::to_string(id) + " " + std::to_string(status) + " " + Bytes(s) +
                          " " + std::to_string(pages));
         });
     events.Handle<HostInteger, HostInteger, HostBoolean>(
-        w, "JobFinished", [this, prefix](HostObject, HostInteger id, HostInteger status, HostBoolean printed) {
-          log_.push_back(prefix + "JobFinished " + std::to_string(id) + " " + std::to_string(status) + " " +
+        w, "JobFinished", [this](HostObject, HostInteger id, HostInteger status, HostBoolean printed) {
+          log_.push_back("JobFinished " + std::to_string(id) + " " + std::to_string(status) + " " +
                          (printed ? "printed" : "not printed"));
         });
   }
@@ -92,6 +92,18 @@ class WatcherTest : public PrinterTest {
   std::vector<std::string> log_;
   std::vector<HostObject> watchers_;
 };
+
+// A printer of its own on the file port, as AddPrinterW makes it (Wine keeps it for real).
+HANDLE AddFilePrinter(const std::string& name) {
+  const std::wstring wide(name.begin(), name.end());
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = const_cast<wchar_t*>(wide.c_str());
+  info.pPortName = const_cast<wchar_t*>(L"FILE:");
+  info.pDriverName = const_cast<wchar_t*>(L"RawCap");
+  info.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+  info.pDatatype = const_cast<wchar_t*>(L"RAW");
+  return AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+}
 
 // A raw job of this process through WindowsAddPrintJobZRQ, one step at a time.
 class RawJob {
@@ -205,14 +217,7 @@ TEST_F(WatcherTest, WinePrinterAddedAndRemoved) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(StringProperty(w, "PrinterName"), std::nullopt);
   const std::string name = spool_output::UniqueName("ZRQ Watched Printer");
-  const std::wstring wide(name.begin(), name.end());
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = const_cast<wchar_t*>(wide.c_str());
-  info.pPortName = const_cast<wchar_t*>(L"FILE:");
-  info.pDriverName = const_cast<wchar_t*>(L"RawCap");
-  info.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
-  info.pDatatype = const_cast<wchar_t*>(L"RAW");
-  HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+  HANDLE added = AddFilePrinter(name);
   ASSERT_NE(added, nullptr) << GetLastError();
   ASSERT_TRUE(LoopUntilLogged(1));
   EXPECT_TRUE(DeletePrinter(added));
@@ -287,15 +292,8 @@ struct TwoChanges {
   HANDLE printer = nullptr;
   std::wstring original = DefaultPrinter();
   explicit TwoChanges(const char* prefix) : name(spool_output::UniqueName(prefix)) {
-    const std::wstring wide(name.begin(), name.end());
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<wchar_t*>(wide.c_str());
-    info.pPortName = const_cast<wchar_t*>(L"FILE:");
-    info.pDriverName = const_cast<wchar_t*>(L"RawCap");
-    info.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
-    info.pDatatype = const_cast<wchar_t*>(L"RAW");
-    printer = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-    if (printer) SetDefaultPrinterW(wide.c_str());
+    printer = AddFilePrinter(name);
+    if (printer) SetDefaultPrinterW(std::wstring(name.begin(), name.end()).c_str());
   }
   ~TwoChanges() {
     SetDefaultPrinterW(original.c_str());
@@ -436,12 +434,7 @@ BOOL WINAPI GetPrinterPatched(HANDLE, DWORD level, LPBYTE buffer, DWORD size, LP
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
-  if (!SpoolerBufferFits(buffer, size, needed, sizeof(PRINTER_INFO_2W))) return FALSE;
-  PRINTER_INFO_2W info{};
-  info.Status = queue->printerStatus;
-  info.Attributes = queue->printerAttributes;
-  std::memcpy(buffer, &info, sizeof info);
-  return TRUE;
+  return AnswerPrinterState(queue->printerStatus, queue->printerAttributes, buffer, size, needed);
 }
 
 class PatchedWatcher : public WatcherTest {

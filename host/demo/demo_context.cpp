@@ -1,5 +1,7 @@
 #include "demo_context.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 void PrintTable(const Table& rows) {
@@ -26,6 +28,16 @@ std::string DemoContext::PrinterError(HostObject printer, const char* code, cons
   HostInteger error = host_.Get<HostInteger>(printer, code);
   std::string text = program_.StringProperty(printer, message);
   return "error " + std::to_string(error) + (text.empty() ? "" : " (" + text + ")");
+}
+
+TempFile DemoTempFile(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, folder);
+  TempFile file{std::wstring(folder, n) + name, {}};
+  char utf8[MAX_PATH * 3] = {};
+  WideCharToMultiByte(CP_UTF8, 0, file.path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+  file.utf8 = utf8;
+  return file;
 }
 
 bool DemoContext::Needs(const std::vector<const char*>& classes,

@@ -25,6 +25,14 @@ inline constexpr const char* kGetSettings = "GetPrinterSettings(Mode as integer=
 using Table = std::vector<std::vector<std::string>>;
 void PrintTable(const Table& rows);
 
+// A file of the demonstration's own in the temporary folder, for a job's bytes that must not
+// reach a queue: its path, and the same as UTF-8 for the plug-in.
+struct TempFile {
+  std::wstring path;
+  std::string utf8;
+};
+TempFile DemoTempFile(const wchar_t* name);
+
 class DemoContext {
  public:
   DemoContext(SimHost& host, std::string tag) : program_(host), host_(host), tag_(std::move(tag)) {}
@@ -63,6 +71,8 @@ void PrintMixedOrientation(DemoContext& demo, const std::string& printerName);
 void SendRawToCapture(DemoContext& demo, const std::string& printerName);
 // The capture queue's state in words, a raw job waited for and one cancelled.
 void ShowJobControl(DemoContext& demo);
+// A watcher reporting a raw job's life while the program goes on.
+void ShowWatchedJob(DemoContext& demo);
 // What the drivers of this printer and of the office printer's queue offer.
 void ShowPrinterCapabilities(DemoContext& demo, const std::string& printerName);
 // The printer's attribute bits in words ("none" for no bit); its status words are the

@@ -36,13 +36,10 @@ void ShowState(DemoContext& demo, HostObject printer) {
 void WaitForAJob(DemoContext& demo, HostObject printer) {
   SimHost& host = demo.Host();
   DemoProgram& p = demo.Program();
-  wchar_t folder[MAX_PATH];
-  const DWORD n = GetTempPathW(MAX_PATH, folder);
-  const std::wstring path = std::wstring(folder, n) + L"winprintzrq-demo-wait.prn";
-  char utf8[MAX_PATH * 3] = {};
-  WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+  const TempFile output = DemoTempFile(L"winprintzrq-demo-wait.prn");
+  const std::wstring& path = output.path;
   Held<HostObject> job(host.New(kRawJob));
-  Held<HostString> queue = p.Text(kQueue), doc = p.Text(demo.Title("waited-for")), file = p.Text(utf8),
+  Held<HostString> queue = p.Text(kQueue), doc = p.Text(demo.Title("waited-for")), file = p.Text(output.utf8),
                    type = p.Text("RAW"), data = p.Text("a job to wait for\r\n");
   const char* failed = nullptr;
   if (!host.Call<HostBoolean>(job.get(), kOpenQueue, queue.get()))

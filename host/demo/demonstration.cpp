@@ -31,6 +31,7 @@ class Demonstration {
       ShowPrinterCapabilities(demo_, p_.Utf8(name.get()));
     }
     ShowJobControl(demo_);
+    ShowWatchedJob(demo_);
     return demo_.Failures();
   }
 

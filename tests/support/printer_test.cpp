@@ -1,6 +1,7 @@
 #include "printer_test.h"
 
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 
 std::optional<std::string> SystemText(DWORD code) {
@@ -38,6 +39,15 @@ bool SpoolerBufferFits(LPBYTE buffer, DWORD size, LPDWORD needed, DWORD bytes) {
   if (buffer && size >= bytes) return true;
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   return false;
+}
+
+BOOL AnswerPrinterState(DWORD status, DWORD attributes, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  if (!SpoolerBufferFits(buffer, size, needed, sizeof(PRINTER_INFO_2W))) return FALSE;
+  PRINTER_INFO_2W info{};
+  info.Status = status;
+  info.Attributes = attributes;
+  std::memcpy(buffer, &info, sizeof info);
+  return TRUE;
 }
 
 BOOL AnswerDatatypes(const std::vector<const wchar_t*>& names, LPBYTE buffer, DWORD size, LPDWORD needed,

@@ -98,6 +98,9 @@ std::string Utf8(const wchar_t* text);
 // For a patched spooler call: names the bytes the answer needs, and fails with
 // ERROR_INSUFFICIENT_BUFFER as Windows does when the buffer is missing or short.
 bool SpoolerBufferFits(LPBYTE buffer, DWORD size, LPDWORD needed, DWORD bytes);
+// GetPrinterW at level 2 as Windows answers it for a printer in this state (the rest of the
+// record empty).
+BOOL AnswerPrinterState(DWORD status, DWORD attributes, LPBYTE buffer, DWORD size, LPDWORD needed);
 // EnumPrintProcessorDatatypesW at level 1 as Windows answers it with these names: the records,
 // then the texts. A failed call sets *returned to a wrong count, which must not be read.
 BOOL AnswerDatatypes(const std::vector<const wchar_t*>& names, LPBYTE buffer, DWORD size, LPDWORD needed,
