@@ -157,7 +157,8 @@ const std::vector<std::string> kStartupOrder = {
     "WindowsPrinterInfoZRQ",    "WindowsPrinterJobZRQ",       "WindowsDeviceModeZRQ",
     "WindowsGraphicsInfoZRQ",   "WindowsPageSetupDialogZRQ",  "WindowsPrintDialogZRQ",
     "WindowsGraphicsDeviceContextZRQ", "WindowsPrinterCapabilitiesZRQ", "WindowsPaperZRQ",
-    "WindowsPaperBinZRQ",       "WindowsResolutionZRQ",       "WindowsMediaTypeZRQ"};
+    "WindowsPaperBinZRQ",       "WindowsResolutionZRQ",       "WindowsMediaTypeZRQ",
+    "WindowsPrinterWatcherZRQ"};
 
 class NormalStartup : public HostTest, public ::testing::WithParamInterface<std::optional<double>> {};
 
@@ -221,7 +222,8 @@ TEST_P(Registration, OfTheWholePlugin) {
                           "WindowsPrinterJobZRQ", "WindowsDeviceModeZRQ", "WindowsGraphicsInfoZRQ",
                           "WindowsPageSetupDialogZRQ", "WindowsPrintDialogZRQ",
                           "WindowsGraphicsDeviceContextZRQ", "WindowsPrinterCapabilitiesZRQ", "WindowsPaperZRQ",
-                          "WindowsPaperBinZRQ", "WindowsResolutionZRQ", "WindowsMediaTypeZRQ"));
+                          "WindowsPaperBinZRQ", "WindowsResolutionZRQ", "WindowsMediaTypeZRQ",
+                          "WindowsPrinterWatcherZRQ"));
 
   std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
                                  "Constructor(g as graphics)", "Close"};

@@ -142,7 +142,8 @@ TEST_F(WatcherTest, NewWatcherLooksEveryIntervalAndTakesAtLeastFifty) {
   EXPECT_EQ(Lasterror(w), 0);
   // A tick of the host is 1/60 s.
   const std::pair<HostInteger, std::pair<HostInteger, uint32_t>> cases[] = {
-      {250, {250, 15}}, {10, {50, 3}}, {-5, {50, 3}}, {1000, {1000, 60}}, {100, {100, 6}}};
+      {250, {250, 15}}, {10, {50, 3}}, {-5, {50, 3}}, {1000, {1000, 60}}, {100, {100, 6}},
+      {0x7FFFFFFF, {0x7FFFFFFF, 128849019}}};
   for (const auto& [asked, expected] : cases) {
     Host().Set<HostInteger>(w, "IntervalMs", asked);
     EXPECT_EQ(Host().Get<HostInteger>(w, "IntervalMs"), expected.first) << asked;

@@ -268,7 +268,13 @@ TEST_F(RegistrationTest, OldHostReceivesTheShortLayoutWithConvertedArraysThatSta
   EXPECT_EQ(r.methodCount, 2u);
   ExpectShortened(r.properties, table.properties, 2, "properties");
   ExpectShortened(r.methods, table.methods, 2, "methods");
-  ExpectShortened(r.events, table.events, 1, "events");
+  // The host writes its word into the event records it was given: the copy, not the table.
+  auto* event = reinterpret_cast<const uintptr_t*>(r.events);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event[0], reinterpret_cast<uintptr_t>(table.events[0].declaration));
+  EXPECT_NE(event[1], 0u);
+  EXPECT_EQ(table.events[0].forSystemUse, 0u);
+  EXPECT_EQ(GlobalSize(reinterpret_cast<HGLOBAL>(const_cast<uintptr_t*>(event))), kSdk9MemberWords<EventDefinition> * kWord);
   ExpectShortened(r.constants, table.constants, 2, "constants");
   ExpectShortened(r.sharedProperties, table.sharedProperties, 1, "shared properties");
   ExpectShortened(r.sharedMethods, table.sharedMethods, 1, "shared methods");
@@ -336,6 +342,7 @@ TEST_F(RegistrationTest, OldLayoutConverterOfACountWithoutArrayPrintsTheNullArra
                                        std::string(2 * sizeof(void*), '0') + " 2"));
   EXPECT_EQ(c.events, nullptr);
   EXPECT_THAT(Host().RegisteredClasses(), ElementsAre("EventlessZRQ"));
+  EXPECT_TRUE(Host().TakeProblem("class EventlessZRQ: event array nil with count 2"));
 }
 
 TEST_F(RegistrationTest, OldHostReceivesModulesInTwelveWords) {

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "bridge/call_status.h"
@@ -53,8 +55,12 @@ void Report(WatcherData& w, DWORD error) {
 // The host calls this on its main thread about every IntervalMs.
 void WatchTask(void* data);
 
-// A host tick is 1/60 s.
-uint32_t TicksOf(HostInteger ms) { return static_cast<uint32_t>((ms * 60 + 500) / 1000); }
+// A host tick is 1/60 s; the nearest whole number of ticks, as many as the host's word holds.
+uint32_t TicksOf(HostInteger intervalMs) {
+  const auto ms = static_cast<uint64_t>(intervalMs);
+  const uint64_t ticks = ms / 1000 * 60 + (ms % 1000 * 60 + 500) / 1000;
+  return static_cast<uint32_t>(std::min<uint64_t>(ticks, UINT32_MAX));
+}
 
 void StopTask(WatchState& s) {
   if (s.task != kNoBackgroundTask) PluginUnregisterBackgroundTask(s.task);
