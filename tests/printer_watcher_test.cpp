@@ -521,6 +521,12 @@ TEST_F(PatchedWatcher, PatchedFailingLookSaysWhyAndReportsLater) {
   EXPECT_EQ(Lasterror(w), ERROR_ACCESS_DENIED);
   EXPECT_EQ(LasterrorMessage(w), SystemText(ERROR_ACCESS_DENIED));
   EXPECT_THAT(log_, IsEmpty());
+  // The next look of the background task finds the job, and its status replaces the failure's.
+  Host().PatchImport("winspool.drv", "EnumJobsW", reinterpret_cast<void*>(&EnumJobsPatched));
+  ASSERT_TRUE(LoopUntilLogged(1));
+  EXPECT_THAT(log_, ElementsAre("JobAdded 9 late"));
+  EXPECT_EQ(Lasterror(w), 0);
+  EXPECT_EQ(LasterrorMessage(w), std::nullopt);
 }
 
 // FindFirstPrinterChangeNotification gives an event that the test sets; the watcher must read

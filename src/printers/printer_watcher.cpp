@@ -78,8 +78,6 @@ void StartTask(HostObject self, WatcherData& w) {
                     "is called.");
 }
 
-HostString StatusText(StatusWords (*words)(uint32_t), uint32_t bits) { return StatusWordsText(words, bits); }
-
 // Calls the program's handler with the object first, as the event's declaration gives the
 // parameters; a reference is held around the call, and the strings made for it are given back.
 template <typename... Args>
@@ -101,7 +99,7 @@ void RaiseOne(HostObject self, const WatchChange& c) {
       return Call(handler, self, name.Get());
     }
     case WatchEvent::StateChanged: {
-      OwnedString text(StatusText(&PrinterStatusWords, c.status));
+      OwnedString text(StatusWordsText(&PrinterStatusWords, c.status));
       return Call(handler, self, status, text.Get());
     }
     case WatchEvent::JobAdded: {
@@ -109,7 +107,7 @@ void RaiseOne(HostObject self, const WatchChange& c) {
       return Call(handler, self, id, document.Get());
     }
     case WatchEvent::JobChanged: {
-      OwnedString text(StatusText(&JobStatusWords, c.status));
+      OwnedString text(StatusWordsText(&JobStatusWords, c.status));
       return Call(handler, self, id, status, text.Get(), static_cast<HostInteger>(c.pages));
     }
     case WatchEvent::JobFinished: return Call(handler, self, id, status, HostBoolean{c.printed});
@@ -122,6 +120,7 @@ void LookAndRaise(HostObject self) {
   WatcherData& w = Watcher(self);
   WatchState* s = w.state;
   if (!s || s->looking || !w.Enabled) return;
+  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
   WatchChanges changes;
   DWORD error = 0;
   try {

@@ -2,8 +2,6 @@
 
 #include <winspool.h>
 
-#include "printers/spooler_constants.h"
-
 namespace {
 
 // EnumJobsW is asked for the whole queue: more jobs than a local queue holds.
