@@ -589,6 +589,42 @@ TEST_F(PatchedWatcher, PatchedNotificationsMakeAQuietLookAskNothing) {
   }
 }
 
+ImportPatch* enumPrinters = nullptr;
+int enumPrintersCalls = 0;
+BOOL WINAPI EnumPrintersCounted(DWORD flags, LPWSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                                LPDWORD returned) {
+  ++enumPrintersCalls;
+  return enumPrinters->OriginalAs<decltype(&EnumPrintersW)>()(flags, name, level, buffer, size, needed, returned);
+}
+
+// The "" watcher with notifications: the list is read only once they say so, the default
+// printer (which the spooler does not notify) at every look. Printers and the default for real.
+TEST_F(PatchedWatcher, PatchedServerNotificationsReadTheListOnlyWhenSet) {
+  Notifications n;
+  notifications = &n;
+  Host().PatchImport("winspool.drv", "FindFirstPrinterChangeNotification", reinterpret_cast<void*>(&FindFirstPatched));
+  Host().PatchImport("winspool.drv", "FindNextPrinterChangeNotification", reinterpret_cast<void*>(&FindNextPatched));
+  Host().PatchImport("winspool.drv", "FindClosePrinterChangeNotification", reinterpret_cast<void*>(&FindClosePatched));
+  enumPrinters = &Host().PatchImport("winspool.drv", "EnumPrintersW", reinterpret_cast<void*>(&EnumPrintersCounted));
+  enumPrintersCalls = 0;
+  HostObject w = NewWatcher("");
+  ASSERT_NE(n.event, nullptr);
+  const int baseline = enumPrintersCalls;
+  TwoChanges changes("ZRQ Notified Printer");
+  ASSERT_NE(changes.printer, nullptr);
+  Refresh(w);
+  EXPECT_THAT(log_, ElementsAre("DefaultPrinterChanged " + changes.name));
+  EXPECT_EQ(enumPrintersCalls, baseline);
+  SetEvent(n.event);
+  Refresh(w);
+  EXPECT_THAT(log_, ElementsAre("DefaultPrinterChanged " + changes.name, "PrinterAdded " + changes.name));
+  // The list grew by a printer: the buffer kept from the last look is too short, and asked again.
+  EXPECT_EQ(enumPrintersCalls, baseline + 2);
+  DropWatcher(w);
+  EXPECT_EQ(n.closes, 1);
+  notifications = nullptr;
+}
+
 // The simulated host's own checks, each made to see its fault.
 TEST_F(WatcherTest, SimulatedHostReportsATaskThatOutlivesItsObject) {
   auto regist = reinterpret_cast<int32_t (*)(void (*)(void*), uint32_t, void*)>(SimHost::Resolve("PluginRegisterBackgroundTask"));
