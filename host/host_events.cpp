@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plugin_calls.h"
 #include "sim_host.h"
 
 namespace {
@@ -138,7 +139,7 @@ void HostEvents::RunDueTasks() {
     Task task = found->second;
     found->second.due = now + std::max<ULONGLONG>(TicksToMs(task.period), 1);
     ++taskCalls_;
-    task.proc(task.data);
+    CallPlugin(task.proc, task.data);
   }
 }
 
