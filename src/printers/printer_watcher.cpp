@@ -216,18 +216,19 @@ void SetEnabled(HostObject self, int32_t, HostBoolean value) {
   else StopTask(*w.state);
 }
 
+// Console-safe throughout: a console program's event loop runs the watcher as well.
 const PropertyMember properties[] = {
-    ReadOnlyField("PrinterName", "String", offsetof(WatcherData, PrinterName), 0),
-    FieldWithSetter("IntervalMs", "Integer", offsetof(WatcherData, IntervalMs), 0, Routine(&SetIntervalMs)),
-    FieldWithSetter("Enabled", "Boolean", offsetof(WatcherData, Enabled), 0, Routine(&SetEnabled)),
-    FieldProperty("Lasterror", "Integer", offsetof(WatcherData, Lasterror), 0),
-    FieldProperty("LasterrorMessage", "String", offsetof(WatcherData, LasterrorMessage), 0),
+    ReadOnlyField("PrinterName", "String", offsetof(WatcherData, PrinterName), ConsoleSafe),
+    FieldWithSetter("IntervalMs", "Integer", offsetof(WatcherData, IntervalMs), ConsoleSafe, Routine(&SetIntervalMs)),
+    FieldWithSetter("Enabled", "Boolean", offsetof(WatcherData, Enabled), ConsoleSafe, Routine(&SetEnabled)),
+    FieldProperty("Lasterror", "Integer", offsetof(WatcherData, Lasterror), ConsoleSafe),
+    FieldProperty("LasterrorMessage", "String", offsetof(WatcherData, LasterrorMessage), ConsoleSafe),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&WatcherConstructor, "Constructor(PrinterName as String = \"\")"),
-    MethodEntry(&WatcherWatchJob, "WatchJob(JobID as Integer)"),
-    MethodEntry(&WatcherRefresh, "Refresh"),
+    MethodEntry(&WatcherConstructor, "Constructor(PrinterName as String = \"\")", ConsoleSafe),
+    MethodEntry(&WatcherWatchJob, "WatchJob(JobID as Integer)", ConsoleSafe),
+    MethodEntry(&WatcherRefresh, "Refresh", ConsoleSafe),
 };
 
 // In the order of WatchEvent.
