@@ -52,13 +52,6 @@ HostObject PrinterCallResult(PrinterData& printer, HostObject result) {
   return result;
 }
 
-void ReportPrinterList(PrinterData& printer, bool whole) {
-  if (whole)
-    PrinterCallSucceeded(printer);
-  else
-    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
-}
-
 DWORD ListOutcomeError(ListOutcome outcome) {
   switch (outcome) {
     case ListOutcome::Whole: return 0;
@@ -74,6 +67,10 @@ void ReportPrinterList(PrinterData& printer, ListOutcome outcome) {
     PrinterCallSucceeded(printer);
   else
     PrinterCallFailed(printer, ListOutcomeError(outcome));
+}
+
+void ReportPrinterList(PrinterData& printer, bool whole) {
+  ReportPrinterList(printer, whole ? ListOutcome::Whole : ListOutcome::OutOfMemory);
 }
 
 HostArray EmptyPrinterList(PrinterData& printer) {

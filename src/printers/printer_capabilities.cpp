@@ -40,7 +40,6 @@ HostObject CopyOfDevMode(HostObject devMode) {
   return DeviceModeFromBytes(bytes.record, static_cast<int32_t>(bytes.length), bytes.available);
 }
 
-
 // The printer's own port, from level 5 or, where the spooler serves no level 5, level 2: a
 // driver asked with another port answers slowly or for the wrong device. 0 or the error.
 DWORD ReadPort(HANDLE handle, HostString& port) {
