@@ -43,7 +43,7 @@ TEST_F(FirstUse, BuildersOnAnOldHostWithoutREALBuildString) {
   Attach({.version = 2011.0, .missing = {"REALBuildString"}});
   EXPECT_EQ(REALBuildUnicodeStringUTF16(u"ab", 4), nullptr);
   EXPECT_EQ(WString2RB(L"ab"), nullptr);
-  EXPECT_EQ(REALBuildUnicodeString("ab", 2, HostEncodingUTF8), nullptr);
+  EXPECT_EQ(TextFromBytes("ab", 2, HostEncodingUTF8), nullptr);
   EXPECT_EQ(CString2RB("ab", HostEncodingWindowsLatin1), nullptr);
   EXPECT_THAT(Lines(), ElementsAre("Out of memory in REALBuildUnicodeStringUTF16.",
                                    "Out of memory in REALBuildUnicodeStringUTF16."));

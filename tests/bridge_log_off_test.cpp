@@ -29,11 +29,11 @@ void EveryTracedPath(SimHost& host) {
   }
   host.Values().Release(item, "test");
   const unsigned char byte = 0;
-  EXPECT_EQ(REALBuildMemoryblock(&byte, 1), nullptr) << "a host that lends no block bytes";
+  EXPECT_EQ(MemoryBlockFromBytes(&byte, 1), nullptr) << "a host that lends no block bytes";
   host.Exceptions().Take();
   NativeExceptionGuard(0, []() -> int { throw 42; });
   host.Exceptions().Take();
-  EXPECT_EQ(REALBuildUnicodeString("a", int64_t{1} << 31, HostEncodingUTF8), nullptr);
+  EXPECT_EQ(TextFromBytes("a", int64_t{1} << 31, HostEncodingUTF8), nullptr);
   for (uint32_t encoding : {HostEncodingUTF16, HostEncodingUTF32, HostEncodingASCII, 0x1234u})
     host.Values().Release(CString2RB("\xE9", encoding), "test");
   HostString bad = host.Values().NewString("ab\xFF", HostEncodingUTF8);

@@ -144,7 +144,7 @@ TEST_F(RbText, UnknownEncodingIsReadAsWindowsLatin1) {
   }
   // The only rebuild of this test program: its first is logged, and only that one.
   const auto lines = Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "REALBuildUnicodeString failed"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "TextFromBytes failed"), 1);
   EXPECT_EQ(Bytes(s), "caf\xE9") << "the program's string is left as it is";
   EXPECT_EQ(Encoding(s), HostEncodingUnknown);
   Drop(s);

@@ -54,35 +54,35 @@ TEST_F(StringBuilders, EncodingRulesOfREALBuildUnicodeString) {
       {"plain ASCII in UTF-8 stays UTF-8", "abc", -2, HostEncodingUTF8, "abc", HostEncodingUTF8, {}},
       {"ASCII as it is", "abc", -2, HostEncodingASCII, "abc", HostEncodingASCII, {}},
       {"an unknown number is logged and kept", "abc", -2, 0x1234, "abc", 0x1234,
-       {"Unknown encoding in REALBuildUnicodeString 4660"}},
+       {"Unknown encoding in TextFromBytes 4660"}},
       {"UTF-16 becomes UTF-8", "A\0\xE9\0"s, -2, HostEncodingUTF16, "A\xC3\xA9", HostEncodingUTF8, {}},
       {"UTF-32 becomes UTF-8", "\x00\xF6\x01\x00"s, -2, HostEncodingUTF32, "\xF0\x9F\x98\x80", HostEncodingUTF8, {}},
       {"a count below the bytes takes that many", "abcdef", 2, HostEncodingUTF8, "ab", HostEncodingUTF8, {}},
       {"count 0", "abc", 0, HostEncodingUTF8, std::nullopt, 0, {}},
       {"negative count", "abc", -1, HostEncodingUTF8, std::nullopt, 0, {}},
       {"count 2^31", "abc", int64_t{1} << 31, HostEncodingUTF8, std::nullopt, 0,
-       {"Count too big for REALBuildUnicodeString."}},
+       {"Count too big for TextFromBytes."}},
       {"count 2^32 + 3 is not taken for 3", "abc", (int64_t{1} << 32) + 3, HostEncodingUTF8, std::nullopt, 0,
-       {"Count too big for REALBuildUnicodeString."}},
+       {"Count too big for TextFromBytes."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Host().ClearDebugLines();
     const int64_t count = c.count == -2 ? static_cast<int64_t>(c.bytes.size()) : c.count;
-    auto built = Take(REALBuildUnicodeString(c.bytes.data(), count, c.encoding));
+    auto built = Take(TextFromBytes(c.bytes.data(), count, c.encoding));
     if (c.resultBytes)
       EXPECT_EQ(built, (Built{*c.resultBytes, c.resultEncoding}));
     else
       EXPECT_EQ(built, std::nullopt);
     EXPECT_EQ(Lines(), c.lines);
   }
-  EXPECT_EQ(REALBuildUnicodeString(nullptr, 3, HostEncodingUTF8), nullptr);
+  EXPECT_EQ(TextFromBytes(nullptr, 3, HostEncodingUTF8), nullptr);
 }
 
 TEST_F(StringBuilders, TraceLinesOnlyWhileTheLogIsOn) {
   DebugEnabled = false;
-  EXPECT_EQ(REALBuildUnicodeString("abc", int64_t{1} << 31, HostEncodingUTF8), nullptr);
-  Drop(REALBuildUnicodeString("abc", 3, 0x1234));
+  EXPECT_EQ(TextFromBytes("abc", int64_t{1} << 31, HostEncodingUTF8), nullptr);
+  Drop(TextFromBytes("abc", 3, 0x1234));
   EXPECT_THAT(Host().DebugLines(), IsEmpty());
 }
 

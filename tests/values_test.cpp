@@ -130,7 +130,7 @@ TEST_F(Values, NewMemoryBlockSizes) {
 TEST_F(Values, REALBuildMemoryblockCopiesTheBytes) {
   std::vector<unsigned char> bytes(156);
   std::iota(bytes.begin(), bytes.end(), 100);
-  HostObject block = REALBuildMemoryblock(bytes.data(), 156);
+  HostObject block = MemoryBlockFromBytes(bytes.data(), 156);
   ASSERT_NE(block, nullptr);
   auto* live = Host().Values().LiveObject(block, "test");
   EXPECT_EQ(live->cls->name, "MemoryBlock");
@@ -138,9 +138,9 @@ TEST_F(Values, REALBuildMemoryblockCopiesTheBytes) {
   EXPECT_EQ(std::vector<unsigned char>(live->Data(), live->Data() + 156), bytes);
   Drop(block);
 
-  EXPECT_EQ(REALBuildMemoryblock(bytes.data(), 0), nullptr);
-  EXPECT_EQ(REALBuildMemoryblock(bytes.data(), -5), nullptr);
-  EXPECT_EQ(REALBuildMemoryblock(nullptr, 156), nullptr);
+  EXPECT_EQ(MemoryBlockFromBytes(bytes.data(), 0), nullptr);
+  EXPECT_EQ(MemoryBlockFromBytes(bytes.data(), -5), nullptr);
+  EXPECT_EQ(MemoryBlockFromBytes(nullptr, 156), nullptr);
   EXPECT_THAT(Host().Exceptions().Take(), IsEmpty()) << "no bytes or no size: nothing raised";
   EXPECT_THAT(Host().DebugLines(), IsEmpty());
 }
@@ -151,7 +151,7 @@ TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
   // parameter cannot take, which is refused before the host is asked.
   const int64_t size = sizeof(void*) == 8 ? 0x7FFFFFFF : 0x7FFFFFF0;
   const unsigned char bytes[1] = {0};  // never read: there is no block to copy into
-  EXPECT_EQ(CallPluginCode([&] { return REALBuildMemoryblock(bytes, size); }), nullptr);
+  EXPECT_EQ(CallPluginCode([&] { return MemoryBlockFromBytes(bytes, size); }), nullptr);
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");
@@ -162,7 +162,7 @@ TEST_F(Values, AMemoryBlockTheHostCannotMakeRaisesOutOfMemory) {
 TEST_F(Values, AMemoryBlockWithoutBytesIsDroppedAndRaisesOutOfMemory) {
   Attach({.memoryBlockPointers = false});
   const unsigned char bytes[156] = {1, 2, 3};
-  EXPECT_EQ(CallPluginCode([&] { return REALBuildMemoryblock(bytes, 156); }), nullptr);
+  EXPECT_EQ(CallPluginCode([&] { return MemoryBlockFromBytes(bytes, 156); }), nullptr);
   auto raised = Host().Exceptions().Take();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0].className, "OutOfMemoryException");

@@ -154,10 +154,10 @@ void rbText::RebuildAsWindowsLatin1() {
     Reset();
     return;
   }
-  HostString rebuilt = REALBuildUnicodeString(raw.Data(), raw.Size(), HostEncodingWindowsLatin1);
+  HostString rebuilt = TextFromBytes(raw.Data(), raw.Size(), HostEncodingWindowsLatin1);
   if (!firstRebuildDone) {
     firstRebuildDone = true;
-    Trace("REALBuildUnicodeString failed");
+    Trace("TextFromBytes failed");
   }
   REALUnlockString(string_);
   string_ = rebuilt;

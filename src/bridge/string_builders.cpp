@@ -29,11 +29,11 @@ HostString ToUTF8(HostString tagged) {
 
 }  // namespace
 
-HostString REALBuildUnicodeString(const void* bytes, int64_t count, uint32_t encoding) {
+HostString TextFromBytes(const void* bytes, int64_t count, uint32_t encoding) {
   return NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
     if (!bytes || count <= 0) return nullptr;
     if (count > 0x7FFFFFFF) {
-      if (DebugEnabled) DebugLogMessage("Count too big for REALBuildUnicodeString.");
+      if (DebugEnabled) DebugLogMessage("Count too big for TextFromBytes.");
       return nullptr;
     }
     switch (encoding) {
@@ -48,7 +48,7 @@ HostString REALBuildUnicodeString(const void* bytes, int64_t count, uint32_t enc
         if (IsPlainASCII(bytes, count)) encoding = HostEncodingASCII;
         break;
       default:
-        if (DebugEnabled) DebugLogUInts("Unknown encoding in REALBuildUnicodeString", encoding);
+        if (DebugEnabled) DebugLogUInts("Unknown encoding in TextFromBytes", encoding);
     }
     return BuildTagged(bytes, static_cast<int32_t>(count), encoding);
   });
@@ -104,7 +104,7 @@ HostString CString2RB(const char* text, uint32_t encoding) {
   const size_t length = std::strlen(text);
   if (DebugEnabled && encoding == HostEncodingASCII && !IsPlainASCII(text, static_cast<int64_t>(length)))
     DebugLogTexts("Error: text is not ascii", text);
-  return REALBuildUnicodeString(text, static_cast<int64_t>(length), encoding);
+  return TextFromBytes(text, static_cast<int64_t>(length), encoding);
 }
 
 HostString RecordTexts::Wide(const wchar_t* text) {
@@ -121,5 +121,5 @@ HostString RecordTexts::Ansi(const char* text, uint32_t encoding) {
 
 HostString WString2RB(const wchar_t* text) {
   if (!text) return nullptr;
-  return REALBuildUnicodeString(text, static_cast<int64_t>(std::wcslen(text)) * 2, HostEncodingUTF16);
+  return TextFromBytes(text, static_cast<int64_t>(std::wcslen(text)) * 2, HostEncodingUTF16);
 }

@@ -9,7 +9,7 @@
 #include "runtime/host_types.h"
 
 // bytes in a host encoding; count in bytes, at most 0x7FFFFFFF.
-HostString REALBuildUnicodeString(const void* bytes, int64_t count, uint32_t encoding);
+HostString TextFromBytes(const void* bytes, int64_t count, uint32_t encoding);
 // UTF-16 or UTF-32 bytes; the result is UTF-8.
 HostString REALBuildUnicodeStringUTF16(const void* bytes, int64_t count);
 HostString REALBuildUnicodeStringUTF32(const void* bytes, int64_t count);
@@ -49,7 +49,7 @@ HostString BuildTwoPassText(uint32_t encoding, bool& failed, Write&& write) {
   }
   TextSink<Char> fill(block.Get<Char>(), count.Length());
   write(fill);
-  HostString text = REALBuildUnicodeString(block.Get(), bytes, encoding);
+  HostString text = TextFromBytes(block.Get(), bytes, encoding);
   failed = !text;
   return text;
 }

@@ -56,7 +56,7 @@ HostObject NewMemoryBlock(int64_t size) {
   return newMemoryBlock(static_cast<int32_t>(size));
 }
 
-HostObject REALBuildMemoryblock(const void* bytes, int64_t size) {
+HostObject MemoryBlockFromBytes(const void* bytes, int64_t size) {
   if (!bytes || size <= 0) return nullptr;
   try {
     OwnedObject block(NewMemoryBlock(size));
@@ -69,7 +69,7 @@ HostObject REALBuildMemoryblock(const void* bytes, int64_t size) {
     block.Reset();
     if (DebugEnabled) DebugLogInt64s("Error: Failed to allocate memoryblock", size);
   } catch (const std::exception& e) {
-    if (DebugEnabled) DebugLogTexts("Got C++ exception in REALBuildMemoryblock: ", e.what());
+    if (DebugEnabled) DebugLogTexts("Got C++ exception in MemoryBlockFromBytes: ", e.what());
   }
   RaiseMemoryBlockFailure(size);
   return nullptr;

@@ -55,7 +55,7 @@ HostString VariantToString(HostObject variant);
 HostObject NewMemoryBlock(int64_t size);
 // A new MemoryBlock with a copy of the bytes; nil without bytes, and nil after raising
 // OutOfMemoryException when no block can be made.
-HostObject REALBuildMemoryblock(const void* bytes, int64_t size);
+HostObject MemoryBlockFromBytes(const void* bytes, int64_t size);
 
 void DropObjects(HostObject* objects, size_t count);
 // Gives back the caller's reference to an array (the host counts arrays as objects).

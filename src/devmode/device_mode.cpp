@@ -113,11 +113,11 @@ void DeviceModeDestructor(HostObject self) {
 HostObject DeviceModeRawData(HostObject self, HostBoolean unicode) {
   DeviceModeBytes bytes = DeviceModeRecordBytes(self);
   if (!bytes.record) return nullptr;
-  if (unicode) return REALBuildMemoryblock(bytes.record, bytes.length);
+  if (unicode) return MemoryBlockFromBytes(bytes.record, bytes.length);
   OwnedBlock ansi(DeviceModeToAnsi(bytes.record, bytes.available));
   if (!ansi) return nullptr;
   auto* record = static_cast<const uint8_t*>(ansi.Get());
-  return REALBuildMemoryblock(record, AnsiDevModeLength(record, kAnsiLengthEnd));
+  return MemoryBlockFromBytes(record, AnsiDevModeLength(record, kAnsiLengthEnd));
 }
 
 namespace {

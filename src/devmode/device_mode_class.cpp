@@ -46,7 +46,7 @@ HostString GetName(HostObject self, int32_t) {
   if (!record) return nullptr;
   // A name that fills its field has no terminator of its own.
   const auto* field = reinterpret_cast<const char16_t*>(record + At);
-  return REALBuildUnicodeString(field, 2 * static_cast<int64_t>(DevModeNameLength(field)),
+  return TextFromBytes(field, 2 * static_cast<int64_t>(DevModeNameLength(field)),
                                 HostEncodingUTF16);
 }
 

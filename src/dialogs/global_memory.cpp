@@ -24,7 +24,7 @@ constexpr UINT kDialogBlock = GMEM_MOVEABLE | GMEM_ZEROINIT;
 // A name read from a record, as a new host string; nil for no name.
 HostString NameString(const std::optional<std::u16string_view>& name) {
   if (!name) return nullptr;
-  return REALBuildUnicodeString(name->data(), int64_t{2} * name->size(), HostEncodingUTF16);
+  return TextFromBytes(name->data(), int64_t{2} * name->size(), HostEncodingUTF16);
 }
 
 // A new movable block of size bytes filled by fill(data); null when it cannot be had or locked:

@@ -158,7 +158,7 @@ HostString PrinterGetDefault() {
     return nullptr;
   }
   if (!GetDefaultPrinterW(static_cast<wchar_t*>(buffer.Get()), &size)) return nullptr;
-  HostString name = REALBuildUnicodeString(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
+  HostString name = TextFromBytes(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
   if (!name && size > 1) RaiseOutOfMemory();
   return name;
 }

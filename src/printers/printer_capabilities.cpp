@@ -311,7 +311,7 @@ HostString Check(HostObject self, HostObject devMode) {
     return nullptr;
   }
   // An empty report is nil by nature; any other nil is the host out of memory.
-  HostString text = REALBuildUnicodeString(report.text, static_cast<int64_t>(report.length), HostEncodingUTF8);
+  HostString text = TextFromBytes(report.text, static_cast<int64_t>(report.length), HostEncodingUTF8);
   if (!text && report.length > 0) RaiseOutOfMemory();
   return text;
 }

@@ -42,7 +42,7 @@ HostBoolean AskState(HostObject self, Answer answer) {
 
 HostString StatusWordsText(StatusWords (*words)(uint32_t), uint32_t bits) {
   const StatusWords text = words(bits);
-  return REALBuildUnicodeString(text.text, static_cast<int64_t>(text.length), HostEncodingUTF8);
+  return TextFromBytes(text.text, static_cast<int64_t>(text.length), HostEncodingUTF8);
 }
 
 HostString PrinterStatusText(HostObject self) {
