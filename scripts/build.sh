@@ -11,7 +11,7 @@ for arch in ${ZRQ_ARCHS:-x86 x86-64}; do
     if [ ! -f "$ZRQ_BUILD/CMakeCache.txt" ]; then
       cmake -S "$root" -B "$ZRQ_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ZRQ_TOOLCHAIN" >/dev/null
     fi
-    cmake --build "$ZRQ_BUILD" -j "$(nproc)" -- --no-print-directory
+    cmake --build "$ZRQ_BUILD" -j "${ZRQ_JOBS:-$(nproc)}" -- --no-print-directory
   )
 done
 ZRQ_ARCH=x86
