@@ -9,6 +9,7 @@
 #include "bridge/host_objects.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
+#include "bridge/windows_outcome.h"
 #include "bridge/values.h"
 #include "printers/created_dc.h"
 #include "printers/printer_handle.h"
@@ -22,10 +23,8 @@ void KeepName(PrinterData& printer, HostString name) {
   printer.PrinterName = name;
 }
 
-HostBoolean QueueControl(HostObject self, DWORD command) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  return ReportPrinterCall(printer, SetPrinterW(SpoolerHandle(printer), 0, nullptr, command));
+Outcome<HostBoolean> QueueControl(PrinterData& printer, DWORD command) {
+  return CallResult(SetPrinterW(SpoolerHandle(printer), 0, nullptr, command));
 }
 
 // The output room GETTECHNOLOGY is given; the buffer behind it is twice that.
@@ -137,15 +136,11 @@ void PrinterDestructor(HostObject self) {
   printer.Handle = 0;
 }
 
-HostBoolean PrinterPause(HostObject self) { return QueueControl(self, PRINTER_CONTROL_PAUSE); }
-HostBoolean PrinterResume(HostObject self) { return QueueControl(self, PRINTER_CONTROL_RESUME); }
-HostBoolean PrinterPurge(HostObject self) { return QueueControl(self, PRINTER_CONTROL_PURGE); }
+Outcome<HostBoolean> PrinterPause(PrinterData& printer) { return QueueControl(printer, PRINTER_CONTROL_PAUSE); }
+Outcome<HostBoolean> PrinterResume(PrinterData& printer) { return QueueControl(printer, PRINTER_CONTROL_RESUME); }
+Outcome<HostBoolean> PrinterPurge(PrinterData& printer) { return QueueControl(printer, PRINTER_CONTROL_PURGE); }
 
-HostBoolean PrinterDelete(HostObject self) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  return ReportPrinterCall(printer, DeletePrinter(SpoolerHandle(printer)));
-}
+Outcome<HostBoolean> PrinterDelete(PrinterData& printer) { return CallResult(DeletePrinter(SpoolerHandle(printer))); }
 
 // No default printer is nil without an error; memory that ran out is the exception, never "no
 // default printer".

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include "bridge/call_boundary.h"
 #include "bridge/values.h"
+#include "printers/printer_class.h"
 #include "runtime/definitions.h"
 
 struct PrinterData {
@@ -21,6 +23,13 @@ static_assert(sizeof(PrinterData) == 4 * kWord);
 inline constexpr char kPrinterClassName[] = "WindowsPrinterZRQ";
 
 PrinterData& Printer(HostObject self);
+
+// Every instance method reports in Lasterror and its message, memory that ran out as 8 too.
+struct PrinterCalls
+    : CallsOf<PrinterData, PrinterClass,
+              StatusEndings<PrinterData, &PrinterData::Lasterror, &PrinterData::LasterrorMessage,
+                            MemoryReport::InStatus>> {};
+PrinterCalls CallPolicy(PrinterData*);
 
 inline HANDLE SpoolerHandle(const PrinterData& printer) { return reinterpret_cast<HANDLE>(printer.Handle); }
 inline HostInteger HandleValue(HANDLE handle) { return reinterpret_cast<HostInteger>(handle); }
@@ -53,10 +62,10 @@ HWND ParentWindow(HostObject parent);
 void PrinterConstructor(HostObject self, HostString name, HostBoolean admin);
 void PrinterDestructor(HostObject self);
 HostObject PrinterOpen(HostString name, HostBoolean admin);
-HostBoolean PrinterPause(HostObject self);
-HostBoolean PrinterResume(HostObject self);
-HostBoolean PrinterPurge(HostObject self);
-HostBoolean PrinterDelete(HostObject self);
+Outcome<HostBoolean> PrinterPause(PrinterData& printer);
+Outcome<HostBoolean> PrinterResume(PrinterData& printer);
+Outcome<HostBoolean> PrinterPurge(PrinterData& printer);
+Outcome<HostBoolean> PrinterDelete(PrinterData& printer);
 HostString PrinterGetDefault();
 HostInteger PrinterSetDefault(HostString name);
 HostBoolean PrinterDeleteConnection(HostString name);

@@ -17,18 +17,18 @@
 namespace {
 
 const PropertyMember properties[] = {
-    FieldProperty("PrinterName", "String", offsetof(PrinterData, PrinterName), 0),
-    FieldProperty("LasterrorMessage", "String", offsetof(PrinterData, LasterrorMessage), 0),
-    FieldProperty("Lasterror", "Integer", offsetof(PrinterData, Lasterror), 0),
-    FieldProperty("Handle", "Integer", offsetof(PrinterData, Handle), 0),
+    FieldProperty<&PrinterData::PrinterName>("PrinterName", "String"),
+    FieldProperty<&PrinterData::LasterrorMessage>("LasterrorMessage", "String"),
+    FieldProperty<&PrinterData::Lasterror>("Lasterror", "Integer"),
+    FieldProperty<&PrinterData::Handle>("Handle", "Integer"),
 };
 
 const MethodMember methods[] = {
     MethodEntry(&PrinterConstructor, "Constructor(PrinterName as string, admin as boolean = false)"),
-    MethodEntry(&PrinterPause, "PausePrinter as boolean"),
-    MethodEntry(&PrinterResume, "ResumePrinter as boolean"),
-    MethodEntry(&PrinterPurge, "PurgePrinter as boolean"),
-    MethodEntry(&PrinterDelete, "DeletePrinter as boolean"),
+    Method<&PrinterPause>("PausePrinter as boolean"),
+    Method<&PrinterResume>("ResumePrinter as boolean"),
+    Method<&PrinterPurge>("PurgePrinter as boolean"),
+    Method<&PrinterDelete>("DeletePrinter as boolean"),
     MethodEntry(&PrinterTechnology, "GetPrinterTechnology as string"),
     MethodEntry(&PrinterPassesPostScript, "CanPrinterPassThroughPostScript as boolean"),
     MethodEntry(&PrinterGetSettings, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),

@@ -180,6 +180,10 @@ struct Signature<R (*)(Args...)> {
   }
 };
 
+// The entries of the call boundary are noexcept: the host sees the same function.
+template <typename R, typename... Args>
+struct Signature<R (*)(Args...) noexcept> : Signature<R (*)(Args...)> {};
+
 }  // namespace routine_check
 
 // A member declaration checked against its routine F when the table is compiled; a mismatch
