@@ -116,8 +116,16 @@ spooler_environment() {
 restore_wine_queues() {
   local printers='HKLM\System\CurrentControlSet\Control\Print\Printers'
   local drivers="HKLM\\System\\CurrentControlSet\\Control\\Print\\Environments\\$(spooler_environment)\\Drivers\\Version-0"
+  local user='HKCU\Software\Microsoft\Windows NT\CurrentVersion'
   local q key v
   for q in PDF RawCap; do
+    # What the printers' profile strings and the default printer read; a Wine started while CUPS
+    # was down drops these with the queue.
+    if wine reg query "$drivers\\$q" >/dev/null 2>&1 && [ -z "$(reg_value "$user\\Devices" "$q")" ]; then
+      log "restoring the $q device entries in the Wine prefix"
+      wine reg add "$user\\Devices" /v "$q" /t REG_SZ /d "wineps.drv,CUPS:$q" /f >/dev/null 2>&1
+      wine reg add "$user\\PrinterPorts" /v "$q" /t REG_SZ /d "wineps.drv,CUPS:$q,15,45" /f >/dev/null 2>&1
+    fi
     key="$printers\\$q"
     wine reg query "$key" /v Name >/dev/null 2>&1 && continue
     wine reg query "$drivers\\$q" >/dev/null 2>&1 || continue
@@ -130,6 +138,10 @@ restore_wine_queues() {
       wine reg add "$key" /v "$v" /t REG_DWORD /d 0 /f >/dev/null 2>&1
     done
   done
+  if [ -z "$(reg_value "$user\\Windows" device)" ] && [ -n "$(reg_value "$user\\Devices" PDF)" ]; then
+    log "restoring PDF as the Wine prefix's default printer"
+    wine reg add "$user\\Windows" /v device /t REG_SZ /d "PDF,wineps.drv,CUPS:PDF" /f >/dev/null 2>&1
+  fi
 }
 
 install_packages
