@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "host_classes.h"
+#include "host_config.h"
 #include "host_interface.h"
-
-// Which constructors the host's Date offers besides the default one.
-enum class DateConstructors { WithGMTOffset, SixFields, None };
 
 // One call of a Date constructor: the six fields and, for the longer one, the GMT offset.
 struct DateConstruction {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "failure_points.h"
+#include "host_config.h"
 #include "host_graphics.h"
 #include "host_builtins.h"
 #include "host_events.h"
@@ -22,23 +23,6 @@
 #include "host_registration.h"
 #include "host_values.h"
 #include "import_patch.h"
-
-struct HostConfig {
-  // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
-  std::optional<double> version = 2021.03;
-  // Host functions the resolver pretends not to have; "LenB" takes the global method away.
-  std::set<std::string> missing{};
-  // REALinRuntime's answer.
-  bool inRuntime = false;
-  // The constructors of the host's Date class.
-  DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
-  // Whether the text PluginGetStringData lends out is followed by zero bytes.
-  bool stringDataTerminated = true;
-  // Whether memoryBlockGetPtr gives a MemoryBlock's bytes (false: null for every block).
-  bool memoryBlockPointers = true;
-  // Whether strings, objects and arrays lie above 4 GB (x86-64 only: see host_placement.h).
-  bool valuesAboveFourGB = false;
-};
 
 class SimHost : public HostProgram {
  public:
