@@ -19,9 +19,12 @@ struct DateConstruction {
   std::optional<double> gmtOffset;
 };
 
+class HostValues;
+
 class HostBuiltins {
  public:
-  HostBuiltins() = default;
+  // Makes its objects in values.
+  HostBuiltins(HostValues& values, ProblemSink report) : values_(values), report_(std::move(report)) {}
   ~HostBuiltins();
   HostBuiltins(const HostBuiltins&) = delete;
   HostBuiltins& operator=(const HostBuiltins&) = delete;
@@ -45,7 +48,10 @@ class HostBuiltins {
                             HostInteger hour, HostInteger minute, HostInteger second);
   static void SetDate(HostObject self, const DateConstruction& construction);
   HWND NewWindow(HWND parent);
+  void SetString(HostObject o, const char* name, std::string_view utf8);
 
+  HostValues& values_;
+  ProblemSink report_;
   std::vector<HWND> windows_;
   std::vector<DateConstruction> dates_;
 };

@@ -31,7 +31,9 @@ class SimHost : public HostProgram {
   SimHost(const SimHost&) = delete;
   SimHost& operator=(const SimHost&) = delete;
 
-  // The host whose functions are being called; exactly one exists at a time.
+  // The host whose functions are being called; exactly one exists at a time. Only for what the
+  // plug-in calls with no context (the host functions and the routines they hand out, the
+  // resolver, the patched imports): every part of the host is given the parts it works with.
   static SimHost& Current();
   // The resolver handed to REALPluginMain.
   static void* Resolve(const char* name);
