@@ -5,8 +5,6 @@
 
 namespace {
 
-HostValues& Values() { return SimHost::Current().Values(); }
-
 constexpr const char kDateWithOffset[] =
     "Constructor(Year as Integer, Month as Integer, Day as Integer, Hour as Integer, Minute as Integer, "
     "Second as Integer, GMTOffset as Double)";
@@ -15,59 +13,66 @@ constexpr const char kDateSixFields[] =
     "second as Integer)";
 constexpr const char* kDateFields[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
 
+// The host functions of this file, called by the plug-in with no context: each reaches the
+// host through the global, and hands it to what it calls.
+
 // A new reference to one of the object's string properties, nil when it has none.
-HostString StringProperty(HostObject o, const char* name, const char* operation) {
-  auto* live = Values().LiveObject(o, operation);
+HostString StringProperty(SimHost& host, HostObject o, const char* name, const char* operation) {
+  auto* live = host.Values().LiveObject(o, operation);
   if (!live) return nullptr;
-  if (SimHost::Current().Failures().Fails(FailureKind::Host, operation)) return nullptr;
+  if (host.Failures().Fails(FailureKind::Host, operation)) return nullptr;
   auto found = live->strings.find(name);
   if (found == live->strings.end() || !found->second) return nullptr;
-  Values().Retain(found->second, operation);
+  host.Values().Retain(found->second, operation);
   return found->second;
 }
 
-HostString VariantText(HostObject variant) { return StringProperty(variant, "StringValue", "VariantToString"); }
+HostString VariantText(HostObject variant) {
+  return StringProperty(SimHost::Current(), variant, "StringValue", "VariantToString");
+}
 
 HostString FolderItemPath(HostObject item) {
-  return StringProperty(item, "NativePath", "REALpathFromFolderItem");
+  return StringProperty(SimHost::Current(), item, "NativePath", "REALpathFromFolderItem");
 }
 
 HostObject NewBlock(int32_t size) {
-  HostClassImpl* cls = SimHost::Current().Classes().Find("MemoryBlock");
+  SimHost& host = SimHost::Current();
+  HostClassImpl* cls = host.Classes().Find("MemoryBlock");
   if (size < 0) return nullptr;
-  if (SimHost::Current().Failures().Fails(FailureKind::Host, "newMemoryBlock")) return nullptr;
+  if (host.Failures().Fails(FailureKind::Host, "newMemoryBlock")) return nullptr;
   try {
-    return Values().NewObject(cls, static_cast<size_t>(size));
+    return host.Values().NewObject(cls, static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-HostObjectImpl* LiveBlock(HostObject block, const char* operation) {
-  auto* live = Values().LiveObject(block, operation);
+HostObjectImpl* LiveBlock(SimHost& host, HostObject block, const char* operation) {
+  auto* live = host.Values().LiveObject(block, operation);
   if (live && live->cls->name != "MemoryBlock") {
-    SimHost::Current().AddProblem(std::string(operation) + ": " + live->Describe() + " is not a MemoryBlock");
+    host.AddProblem(std::string(operation) + ": " + live->Describe() + " is not a MemoryBlock");
     return nullptr;
   }
   return live;
 }
 
 void* BlockPointer(HostObject block) {
-  auto* live = LiveBlock(block, "memoryBlockGetPtr");
-  return live && SimHost::Current().Config().memoryBlockPointers ? live->Data() : nullptr;
+  SimHost& host = SimHost::Current();
+  auto* live = LiveBlock(host, block, "memoryBlockGetPtr");
+  return live && host.Config().memoryBlockPointers ? live->Data() : nullptr;
 }
 
 HostInteger BlockSize(HostObject block) {
-  auto* live = LiveBlock(block, "memoryBlockGetSize");
+  auto* live = LiveBlock(SimHost::Current(), block, "memoryBlockGetSize");
   return live ? static_cast<HostInteger>(live->dataSize) : 0;
 }
 
-void SetString(HostObject o, const char* name, std::string_view utf8) {
-  auto* live = Values().LiveObject(o, "host");
-  live->strings[name] = Values().NewString(utf8, host_encoding::kUTF8);
-}
-
 }  // namespace
+
+void HostBuiltins::SetString(HostObject o, const char* name, std::string_view utf8) {
+  auto* live = values_.LiveObject(o, "host");
+  live->strings[name] = values_.NewString(utf8, host_encoding::kUTF8);
+}
 
 HostBuiltins::~HostBuiltins() {
   // Children were made after their parents: destroy them first.
@@ -100,13 +105,13 @@ void HostBuiltins::AddFunctions(HostFunctionTable& table) {
 }
 
 HostObject HostBuiltins::NewVariant(std::string_view utf8) {
-  HostObject variant = Values().NewObject("Variant");
+  HostObject variant = values_.NewObject("Variant");
   SetString(variant, "StringValue", utf8);
   return variant;
 }
 
 HostObject HostBuiltins::NewFolderItem(std::string_view nativePathUtf8) {
-  HostObject item = Values().NewObject("FolderItem");
+  HostObject item = values_.NewObject("FolderItem");
   SetString(item, "NativePath", nativePathUtf8);
   return item;
 }
@@ -125,8 +130,7 @@ HWND HostBuiltins::NewWindow(HWND parent) {
                        : CreateWindowExW(0, kClass, L"Window", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
                                          nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) {
-    SimHost::Current().AddProblem("cannot create a window, error " + std::to_string(GetLastError()) +
-                                  " (is the virtual display up?)");
+    report_("cannot create a window, error " + std::to_string(GetLastError()) + " (is the virtual display up?)");
     return nullptr;
   }
   windows_.push_back(window);
@@ -137,12 +141,13 @@ HostObject HostBuiltins::NewWindowObject(const char* className) {
   const std::string_view name = className;
   const bool control = name == "Control" || name == "DesktopControl";
   HWND window = NewWindow(control ? NewWindow(nullptr) : nullptr);
-  HostObject object = Values().NewObject(name);
-  Values().LiveObject(object, "host")->integers["Handle"] =
+  HostObject object = values_.NewObject(name);
+  values_.LiveObject(object, "host")->integers["Handle"] =
       static_cast<HostInteger>(reinterpret_cast<intptr_t>(window));
   return object;
 }
 
+// A Date constructor, which the plug-in finds with REALLoadObjectMethod and calls with no context.
 void HostBuiltins::SetDate(HostObject self, const DateConstruction& construction) {
   SimHost& host = SimHost::Current();
   host.Builtins().dates_.push_back(construction);

@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "host_classes.h"
+#include "host_config.h"
 #include "host_interface.h"
-
-// Which constructors the host's Date offers besides the default one.
-enum class DateConstructors { WithGMTOffset, SixFields, None };
 
 // One call of a Date constructor: the six fields and, for the longer one, the GMT offset.
 struct DateConstruction {
@@ -21,9 +19,12 @@ struct DateConstruction {
   std::optional<double> gmtOffset;
 };
 
+class HostValues;
+
 class HostBuiltins {
  public:
-  HostBuiltins() = default;
+  // Makes its objects in values.
+  HostBuiltins(HostValues& values, ProblemSink report) : values_(values), report_(std::move(report)) {}
   ~HostBuiltins();
   HostBuiltins(const HostBuiltins&) = delete;
   HostBuiltins& operator=(const HostBuiltins&) = delete;
@@ -47,7 +48,10 @@ class HostBuiltins {
                             HostInteger hour, HostInteger minute, HostInteger second);
   static void SetDate(HostObject self, const DateConstruction& construction);
   HWND NewWindow(HWND parent);
+  void SetString(HostObject o, const char* name, std::string_view utf8);
 
+  HostValues& values_;
+  ProblemSink report_;
   std::vector<HWND> windows_;
   std::vector<DateConstruction> dates_;
 };

@@ -15,6 +15,8 @@
 #include "host_records.h"
 
 using HostFunctionTable = std::map<std::string, void*, std::less<>>;
+// Where a part of the host reports what makes a test fail: the host's list of problems.
+using ProblemSink = std::function<void(std::string)>;
 // A word of a registration record as the host reads it: as wide as a pointer.
 using RecordWord = host_record::Word;
 

@@ -19,7 +19,8 @@ std::string EventName(const std::string& declaration) {
 
 HostEvents& CurrentHostEvents() { return SimHost::Current().Events(); }
 
-HostEvents::HostEvents(ProblemSink report) : report_(std::move(report)), mainThread_(GetCurrentThreadId()) {}
+HostEvents::HostEvents(HostValues& values, ProblemSink report)
+    : values_(values), report_(std::move(report)), mainThread_(GetCurrentThreadId()) {}
 
 void HostEvents::AddFunctions(HostFunctionTable& table) {
   table["GetEventInstance"] = reinterpret_cast<void*>(&HostEvents::GetEventInstance);
@@ -42,7 +43,7 @@ bool HostEvents::OnMainThread(const char* what) {
 
 bool HostEvents::Check(HostObject object, std::string_view eventName, const std::vector<ValueShape>& shapes,
                        size_t slot) {
-  auto* live = SimHost::Current().Values().LiveObject(object, "handler");
+  auto* live = values_.LiveObject(object, "handler");
   if (!live) return false;
   const std::string what = live->cls->name + "." + std::string(eventName);
   if (slot >= kMaxHandlers) {
@@ -72,7 +73,7 @@ bool HostEvents::Check(HostObject object, std::string_view eventName, const std:
 void* HostEvents::GetEventInstance(HostObject object, HostInteger word) {
   HostEvents& self = CurrentHostEvents();
   if (!self.OnMainThread("GetEventInstance")) return nullptr;
-  auto* live = SimHost::Current().Values().LiveObject(object, "GetEventInstance");
+  auto* live = self.values_.LiveObject(object, "GetEventInstance");
   if (!live) return nullptr;
   if (word <= 0 || static_cast<size_t>(word) > self.events_.size()) {
     self.report_("GetEventInstance: " + std::to_string(word) + " is not the word of a registered event");
@@ -91,15 +92,14 @@ void* HostEvents::GetEventInstance(HostObject object, HostInteger word) {
 const HostEvents::Handler* HostEvents::Enter(size_t slot, HostObject self, const std::vector<const void*>& strings) {
   const Handler& h = handlers_[slot];
   if (!OnMainThread(("event " + h.name).c_str())) return nullptr;
-  SimHost& host = SimHost::Current();
   if (self != h.object) {
     report_("event " + h.name + " raised for another object than its handler's");
     return nullptr;
   }
-  if (!host.Values().LiveObject(self, ("event " + h.name).c_str())) return nullptr;
+  if (!values_.LiveObject(self, ("event " + h.name).c_str())) return nullptr;
   for (const void* s : strings) {
     if (!s) continue;
-    if (!host.Values().LiveString(static_cast<HostString>(const_cast<void*>(s)), ("event " + h.name).c_str()))
+    if (!values_.LiveString(static_cast<HostString>(const_cast<void*>(s)), ("event " + h.name).c_str()))
       return nullptr;
     arguments_.emplace_back(s, h.name);
   }
@@ -178,9 +178,8 @@ void HostEvents::ObjectDied(const void* object) {
 std::vector<std::string> HostEvents::Problems() const {
   std::vector<std::string> problems;
   for (const auto& [id, task] : tasks_) problems.push_back("background task " + std::to_string(id) + " never unregistered");
-  const HostValues& values = SimHost::Current().Values();
   for (const auto& [s, event] : arguments_)
-    if (values.RefCount(s) > 0)
+    if (values_.RefCount(s) > 0)
       problems.push_back("a string argument of event " + event + " was never given back");
   return problems;
 }

@@ -22,10 +22,12 @@
 #include "host_declarations.h"
 #include "host_program.h"
 
+class HostValues;
+
 class HostEvents {
  public:
-  using ProblemSink = std::function<void(std::string)>;
-  explicit HostEvents(ProblemSink report);
+  // The objects and strings that handlers are given are checked against values.
+  HostEvents(HostValues& values, ProblemSink report);
   HostEvents(const HostEvents&) = delete;
   HostEvents& operator=(const HostEvents&) = delete;
 
@@ -115,6 +117,7 @@ class HostEvents {
   static int32_t RegisterTask(void (*proc)(void*), uint32_t period, void* data);
   static void UnregisterTask(int32_t id);
 
+  HostValues& values_;
   ProblemSink report_;
   DWORD mainThread_;
   std::vector<Event> events_;  // word n is events_[n - 1]
@@ -126,6 +129,8 @@ class HostEvents {
   uint64_t taskCalls_ = 0;
 };
 
+// The way in for the host functions above and the handler entries, which the plug-in calls
+// with no context.
 HostEvents& CurrentHostEvents();
 
 template <typename... Args>

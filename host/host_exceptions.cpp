@@ -17,20 +17,30 @@ std::string Hex(uintptr_t value) {
   return text;
 }
 
-// The host's raise function: its own frame is where the walk starts.
+// The code of the plug-in module; empty for plug-in code linked into the program itself.
+CodeRange CodeOf(HMODULE module) {
+  if (!module || module == GetModuleHandleW(nullptr)) return {};
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
+  const auto begin = reinterpret_cast<uintptr_t>(module);
+  return {begin, begin + nt->OptionalHeader.SizeOfImage};
+}
+
+// The host's raise function, called by the plug-in with no context: its own frame is where the
+// walk starts.
 [[gnu::noipa]] void RaiseInHost(HostObject exception) {
-  HostExceptions& exceptions = SimHost::Current().Exceptions();
-  exceptions.CheckFrameChain(__builtin_frame_address(0));
-  exceptions.Raise(exception);
+  SimHost& host = SimHost::Current();
+  host.Exceptions().CheckFrameChain(__builtin_frame_address(0), CodeOf(host.Module()));
+  host.Exceptions().Raise(exception);
 }
 
 }  // namespace
 
-void HostExceptions::CheckFrameChain(const void* raiseFrame) {
+void HostExceptions::CheckFrameChain(const void* raiseFrame, CodeRange plugin) {
   const void* call = PluginCall::InnermostFrame();
   if (!call) {
     lastChain_ = FrameChain::NoCall;
-    SimHost::Current().AddProblem(
+    report_(
         "RuntimeRaiseException: raised outside any call of the host into the plug-in (a call site that "
         "does not go through CallPlugin)");
     return;
@@ -48,20 +58,12 @@ void HostExceptions::CheckFrameChain(const void* raiseFrame) {
 #pragma GCC diagnostic ignored "-Warray-bounds"
   const NT_TIB& stack = *reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
 #pragma GCC diagnostic pop
-  CodeRange plugin;
-  const HMODULE module = SimHost::Current().Module();
-  if (module && module != GetModuleHandleW(nullptr)) {
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
-    plugin.begin = reinterpret_cast<uintptr_t>(module);
-    plugin.end = plugin.begin + nt->OptionalHeader.SizeOfImage;
-  }
   const FrameWalk walk = WalkFrameChain(reinterpret_cast<uintptr_t>(raiseFrame), reinterpret_cast<uintptr_t>(call),
                                         reinterpret_cast<uintptr_t>(stack.StackLimit),
                                         reinterpret_cast<uintptr_t>(stack.StackBase), plugin);
   lastChain_ = walk.chain;
   if (walk.chain != FrameChain::Reached)
-    SimHost::Current().AddProblem(
+    report_(
         "RuntimeRaiseException: the frame chain from the raise function does not reach the host's call into "
         "the plug-in at " + Hex(reinterpret_cast<uintptr_t>(call)) + " (stopped at " + Hex(walk.stopped) +
         " after " + std::to_string(walk.steps) +
@@ -69,35 +71,33 @@ void HostExceptions::CheckFrameChain(const void* raiseFrame) {
 }
 
 void HostExceptions::Raise(HostObject exception) {
-  SimHost& host = SimHost::Current();
-  auto* live = host.Values().LiveObject(exception, "RuntimeRaiseException");
+  auto* live = values_.LiveObject(exception, "RuntimeRaiseException");
   if (!live) return;
-  if (!live->cls->IsA(host.Classes().Find("RuntimeException"))) {
-    host.AddProblem("RuntimeRaiseException: " + live->Describe() + " is not an exception");
+  if (!live->cls->IsA(classes_.Find("RuntimeException"))) {
+    report_("RuntimeRaiseException: " + live->Describe() + " is not an exception");
     return;
   }
-  host.Values().Retain(exception, "RuntimeRaiseException");
+  values_.Retain(exception, "RuntimeRaiseException");
   if (HostObject earlier = std::exchange(pending_, exception)) {
-    host.AddProblem("RuntimeRaiseException: a second exception while " +
-                    host.Values().LiveObject(earlier, "RuntimeRaiseException")->Describe() + " was pending");
-    host.Values().Release(earlier, "RuntimeRaiseException");
+    report_("RuntimeRaiseException: a second exception while " +
+            values_.LiveObject(earlier, "RuntimeRaiseException")->Describe() + " was pending");
+    values_.Release(earlier, "RuntimeRaiseException");
   }
 }
 
 std::vector<RaisedException> HostExceptions::Take() {
   HostObject exception = std::exchange(pending_, nullptr);
   if (!exception) return {};
-  HostValues& values = SimHost::Current().Values();
   RaisedException r;
-  if (auto* live = values.LiveObject(exception, "raised exception")) {
+  if (auto* live = values_.LiveObject(exception, "raised exception")) {
     r.className = live->cls->name;
     auto message = live->strings.find("Message");
     if (message != live->strings.end() && message->second)
-      r.message = values.LiveString(message->second, "raised exception")->bytes;
+      r.message = values_.LiveString(message->second, "raised exception")->bytes;
     auto number = live->integers.find("ErrorNumber");
     if (number != live->integers.end()) r.errorNumber = number->second;
   }
-  values.Release(exception, "raised exception");
+  values_.Release(exception, "raised exception");
   return {r};
 }
 

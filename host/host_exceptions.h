@@ -10,6 +10,8 @@
 #include "host_classes.h"
 #include "plugin_calls.h"
 
+class HostValues;
+
 // What a program sees of an exception that a call raised.
 struct RaisedException {
   std::string className = {};
@@ -19,7 +21,9 @@ struct RaisedException {
 
 class HostExceptions {
  public:
-  HostExceptions() = default;
+  // An exception is an object in values whose class descends from RuntimeException in classes.
+  HostExceptions(HostValues& values, HostClasses& classes, ProblemSink report)
+      : values_(values), classes_(classes), report_(std::move(report)) {}
   HostExceptions(const HostExceptions&) = delete;
   HostExceptions& operator=(const HostExceptions&) = delete;
 
@@ -29,15 +33,19 @@ class HostExceptions {
   std::vector<RaisedException> Take();
   HostObject Pending() const { return pending_; }
   // On x86, as a real host finds the caller's exception handling: the frame chain from the raise
-  // function at raiseFrame must reach the host's innermost call into the plug-in; a host
-  // problem when it does not, and when no such call is under way.
-  void CheckFrameChain(const void* raiseFrame);
+  // function at raiseFrame must reach the host's innermost call into the plug-in, and not by way
+  // of a return into the plug-in's code; a host problem when it does not, and when no such
+  // call is under way.
+  void CheckFrameChain(const void* raiseFrame, CodeRange plugin);
   // What the last raise's walk found.
   FrameChain LastFrameChain() const { return lastChain_; }
 
   void AddFunctions(HostFunctionTable& table);
 
  private:
+  HostValues& values_;
+  HostClasses& classes_;
+  ProblemSink report_;
   HostObject pending_ = nullptr;
   FrameChain lastChain_ = FrameChain::NoCall;
 };

@@ -4,12 +4,6 @@
 
 #include "sim_host.h"
 
-namespace {
-
-HostGraphics& Graphics() { return SimHost::Current().Graphics(); }
-
-}  // namespace
-
 HostGraphics::~HostGraphics() {
   for (auto& [graphics, surface] : surfaces_)
     if (surface.alive) Dispose(surface);
@@ -42,7 +36,7 @@ HostObject HostGraphics::NewPrinterGraphics(const std::wstring& printer, std::st
   }
   // A copy: the record inside the text need not be aligned.
   std::string record(setupString.substr(start, static_cast<size_t>(size)));
-  if (SimHost::Current().Config().version.value_or(0.0) >= 2017.0)
+  if (config_.version.value_or(0.0) >= 2017.0)
     return NewPrinterGraphics(printer, reinterpret_cast<const DEVMODEW*>(record.data()), title);
   std::string narrow(printer.begin(), printer.end());
   return StartDocument(CreateDCA(nullptr, narrow.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(record.data())),
@@ -182,6 +176,13 @@ std::vector<std::string> HostGraphics::Problems() const {
 
 // The host functions of this file, called by the plug-in.
 
+namespace {
+
+// Their way in: the plug-in calls them with no context.
+HostGraphics& Graphics() { return SimHost::Current().Graphics(); }
+
+}  // namespace
+
 void* HostGraphics::GraphicsDC(HostObject graphics) {
   HostGraphics& self = Graphics();
   if (!graphics) {
@@ -193,7 +194,7 @@ void* HostGraphics::GraphicsDC(HostObject graphics) {
   if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALGraphicsDC")) return nullptr;
   // A runtime without REALGraphicsReleaseDC (2014r2.1) lends nothing: the DC stays the
   // Graphics' own for its whole life, and nothing is to be given back.
-  if (!SimHost::Current().Config().missing.count("REALGraphicsReleaseDC")) ++surface->lent;
+  if (!self.config_.missing.count("REALGraphicsReleaseDC")) ++surface->lent;
   self.calls_.push_back("DC #" + std::to_string(graphics->serial));
   return surface->dc;
 }

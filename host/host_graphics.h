@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "host_classes.h"
+#include "host_config.h"
 #include "host_interface.h"
 
 class HostValues;
 
 class HostGraphics {
  public:
-  using ProblemSink = std::function<void(std::string)>;
-  HostGraphics(HostValues& values, ProblemSink report) : values_(values), report_(std::move(report)) {}
+  // Makes its objects in values; config says how a setup string's device mode is read.
+  HostGraphics(HostValues& values, const HostConfig& config, ProblemSink report)
+      : values_(values), config_(config), report_(std::move(report)) {}
   ~HostGraphics();
   HostGraphics(const HostGraphics&) = delete;
   HostGraphics& operator=(const HostGraphics&) = delete;
@@ -85,6 +87,7 @@ class HostGraphics {
   static HostObject PictureGraphics(HostObject picture);
 
   HostValues& values_;
+  const HostConfig& config_;
   ProblemSink report_;
   std::map<HostObject, Surface> surfaces_;
   std::map<HostObject, HostObject> pictures_;  // picture -> its Graphics (nil: none)

@@ -4,12 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "sim_host.h"
+#include "host_values.h"
 
 namespace {
-
-SimHost& Host() { return SimHost::Current(); }
-void Problem(std::string text) { Host().AddProblem(std::move(text)); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -55,12 +52,12 @@ std::optional<int64_t> IntegerDefault(const std::string& text) {
 }  // namespace
 
 HostObject HostProgram::New(std::string_view className) {
-  HostClassImpl* cls = Host().Classes().Find(className);
+  HostClassImpl* cls = classes_.Find(className);
   if (!cls) {
-    Problem("New " + std::string(className) + ": the host has no such class");
+    report_("New " + std::string(className) + ": the host has no such class");
     return nullptr;
   }
-  return Host().Values().NewInstance(cls);
+  return values_.NewInstance(cls);
 }
 
 namespace {
@@ -76,31 +73,31 @@ const HostMethod* FindByDeclaration(const std::vector<HostMethod>& methods, std:
 HostProgram::Target HostProgram::MakeTarget(void* function, std::string owner, std::string_view declaration,
                                             bool selfOutside) {
   Target t{.function = function, .what = owner + "." + Quoted(declaration), .selfOutside = selfOutside};
-  if (!function) Problem(t.what + ": no such method");
+  if (!function) report_(t.what + ": no such method");
   if (auto parsed = ParseDeclaration(declaration)) t.declaration = *parsed;
   return t;
 }
 
 HostProgram::Target HostProgram::InstanceMethod(HostObject self, std::string_view declaration) {
-  auto* live = Host().Values().LiveObject(self, "method call");
+  auto* live = values_.LiveObject(self, "method call");
   if (!live) return {};
   return MakeTarget(live->cls->FindMethod(declaration), live->cls->name, declaration, true);
 }
 
 HostProgram::Target HostProgram::SharedMethod(std::string_view className, std::string_view declaration) {
-  HostClassImpl* cls = Host().Classes().Find(className);
+  HostClassImpl* cls = classes_.Find(className);
   const HostMethod* m = cls ? FindByDeclaration(cls->members.sharedMethods, declaration) : nullptr;
   return MakeTarget(m ? m->function : nullptr, std::string(className), declaration, false);
 }
 
 HostProgram::Target HostProgram::ModuleMethod(std::string_view moduleName, std::string_view declaration) {
-  HostModule* module = Host().Classes().FindModule(moduleName);
+  HostModule* module = classes_.FindModule(moduleName);
   const HostMethod* m = module ? FindByDeclaration(module->members.methods, declaration) : nullptr;
   return MakeTarget(m ? m->function : nullptr, std::string(moduleName), declaration, false);
 }
 
 HostProgram::Target HostProgram::ExtensionMethod(HostObject self, std::string_view name) {
-  auto* live = Host().Values().LiveObject(self, "extension method call");
+  auto* live = values_.LiveObject(self, "extension method call");
   if (!live) return {};
   struct Candidate {
     const HostMethod* method;
@@ -112,16 +109,16 @@ HostProgram::Target HostProgram::ExtensionMethod(HostObject self, std::string_vi
   for (const HostClassImpl* c = live->cls; c; c = c->super)
     for (const HostMethod& m : c->members.methods)
       if (NameOf(m.declaration) == name) found.push_back({&m, c->name, true});
-  for (const HostModule& module : Host().Classes().Modules())
+  for (const HostModule& module : classes_.Modules())
     for (const HostMethod& m : module.members.methods) {
       auto parsed = ParseDeclaration(m.declaration);
       if (!(m.flags & host_record::kExtensionMethodFlag) || !parsed || parsed->name != name || parsed->parameters.empty())
         continue;
-      const HostClassImpl* extended = Host().Classes().Find(parsed->parameters[0].type);
+      const HostClassImpl* extended = classes_.Find(parsed->parameters[0].type);
       if (extended && live->cls->IsA(extended)) found.push_back({&m, module.name, false});
     }
   if (found.size() != 1) {
-    Problem(live->cls->name + " extension " + std::string(name) +
+    report_(live->cls->name + " extension " + std::string(name) +
             (found.empty() ? ": no such method" : ": more than one method"));
     return {};
   }
@@ -131,26 +128,26 @@ HostProgram::Target HostProgram::ExtensionMethod(HostObject self, std::string_vi
 bool HostProgram::Prepare(const Target& target, const std::vector<ArgumentType>& given, ValueShape result,
                           CallWords& words, unsigned& count, std::vector<HostString>& temporaries) {
   if (!target.function) return false;
-  if (Host().Exceptions().Pending()) {
-    Problem(target.what + " called while an exception is pending");
+  if (exceptions_.Pending()) {
+    report_(target.what + " called while an exception is pending");
     return false;
   }
   if (target.declaration.name.empty()) {
-    Problem(target.what + ": the host cannot read this declaration");
+    report_(target.what + ": the host cannot read this declaration");
     return false;
   }
   const auto& parameters = target.declaration.parameters;
   const size_t first = target.selfOutside ? 1 : 0;
   bool ok = count <= kMaxWords;
   if (given.size() - first > parameters.size()) {
-    Problem(target.what + ": " + std::to_string(given.size() - first) + " arguments for " +
+    report_(target.what + ": " + std::to_string(given.size() - first) + " arguments for " +
             std::to_string(parameters.size()) + " parameters");
     return false;
   }
   for (size_t i = first; i < given.size(); ++i) {
     const DeclaredParameter& p = parameters[i - first];
     if (!Compatible(p, given[i])) {
-      Problem(target.what + ": " + p.name + " passed as " + ShapeName(given[i].shape) +
+      report_(target.what + ": " + p.name + " passed as " + ShapeName(given[i].shape) +
               (given[i].shape == ValueShape::Pointer ? std::string(" to ") + ShapeName(given[i].pointee) : ""));
       ok = false;
     }
@@ -158,7 +155,7 @@ bool HostProgram::Prepare(const Target& target, const std::vector<ArgumentType>&
   for (size_t i = given.size() - first; i < parameters.size() && ok; ++i) {
     const DeclaredParameter& p = parameters[i];
     if (!p.defaultValue) {
-      Problem(target.what + ": " + p.name + " left out and has no default");
+      report_(target.what + ": " + p.name + " left out and has no default");
       return false;
     }
     const std::string& text = *p.defaultValue;
@@ -181,7 +178,7 @@ bool HostProgram::Prepare(const Target& target, const std::vector<ArgumentType>&
       case ValueShape::String: {
         ok = text.size() >= 2 && text.front() == '"' && text.back() == '"';
         HostString s = ok && text.size() > 2
-                           ? Host().Values().NewString(text.substr(1, text.size() - 2), host_encoding::kUTF8)
+                           ? values_.NewString(text.substr(1, text.size() - 2), host_encoding::kUTF8)
                            : nullptr;
         if (s) temporaries.push_back(s);
         Push(words, count, s);
@@ -192,14 +189,14 @@ bool HostProgram::Prepare(const Target& target, const std::vector<ArgumentType>&
         Push(words, count, uint32_t{0});
         break;
     }
-    if (!ok) Problem(target.what + ": the host cannot read the default of " + p.name);
+    if (!ok) report_(target.what + ": the host cannot read the default of " + p.name);
   }
   if (count > kMaxWords) {
-    Problem(target.what + ": more argument words than the host passes");
+    report_(target.what + ": more argument words than the host passes");
     ok = false;
   }
   if (result != target.declaration.ReturnShape()) {
-    Problem(target.what + ": returns " + ShapeName(target.declaration.ReturnShape()) + ", taken as " +
+    report_(target.what + ": returns " + ShapeName(target.declaration.ReturnShape()) + ", taken as " +
             ShapeName(result));
     ok = false;
   }
@@ -214,30 +211,30 @@ void HostProgram::Finish(std::vector<HostString>& temporaries) {
 
 HostProgram::Property HostProgram::InstanceProperty(HostObject self, std::string_view name, ValueShape shape,
                                                     size_t size, bool write) {
-  auto* live = Host().Values().LiveObject(self, write ? "property write" : "property read");
+  auto* live = values_.LiveObject(self, write ? "property write" : "property read");
   if (!live) return {};
   const std::string what = live->cls->name + "." + std::string(name);
-  if (Host().Exceptions().Pending()) {
-    Problem(what + " used while an exception is pending");
+  if (exceptions_.Pending()) {
+    report_(what + " used while an exception is pending");
     return {};
   }
   const HostProperty* p = live->cls->FindProperty(name);
   if (!p) {
-    Problem(what + ": no such property");
+    report_(what + ": no such property");
     return {};
   }
   if (ShapeOfType(p->type) != shape) {
-    Problem(what + " is " + p->type + ", used as " + ShapeName(shape));
+    report_(what + " is " + p->type + ", used as " + ShapeName(shape));
     return {};
   }
   void* accessor = write ? p->setter : p->getter;
   if (!accessor) {
-    Problem(what + (write ? " is read-only" : " has no getter"));
+    report_(what + (write ? " is read-only" : " has no getter"));
     return {};
   }
   if (!IsStandardAccessor(accessor)) return {p, nullptr};
   if (p->param < 0 || static_cast<size_t>(p->param) + size > live->dataSize) {
-    Problem(what + ": field at " + std::to_string(p->param) + " outside the instance data of " +
+    report_(what + ": field at " + std::to_string(p->param) + " outside the instance data of " +
             std::to_string(live->dataSize) + " bytes");
     return {};
   }
@@ -247,24 +244,24 @@ HostProgram::Property HostProgram::InstanceProperty(HostObject self, std::string
 const HostProperty* HostProgram::SharedProperty(std::string_view owner, std::string_view name, ValueShape shape,
                                                 bool write) {
   const std::string what = std::string(owner) + "." + std::string(name);
-  if (Host().Exceptions().Pending()) {
-    Problem(what + " used while an exception is pending");
+  if (exceptions_.Pending()) {
+    report_(what + " used while an exception is pending");
     return nullptr;
   }
   const std::vector<HostProperty>* properties = nullptr;
-  if (HostClassImpl* cls = Host().Classes().Find(owner)) properties = &cls->members.sharedProperties;
-  else if (HostModule* module = Host().Classes().FindModule(owner)) properties = &module->members.properties;
+  if (HostClassImpl* cls = classes_.Find(owner)) properties = &cls->members.sharedProperties;
+  else if (HostModule* module = classes_.FindModule(owner)) properties = &module->members.properties;
   const HostProperty* p = nullptr;
   if (properties)
     for (const HostProperty& candidate : *properties)
       if (candidate.name == name) p = &candidate;
   if (!p) {
-    Problem(what + ": no such shared property");
+    report_(what + ": no such shared property");
     return nullptr;
   }
   void* accessor = write ? p->setter : p->getter;
   if (ShapeOfType(p->type) != shape || !accessor || IsStandardAccessor(accessor)) {
-    Problem(what + ": " + p->type + " property cannot be " + (write ? "set" : "read") + " as " + ShapeName(shape));
+    report_(what + ": " + p->type + " property cannot be " + (write ? "set" : "read") + " as " + ShapeName(shape));
     return nullptr;
   }
   return p;
@@ -272,27 +269,27 @@ const HostProperty* HostProgram::SharedProperty(std::string_view owner, std::str
 
 std::string HostProgram::Constant(std::string_view owner, std::string_view name) {
   const std::vector<HostConstant>* constants = nullptr;
-  if (HostClassImpl* cls = Host().Classes().Find(owner)) constants = &cls->members.constants;
-  else if (HostModule* module = Host().Classes().FindModule(owner)) constants = &module->members.constants;
+  if (HostClassImpl* cls = classes_.Find(owner)) constants = &cls->members.constants;
+  else if (HostModule* module = classes_.FindModule(owner)) constants = &module->members.constants;
   if (constants)
     for (const HostConstant& c : *constants)
       if (c.name == name) return c.value;
-  Problem(std::string(owner) + "." + std::string(name) + ": no such constant");
+  report_(std::string(owner) + "." + std::string(name) + ": no such constant");
   return {};
 }
 
 void HostProgram::Retain(const void* value) {
-  if (value) Host().Values().Retain(value, "the program");
+  if (value) values_.Retain(value, "the program");
 }
 
 void HostProgram::Release(const void* value) {
-  if (value) Host().Values().Release(value, "the program");
+  if (value) values_.Release(value, "the program");
 }
 
 void HostProgram::Drop(const void* value) { Release(value); }
 
 std::optional<RaisedException> HostProgram::TakeException() {
-  auto raised = Host().Exceptions().Take();
+  auto raised = exceptions_.Take();
   if (raised.empty()) return std::nullopt;
   return raised.front();
 }

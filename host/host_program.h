@@ -23,6 +23,8 @@
 #include "host_exceptions.h"
 #include "plugin_calls.h"
 
+class HostValues;
+
 struct ArgumentType {
   ValueShape shape;
   ValueShape pointee;  // for a pointer: what it points at
@@ -51,6 +53,13 @@ constexpr bool kCounted = TypeOf<T>().shape == ValueShape::String || TypeOf<T>()
 
 class HostProgram {
  public:
+  // The parts of the host that a program works with: its classes and modules, its values and
+  // the exception it holds.
+  HostProgram(HostClasses& classes, HostValues& values, HostExceptions& exceptions, ProblemSink report)
+      : classes_(classes), values_(values), exceptions_(exceptions), report_(std::move(report)) {}
+  HostProgram(const HostProgram&) = delete;
+  HostProgram& operator=(const HostProgram&) = delete;
+
   // "New C": the class constructor word; for a plug-in class then no Constructor method.
   HostObject New(std::string_view className);
   // "New C(args)": the same, then the "Constructor" entry of that declaration.
@@ -236,7 +245,7 @@ class HostProgram {
     unsigned char* field = nullptr;          // the standard accessor's field
   };
 
-  static Target MakeTarget(void* function, std::string owner, std::string_view declaration, bool selfOutside);
+  Target MakeTarget(void* function, std::string owner, std::string_view declaration, bool selfOutside);
   Target InstanceMethod(HostObject self, std::string_view declaration);
   Target SharedMethod(std::string_view className, std::string_view declaration);
   Target ModuleMethod(std::string_view moduleName, std::string_view declaration);
@@ -249,8 +258,8 @@ class HostProgram {
   bool Prepare(const Target& target, const std::vector<ArgumentType>& given, ValueShape result,
                CallWords& words, unsigned& count, std::vector<HostString>& temporaries);
   void Finish(std::vector<HostString>& temporaries);
-  static void Retain(const void* value);
-  static void Release(const void* value);
+  void Retain(const void* value);
+  void Release(const void* value);
 
   template <typename R, typename... A>
   R Invoke(const Target& target, A... args) {
@@ -271,4 +280,9 @@ class HostProgram {
       return result;
     }
   }
+
+  HostClasses& classes_;
+  HostValues& values_;
+  HostExceptions& exceptions_;
+  ProblemSink report_;
 };

@@ -93,27 +93,30 @@ bool Encode(const std::wstring& text, uint32_t encoding, std::string& bytes) {
   return false;
 }
 
+// The way in for the host functions below: the plug-in calls them with no context.
 HostValues& Values() { return SimHost::Current().Values(); }
 
-HostString NewFromBytes(const void* bytes, int32_t count) {
+HostString NewFromBytes(SimHost& host, const void* bytes, int32_t count) {
   if (count < 0 || (count > 0 && !bytes)) {
-    SimHost::Current().AddProblem("REALBuildString: bad byte count " + std::to_string(count));
+    host.AddProblem("REALBuildString: bad byte count " + std::to_string(count));
     return nullptr;
   }
-  return Values().NewString({static_cast<const char*>(bytes), static_cast<size_t>(count)},
-                            host_encoding::kUnknown);
+  return host.Values().NewString({static_cast<const char*>(bytes), static_cast<size_t>(count)},
+                                 host_encoding::kUnknown);
 }
 
 HostString BuildString(const void* bytes, int32_t count) {
-  SimHost::Current().CountCall("REALBuildString");
-  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALBuildString")) return nullptr;
-  return NewFromBytes(bytes, count);
+  SimHost& host = SimHost::Current();
+  host.CountCall("REALBuildString");
+  if (host.Failures().Fails(FailureKind::Host, "REALBuildString")) return nullptr;
+  return NewFromBytes(host, bytes, count);
 }
 
 HostString BuildStringWithEncoding(const void* bytes, int32_t count, uint32_t encoding) {
-  SimHost::Current().CountCall("REALBuildStringWithEncoding");
-  if (SimHost::Current().Failures().Fails(FailureKind::Host, "REALBuildStringWithEncoding")) return nullptr;
-  HostString s = NewFromBytes(bytes, count);
+  SimHost& host = SimHost::Current();
+  host.CountCall("REALBuildStringWithEncoding");
+  if (host.Failures().Fails(FailureKind::Host, "REALBuildStringWithEncoding")) return nullptr;
+  HostString s = NewFromBytes(host, bytes, count);
   if (auto* live = s ? Values().LiveString(s, "REALBuildStringWithEncoding") : nullptr)
     live->encoding = encoding;
   return s;

@@ -18,8 +18,6 @@ const char* KindName(ValueKind kind) {
   return "value";
 }
 
-HostValues& Values() { return SimHost::Current().Values(); }
-
 // The start of a string's text that names it in a report.
 constexpr size_t kDescribedBytes = 40;
 
@@ -113,9 +111,8 @@ HostObject HostValues::NewInstance(HostClassImpl* cls) {
 }
 
 HostObject HostValues::NewObject(std::string_view className) {
-  HostClasses& classes = SimHost::Current().Classes();
-  HostClassImpl* cls = classes.Find(className);
-  return NewObject(cls ? cls : &classes.Add(std::string(className)));
+  HostClassImpl* cls = classes_.Find(className);
+  return NewObject(cls ? cls : &classes_.Add(std::string(className)));
 }
 
 HostArray HostValues::NewArray(HostInteger count) {
@@ -209,7 +206,7 @@ void HostValues::Died(ValueHeader* value) {
       CallPlugin(reinterpret_cast<void (*)(HostObject)>(object->cls->destructor), object);
       object->finalizing = false;
     }
-    SimHost::Current().Events().ObjectDied(object);
+    events_.ObjectDied(object);
     for (auto& [name, s] : object->strings)
       if (s) Release(std::exchange(s, nullptr), "string property");
   }
@@ -233,6 +230,9 @@ std::vector<std::string> HostValues::Leaks() const {
 
 // The host functions of this file, called by the plug-in.
 namespace {
+
+// Their way in: the plug-in calls them with no context.
+HostValues& Values() { return SimHost::Current().Values(); }
 
 // Nil is a fault here too: the plug-in has no reason to hand it over.
 void LockObject(HostObject o) { Values().Retain(o, "REALLockObject"); }

@@ -18,6 +18,8 @@
 #include "host_interface.h"
 #include "host_placement.h"
 
+class HostEvents;
+
 enum class ValueKind { String, Object, Array };
 
 struct ValueHeader {
@@ -73,8 +75,10 @@ struct HostArrayImpl : ValueHeader {
 
 class HostValues {
  public:
-  using ProblemSink = std::function<void(std::string)>;
-  explicit HostValues(ProblemSink report) : report_(std::move(report)) {}
+  // Objects of a class named only by its name are made in classes; events hears of each
+  // object's death.
+  HostValues(HostClasses& classes, HostEvents& events, ProblemSink report)
+      : classes_(classes), events_(events), report_(std::move(report)) {}
   ~HostValues();
   HostValues(const HostValues&) = delete;
   HostValues& operator=(const HostValues&) = delete;
@@ -110,6 +114,8 @@ class HostValues {
   T* Adopt(std::unique_ptr<T> value);
   void Died(ValueHeader* value);
 
+  HostClasses& classes_;
+  HostEvents& events_;
   ProblemSink report_;
   // Every value made, by handle: live ones whole, released ones as the record left of them.
   std::unordered_map<const void*, std::unique_ptr<ValueHeader>> values_;

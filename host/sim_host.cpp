@@ -7,14 +7,28 @@
 #include "plugin_calls.h"
 
 namespace {
+
+// The host the plug-in's calls reach: the host functions, the resolver and the imports the host
+// patches are plain functions, which the plug-in calls with no context.
 SimHost* current = nullptr;
+
+// The one list that every part reports into.
+ProblemSink ReportTo(SimHost& host) {
+  return [&host](std::string p) { host.AddProblem(std::move(p)); };
+}
+
 }  // namespace
 
+// The program and each part get the parts they work with, some of them made only after them:
+// none uses another before the host is whole.
 SimHost::SimHost(HostConfig config)
-    : config_(std::move(config)),
-      values_([this](std::string p) { AddProblem(std::move(p)); }),
-      graphics_(values_, [this](std::string p) { AddProblem(std::move(p)); }),
-      events_([this](std::string p) { AddProblem(std::move(p)); }) {
+    : HostProgram(classes_, values_, exceptions_, ReportTo(*this)),
+      config_(std::move(config)),
+      values_(classes_, events_, ReportTo(*this)),
+      graphics_(values_, config_, ReportTo(*this)),
+      builtins_(values_, ReportTo(*this)),
+      exceptions_(values_, classes_, ReportTo(*this)),
+      events_(values_, ReportTo(*this)) {
   if (current) std::fprintf(stderr, "SimHost: a second host while one is alive\n");
   current = this;
   PlaceValuesHigh(config_.valuesAboveFourGB);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "failure_points.h"
+#include "host_config.h"
 #include "host_graphics.h"
 #include "host_builtins.h"
 #include "host_events.h"
@@ -23,23 +24,6 @@
 #include "host_values.h"
 #include "import_patch.h"
 
-struct HostConfig {
-  // The version REALGetRBVersion answers; none: the host lacks REALGetRBVersion.
-  std::optional<double> version = 2021.03;
-  // Host functions the resolver pretends not to have; "LenB" takes the global method away.
-  std::set<std::string> missing{};
-  // REALinRuntime's answer.
-  bool inRuntime = false;
-  // The constructors of the host's Date class.
-  DateConstructors dateConstructors = DateConstructors::WithGMTOffset;
-  // Whether the text PluginGetStringData lends out is followed by zero bytes.
-  bool stringDataTerminated = true;
-  // Whether memoryBlockGetPtr gives a MemoryBlock's bytes (false: null for every block).
-  bool memoryBlockPointers = true;
-  // Whether strings, objects and arrays lie above 4 GB (x86-64 only: see host_placement.h).
-  bool valuesAboveFourGB = false;
-};
-
 class SimHost : public HostProgram {
  public:
   explicit SimHost(HostConfig config = {});
@@ -47,7 +31,9 @@ class SimHost : public HostProgram {
   SimHost(const SimHost&) = delete;
   SimHost& operator=(const SimHost&) = delete;
 
-  // The host whose functions are being called; exactly one exists at a time.
+  // The host whose functions are being called; exactly one exists at a time. Only for what the
+  // plug-in calls with no context (the host functions and the routines they hand out, the
+  // resolver, the patched imports): every part of the host is given the parts it works with.
   static SimHost& Current();
   // The resolver handed to REALPluginMain.
   static void* Resolve(const char* name);

@@ -23,11 +23,11 @@ std::string YesNo(SimHost& host, HostObject printer, const char* question) {
 void ShowState(DemoContext& demo, HostObject printer) {
   SimHost& host = demo.Host();
   DemoProgram& p = demo.Program();
-  Held<HostString> words(host.Call<HostString>(printer, kStatusText));
+  Held<HostString> words(host, host.Call<HostString>(printer, kStatusText));
   std::printf("  %s: %s, offline %s, paused %s, needs attention %s\n", kQueue, p.Utf8(words.get()).c_str(),
               YesNo(host, printer, "IsOffline as Boolean").c_str(), YesNo(host, printer, "IsPaused as Boolean").c_str(),
               YesNo(host, printer, "NeedsAttention as Boolean").c_str());
-  Held<HostString> datatypes(host.Call<HostString>(printer, "Datatypes as String"));
+  Held<HostString> datatypes(host, host.Call<HostString>(printer, "Datatypes as String"));
   std::printf("  datatypes of its print processor: %s\n",
               datatypes ? p.Utf8(datatypes.get()).c_str() : ("not listed, " + demo.PrinterError(printer)).c_str());
 }
@@ -38,7 +38,7 @@ void WaitForAJob(DemoContext& demo, HostObject printer) {
   DemoProgram& p = demo.Program();
   const TempFile output = DemoTempFile(L"winprintzrq-demo-wait.prn");
   const std::wstring& path = output.path;
-  Held<HostObject> job(host.New(kRawJob));
+  Held<HostObject> job(host, host.New(kRawJob));
   Held<HostString> queue = p.Text(kQueue), doc = p.Text(demo.Title("waited-for")), file = p.Text(output.utf8),
                    type = p.Text("RAW"), data = p.Text("a job to wait for\r\n");
   const char* failed = nullptr;
@@ -68,7 +68,7 @@ void WaitForAJob(DemoContext& demo, HostObject printer) {
 void CancelAJob(DemoContext& demo) {
   SimHost& host = demo.Host();
   DemoProgram& p = demo.Program();
-  Held<HostObject> job(host.New(kRawJob));
+  Held<HostObject> job(host, host.New(kRawJob));
   Held<HostString> queue = p.Text(kQueue), data = p.Text("never printed\r\n");
   if (!host.Call<HostBoolean>(job.get(), kOpenQueue, queue.get()) ||
       !host.Call<HostBoolean>(job.get(), "AddJob as boolean"))
@@ -90,7 +90,8 @@ void ShowJobControl(DemoContext& demo) {
   std::printf("\nPrinter state in words, a raw job waited for and one cancelled\n");
   if (!demo.Needs({kPrinter, kRawJob}, {{kPrinter, kStatusText}, {kPrinter, kWait}, {kRawJob, kAbort}})) return;
   Held<HostString> queue = demo.Program().Text(kQueue);
-  Held<HostObject> printer(demo.Host().CallShared<HostObject>(kPrinter, kOpenPrinter, queue.get(), HostBoolean{0}));
+  SimHost& host = demo.Host();
+  Held<HostObject> printer(host, host.CallShared<HostObject>(kPrinter, kOpenPrinter, queue.get(), HostBoolean{0}));
   if (!printer) return demo.Fail("OpenPrinter gives nil for RawCap");
   ShowState(demo, printer.get());
   WaitForAJob(demo, printer.get());

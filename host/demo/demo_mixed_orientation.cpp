@@ -37,7 +37,7 @@ bool PrintPages(DemoContext& demo, const std::string& printerName, const std::st
     demo.Fail(what);
     return false;
   };
-  Held<HostObject> g(host.Graphics().NewPrinterGraphics(p.Wide(printerName), start, p.Wide(title)));
+  Held<HostObject> g(host, host.Graphics().NewPrinterGraphics(p.Wide(printerName), start, p.Wide(title)));
   if (!g) return failed("the host cannot open a printer Graphics on " + printerName);
   for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
     HostObject dm = pages[page - 1];
@@ -46,7 +46,7 @@ bool PrintPages(DemoContext& demo, const std::string& printerName, const std::st
       if (!host.CallExtension<HostBoolean>(g.get(), "WinApplyDevModeZRQ", dm)) return failed("WinApplyDevModeZRQ gives false");
       if (!host.CallExtension<HostBoolean>(g.get(), "WinStartPageZRQ")) return failed("WinStartPageZRQ gives false");
     }
-    Held<HostObject> info(host.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
+    Held<HostObject> info(host, host.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
     if (!info) return failed("Graphics.WindowsGraphicsInfoZRQ gives nil");
     const HostInteger width = host.Get<HostInteger>(info.get(), "ResolutionX");
     const HostInteger height = host.Get<HostInteger>(info.get(), "ResolutionY");
@@ -69,10 +69,10 @@ void PrintMixedOrientation(DemoContext& demo, const std::string& printerName) {
   if (!demo.NeedsPageMethods() || !demo.Needs({kPrinter, kDeviceMode, kGraphicsInfo}, {{kPrinter, kGetSettings}}))
     return;
   Held<HostString> name = p.Text(printerName);
-  Held<HostObject> printer(host.CallShared<HostObject>(kPrinter, kOpenPrinter, name.get(), HostBoolean{0}));
+  Held<HostObject> printer(host, host.CallShared<HostObject>(kPrinter, kOpenPrinter, name.get(), HostBoolean{0}));
   if (!printer) return demo.Fail("OpenPrinter(\"" + printerName + "\") gives nil");
-  Held<HostObject> portrait(host.Call<HostObject>(printer.get(), kGetSettings));
-  Held<HostObject> landscape(host.Call<HostObject>(printer.get(), kGetSettings));
+  Held<HostObject> portrait(host, host.Call<HostObject>(printer.get(), kGetSettings));
+  Held<HostObject> landscape(host, host.Call<HostObject>(printer.get(), kGetSettings));
   if (!portrait || !landscape) return demo.Fail("GetPrinterSettings: " + demo.PrinterError(printer.get()));
   const int32_t orientationBit = p.Constant(kDeviceMode, "DM_ORIENTATION");
   for (auto [dm, orientation] : {std::pair{portrait.get(), "DMORIENT_PORTRAIT"}, {landscape.get(), "DMORIENT_LANDSCAPE"}}) {

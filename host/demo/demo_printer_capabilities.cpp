@@ -30,7 +30,7 @@ std::string Number(HostInteger n) { return std::to_string(static_cast<long long>
 // The items of one list method, each as a program would show it.
 template <typename Show>
 std::vector<std::string> Listed(DemoProgram& p, HostObject caps, const char* method, Show&& show) {
-  Held<HostArray> list(p.Host().Call<HostArray>(caps, method));
+  Held<HostArray> list(p.Host(), p.Host().Call<HostArray>(caps, method));
   std::vector<std::string> shown;
   if (HostArrayImpl* items = list ? p.Host().Values().LiveArray(list.get(), "demo") : nullptr)
     for (HostObject item : items->items) shown.push_back(show(item));
@@ -48,8 +48,8 @@ void ShowQueue(DemoContext& demo, const std::string& queue) {
   SimHost& host = p.Host();
   Held<HostString> name = p.Text(queue);
   Held<HostObject> caps(
-      host.New(kCapabilities, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", name.get(),
-               HostObject{nullptr}));
+      host, host.New(kCapabilities, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
+                     name.get(), HostObject{nullptr}));
   if (!caps) return demo.Fail("New " + std::string(kCapabilities) + " gives nil for " + queue);
   if (host.Get<HostInteger>(caps.get(), "Lasterror") != 0)
     return demo.Fail("no capabilities for " + queue + ": error " + Number(host.Get<HostInteger>(caps.get(), "Lasterror")));

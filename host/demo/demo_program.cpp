@@ -44,7 +44,7 @@ std::wstring DemoProgram::Wide(std::string_view utf8) {
 }
 
 Held<HostString> DemoProgram::Text(std::string_view utf8) {
-  return Held<HostString>(host_.Values().NewString(utf8, host_encoding::kUTF8));
+  return Held<HostString>(host_, host_.Values().NewString(utf8, host_encoding::kUTF8));
 }
 
 std::string DemoProgram::Utf8(HostString s) {
@@ -58,7 +58,7 @@ std::string DemoProgram::Utf8(HostString s) {
 }
 
 std::string DemoProgram::StringProperty(HostObject o, std::string_view name) {
-  Held<HostString> value(host_.Get<HostString>(o, name));
+  Held<HostString> value(host_, host_.Get<HostString>(o, name));
   std::string text = Utf8(value.get());
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;

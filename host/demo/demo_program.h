@@ -14,19 +14,21 @@ template <typename T>
 class Held {
  public:
   Held() = default;
-  explicit Held(T value) : value_(value) {}
-  Held(Held&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
+  Held(HostProgram& program, T value) : program_(&program), value_(value) {}
+  Held(Held&& other) noexcept : program_(other.program_), value_(std::exchange(other.value_, nullptr)) {}
   Held& operator=(Held&& other) noexcept {
+    std::swap(program_, other.program_);
     std::swap(value_, other.value_);
     return *this;
   }
   ~Held() {
-    if (value_) SimHost::Current().Drop(value_);
+    if (value_) program_->Drop(value_);
   }
   T get() const { return value_; }
   explicit operator bool() const { return value_ != nullptr; }
 
  private:
+  HostProgram* program_ = nullptr;
   T value_ = nullptr;
 };
 

@@ -24,14 +24,14 @@ void SendRawToCapture(DemoContext& demo, const std::string& printerName) {
     for (int b = 0; b < 256; ++b) data += static_cast<char>(b);
   const auto before = CaptureFiles();
 
-  Held<HostObject> job(host.New(kRawJob));
+  Held<HostObject> job(host, host.New(kRawJob));
   HostObject j = job.get();
   auto failed = [&](const char* step) {
     demo.Fail(std::string(step) + ": " + demo.PrinterError(j, "lastError", "lastErrorMessage"));
   };
   Held<HostString> name = p.Text(printerName), doc = p.Text(title);
   Held<HostString> datatype = p.Text(p.StringConstant(kRawJob, "kDataFormatRAW"));
-  Held<HostString> bytes(host.Values().NewString(data, host_encoding::kUnknown));
+  Held<HostString> bytes(host, host.Values().NewString(data, host_encoding::kUnknown));
   if (!host.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name.get())) return failed("OpenPrinter");
   if (!host.Call<HostBoolean>(j, kStartDoc, doc.get(), datatype.get())) return failed("StartDocPrinter");
   bool written = false;

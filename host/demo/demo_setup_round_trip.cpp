@@ -11,13 +11,13 @@ void ShowSetupStringRoundTrip(DemoContext& demo, HostString printerName) {
   if (!demo.Needs({kPrinter, kDeviceMode},
                   {{kPrinter, kGetSettings}, {kDeviceMode, kSetupString}, {kDeviceMode, kFromSetupString}}))
     return;
-  Held<HostObject> printer(host.CallShared<HostObject>(kPrinter, kOpenPrinter, printerName, HostBoolean{0}));
+  Held<HostObject> printer(host, host.CallShared<HostObject>(kPrinter, kOpenPrinter, printerName, HostBoolean{0}));
   if (!printer) return demo.Fail("OpenPrinter gives nil");
-  Held<HostObject> settings(host.Call<HostObject>(printer.get(), kGetSettings));
+  Held<HostObject> settings(host, host.Call<HostObject>(printer.get(), kGetSettings));
   if (!settings) return demo.Fail("GetPrinterSettings: " + demo.PrinterError(printer.get()));
-  Held<HostString> setup(host.Call<HostString>(settings.get(), kSetupString));
+  Held<HostString> setup(host, host.Call<HostString>(settings.get(), kSetupString));
   if (!setup) return demo.Fail("SetupString gives nil");
-  Held<HostObject> back(host.CallShared<HostObject>(kDeviceMode, kFromSetupString, setup.get()));
+  Held<HostObject> back(host, host.CallShared<HostObject>(kDeviceMode, kFromSetupString, setup.get()));
   if (!back) return demo.Fail("FromSetupString gives nil for the text SetupString made");
 
   Table rows{{"Field", "Device mode", "From the setup string", ""}};

@@ -26,7 +26,7 @@ void ShowWatchedJob(DemoContext& demo) {
   SimHost& host = demo.Host();
   DemoProgram& p = demo.Program();
   Held<HostString> queue = p.Text(kQueue);
-  Held<HostObject> watcher(host.New(kWatcher, kConstructor, queue.get()));
+  Held<HostObject> watcher(host, host.New(kWatcher, kConstructor, queue.get()));
   if (!watcher || host.Get<HostInteger>(watcher.get(), "Lasterror") != 0)
     return demo.Fail("New WindowsPrinterWatcherZRQ: " + demo.PrinterError(watcher.get()));
   host.Set<HostInteger>(watcher.get(), "IntervalMs", HostInteger{100});
@@ -44,7 +44,7 @@ void ShowWatchedJob(DemoContext& demo) {
       });
 
   const TempFile output = DemoTempFile(L"winprintzrq-demo-watched.prn");
-  Held<HostObject> job(host.New(kRawJob));
+  Held<HostObject> job(host, host.New(kRawJob));
   Held<HostString> doc = p.Text(title), file = p.Text(output.utf8), type = p.Text("RAW"), data = p.Text("a watched job\r\n");
   if (!host.Call<HostBoolean>(job.get(), "OpenPrinter(PrinterName as string) as boolean", queue.get()) ||
       !host.Call<HostBoolean>(

@@ -40,16 +40,16 @@ class Demonstration {
   void ListPrinters() {
     std::printf("\n1. Installed printers\n");
     if (!demo_.Needs({kPrinterInfo, kPrinter})) return;
-    Held<HostString> defaultName(host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+    Held<HostString> defaultName(host_, host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
     const std::string defaultPrinter = p_.Utf8(defaultName.get());
-    Held<HostArray> list(host_.CallShared<HostArray>(kPrinterInfo, "LocalPrinters as WindowsPrinterInfoZRQ()"));
+    Held<HostArray> list(host_, host_.CallShared<HostArray>(kPrinterInfo, "LocalPrinters as WindowsPrinterInfoZRQ()"));
     HostArrayImpl* items = list ? host_.Values().LiveArray(list.get(), "demo") : nullptr;
     if (!items || items->items.empty()) return demo_.Fail("LocalPrinters lists no printer");
     Table rows{{"Name", "Port", "Driver", "Datatype", "Status", "Attributes", "Jobs", "Paper", "Default"}};
     for (HostObject info : items->items) {
       if (!info) continue;
       const std::string name = p_.StringProperty(info, "PrinterName");
-      Held<HostObject> dm(host_.Get<HostObject>(info, "DevMode"));
+      Held<HostObject> dm(host_, host_.Get<HostObject>(info, "DevMode"));
       rows.push_back({name, p_.StringProperty(info, "PortName"), p_.StringProperty(info, "DriverName"),
                       p_.StringProperty(info, "Datatype"), p_.StringProperty(info, "StatusText"),
                       PrinterAttributeWords(host_.Get<HostInteger>(info, "AttributeFlags")),
@@ -62,7 +62,7 @@ class Demonstration {
 
   Held<HostString> DefaultPrinter() {
     if (!p_.HasClass(kPrinter)) return {};
-    Held<HostString> name(host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+    Held<HostString> name(host_, host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
     if (!name) demo_.Fail("GetDefaultPrinter gives no default printer");
     return name;
   }
@@ -73,10 +73,10 @@ class Demonstration {
     std::printf("\n2. Settings of the default printer %s\n", p_.Utf8(name).c_str());
     if (!demo_.Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}, {kPrinter, kSetSettings}, {kPrinter, kChangeSettings}}))
       return;
-    Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{1}));
+    Held<HostObject> printer(host_, host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{1}));
     if (!printer) return demo_.Fail("OpenPrinter gives nil");
     HostObject pr = printer.get();
-    Held<HostObject> original(host_.Call<HostObject>(pr, kGetSettings));
+    Held<HostObject> original(host_, host_.Call<HostObject>(pr, kGetSettings));
     if (!original) return demo_.Fail("GetPrinterSettings: " + demo_.PrinterError(pr));
     std::printf("  read:       %s\n", demo_.Settings(original.get()).c_str());
 
@@ -84,7 +84,7 @@ class Demonstration {
     const int32_t a4 = p_.Constant(kDeviceMode, "DMPAPER_A4");
     const int32_t paper = host_.Get<HostInteger>(original.get(), "PaperSize") == letter ? a4 : letter;
     const int32_t copies = host_.Get<HostInteger>(original.get(), "Copies") == 2 ? 3 : 2;
-    Held<HostObject> change(host_.New(kDeviceMode, "Constructor"));
+    Held<HostObject> change(host_, host_.New(kDeviceMode, "Constructor"));
     if (std::string raised = p_.Raised(); !raised.empty()) return demo_.Fail("New WindowsDeviceModeZRQ raised " + raised);
     host_.Set<HostInteger>(change.get(), "PaperSize", paper);
     host_.Set<HostInteger>(change.get(), "Copies", copies);
@@ -99,19 +99,19 @@ class Demonstration {
     // From here on the original settings go back, whatever happened since the change.
     if (!host_.Call<HostBoolean>(pr, kSetSettings, original.get()))
       return demo_.Fail("SetPrinterSettings with the original settings: " + demo_.PrinterError(pr));
-    Held<HostObject> restored(host_.Call<HostObject>(pr, kGetSettings));
+    Held<HostObject> restored(host_, host_.Call<HostObject>(pr, kGetSettings));
     if (!restored) return demo_.Fail("GetPrinterSettings after restoring: " + demo_.PrinterError(pr));
     std::printf("  restored:   %s\n", demo_.Settings(restored.get()).c_str());
     if (demo_.Settings(restored.get()) != demo_.Settings(original.get())) demo_.Fail("the original settings did not come back");
   }
 
   void ShowChange(HostObject printer, int32_t paper, int32_t copies) {
-    Held<HostObject> changed(host_.Call<HostObject>(printer, kGetSettings));
+    Held<HostObject> changed(host_, host_.Call<HostObject>(printer, kGetSettings));
     if (!changed) return demo_.Fail("GetPrinterSettings after the change: " + demo_.PrinterError(printer));
     std::printf("  read back:  %s\n", demo_.Settings(changed.get()).c_str());
     if (host_.Get<HostInteger>(changed.get(), "PaperSize") != paper || host_.Get<HostInteger>(changed.get(), "Copies") != copies)
       demo_.Fail("the printer did not keep the change");
-    Held<HostString> setup(host_.Call<HostString>(changed.get(), kSetupString));
+    Held<HostString> setup(host_, host_.Call<HostString>(changed.get(), kSetupString));
     std::printf("  setup string for the host's printing: %zu bytes\n", p_.Utf8(setup.get()).size());
   }
 
@@ -129,19 +129,19 @@ class Demonstration {
   // keeps what it first saw in a process as its defaults, the change above included.
   void PrintTwoPages(HostString name) {
     if (!demo_.NeedsPageMethods() || !demo_.Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}})) return;
-    Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{0}));
+    Held<HostObject> printer(host_, host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{0}));
     if (!printer) return demo_.Fail("OpenPrinter gives nil");
-    Held<HostObject> dm(host_.Call<HostObject>(printer.get(), kGetSettings));
+    Held<HostObject> dm(host_, host_.Call<HostObject>(printer.get(), kGetSettings));
     if (!dm) return demo_.Fail("GetPrinterSettings: " + demo_.PrinterError(printer.get()));
     const auto* settings = reinterpret_cast<const DEVMODEW*>(static_cast<uintptr_t>(host_.Get<HostInteger>(dm.get(), "Data")));
     const std::string title = demo_.Title("two-pages");
-    Held<HostObject> g(host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), settings, p_.Wide(title)));
+    Held<HostObject> g(host_, host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), settings, p_.Wide(title)));
     if (!g) return demo_.Fail("the host cannot open a printer Graphics on " + p_.Utf8(name));
     host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, page 1 of 2", 300, 300);
     if (!host_.CallExtension<HostBoolean>(g.get(), "WinEndPageZRQ")) return demo_.Fail("WinEndPageZRQ gives false");
     if (!host_.CallExtension<HostBoolean>(g.get(), "WinStartPageZRQ")) return demo_.Fail("WinStartPageZRQ gives false");
     host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, page 2 of 2", 300, 300);
-    printerCaps_ = Held<HostObject>(host_.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
+    printerCaps_ = Held<HostObject>(host_, host_.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
     std::printf("  two pages through a printer Graphics, page break with WinEndPageZRQ and WinStartPageZRQ\n");
     std::printf("    document: %s\n", title.c_str());
   }
@@ -151,20 +151,20 @@ class Demonstration {
   void PrintLandscape(HostString name) {
     if (!demo_.NeedsPageMethods() || !demo_.Needs({kPrinter, kDeviceMode}, {{kPrinter, kGetSettings}, {kDeviceMode, kSetupString}}))
       return;
-    Held<HostObject> printer(host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{0}));
+    Held<HostObject> printer(host_, host_.CallShared<HostObject>(kPrinter, kOpenPrinter, name, HostBoolean{0}));
     if (!printer) return demo_.Fail("OpenPrinter gives nil");
-    Held<HostObject> dm(host_.Call<HostObject>(printer.get(), kGetSettings));
+    Held<HostObject> dm(host_, host_.Call<HostObject>(printer.get(), kGetSettings));
     if (!dm) return demo_.Fail("GetPrinterSettings: " + demo_.PrinterError(printer.get()));
     host_.Set<HostInteger>(dm.get(), "Orientation", p_.Constant(kDeviceMode, "DMORIENT_LANDSCAPE"));
     host_.Set<HostInteger>(dm.get(), "Fields",
                        host_.Get<HostInteger>(dm.get(), "Fields") | p_.Constant(kDeviceMode, "DM_ORIENTATION"));
-    Held<HostString> setup(host_.Call<HostString>(dm.get(), kSetupString));
+    Held<HostString> setup(host_, host_.Call<HostString>(dm.get(), kSetupString));
     if (!setup) return demo_.Fail("SetupString gives nil");
     const std::string title = demo_.Title("landscape");
     const std::string bytes = host_.Values().LiveString(setup.get(), "demo")->bytes;
-    Held<HostObject> g(host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), bytes, p_.Wide(title)));
+    Held<HostObject> g(host_, host_.Graphics().NewPrinterGraphics(p_.Wide(p_.Utf8(name)), bytes, p_.Wide(title)));
     if (!g) return demo_.Fail("the host cannot open a printer Graphics from the setup string");
-    Held<HostObject> info(host_.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
+    Held<HostObject> info(host_, host_.CallExtension<HostObject>(g.get(), "WindowsGraphicsInfoZRQ"));
     host_.Graphics().DrawText(g.get(), L"WinPrintZRQ demonstration, landscape page", 300, 300);
     std::printf("  landscape from a setup string of %zu bytes", bytes.size());
     if (info)
@@ -180,7 +180,7 @@ class Demonstration {
                            "\n%%Pages: 1\n%%EndComments\n"
                            "/Helvetica findfont 24 scalefont setfont\n"
                            "72 720 moveto (WinPrintZRQ raw PostScript job) show\nshowpage\n%%EOF\n";
-    Held<HostObject> job(host_.New(kRawJob));
+    Held<HostObject> job(host_, host_.New(kRawJob));
     HostObject j = job.get();
     auto failed = [&](const char* step) { demo_.Fail(std::string(step) + ": " + demo_.PrinterError(j, "lastError", "lastErrorMessage")); };
     if (!host_.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name)) return failed("OpenPrinter");
@@ -216,7 +216,7 @@ class Demonstration {
   void Capabilities(HostString name) {
     std::printf("\n4. Device capabilities (WindowsGraphicsInfoZRQ)\n");
     if (!demo_.Needs({kGraphicsInfo})) return;
-    Held<HostObject> screen(host_.New(kGraphicsInfo, "Constructor"));
+    Held<HostObject> screen(host_, host_.New(kGraphicsInfo, "Constructor"));
     if (std::string raised = p_.Raised(); !raised.empty()) return demo_.Fail("New WindowsGraphicsInfoZRQ raised " + raised);
     std::vector<HostObject> columns{screen.get()};
     Table rows{{"", "Screen", "Unit"}};
