@@ -2,9 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "bridge/exceptions.h"
 #include "bridge/host_objects.h"
 #include "bridge/path.h"
 #include "bridge/rb_text.h"
@@ -30,8 +27,6 @@ void EveryTracedPath(SimHost& host) {
   host.Values().Release(item, "test");
   const unsigned char byte = 0;
   EXPECT_EQ(MemoryBlockFromBytes(&byte, 1), nullptr) << "a host that lends no block bytes";
-  host.Exceptions().Take();
-  NativeExceptionGuard(0, []() -> int { throw 42; });
   host.Exceptions().Take();
   EXPECT_EQ(TextFromBytes("a", int64_t{1} << 31, HostEncodingUTF8), nullptr);
   for (uint32_t encoding : {HostEncodingUTF16, HostEncodingUTF32, HostEncodingASCII, 0x1234u})

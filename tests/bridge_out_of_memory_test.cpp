@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,21 +92,6 @@ TEST_F(OutOfMemory, OwnUTF32ConversionWithoutABlock_PatchedGlobalAlloc) {
   Host().LimitAllocations(0);
   EXPECT_EQ(REALBuildUnicodeStringUTF32(many.data(), static_cast<int64_t>(many.size()) * 4), nullptr);
   EXPECT_THAT(Lines(), ElementsAre("Out of memory in REALBuildUnicodeStringUTF32."));
-  Host().LimitAllocations(std::nullopt);
-}
-
-TEST_F(OutOfMemory, NativeExceptionReportedWithoutABlockForItsMessage_PatchedGlobalAlloc) {
-  Host().LimitAllocations(0);
-  CallPluginCode([] { TranslateNativeException(std::bad_alloc()); });
-  auto raised = Host().Exceptions().Take();
-  ASSERT_EQ(raised.size(), 1u);
-  EXPECT_EQ(raised[0].className, "OutOfMemoryException");
-  EXPECT_EQ(raised[0].message, "Failed to allocate memory: std::bad_alloc");
-  CallPluginCode([] { TranslateNativeException(std::runtime_error(std::string(5000, 'r'))); });
-  raised = Host().Exceptions().Take();
-  ASSERT_EQ(raised.size(), 1u);
-  EXPECT_EQ(raised[0].className, "RuntimeException");
-  EXPECT_EQ(raised[0].message, "C++ Exception: " + std::string(4095 - 15, 'r')) << "cut to the fixed buffer";
   Host().LimitAllocations(std::nullopt);
 }
 

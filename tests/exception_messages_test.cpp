@@ -2,11 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
-#include <new>
-#include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 #include "bridge/exception_messages.h"
 
@@ -39,51 +35,6 @@ TEST(ExceptionMessages, ParameterOutOfRange) {
   for (const auto& c : cases) EXPECT_EQ(RangeMessage(c), c.message);
   // Cut to the buffer, always terminated.
   EXPECT_EQ(RangeMessage(cases[0], 14), "The parameter");
-}
-
-struct EmptyBadAlloc : std::bad_alloc {
-  const char* what() const noexcept override { return ""; }
-};
-struct NullText : std::exception {
-  const char* what() const noexcept override { return nullptr; }
-};
-
-struct NativeCase {
-  const char* name;
-  std::function<void(std::function<void(const std::exception&)>)> with;
-  const char* hostClass;
-  const char* message;
-};
-
-template <typename E>
-auto With(E exception) {
-  return [exception](std::function<void(const std::exception&)> use) { use(exception); };
-}
-
-TEST(ExceptionMessages, NativeExceptionsByType) {
-  const NativeCase cases[] = {
-      {"bad_alloc without text", With(EmptyBadAlloc()), "OutOfMemoryException", "Failed to allocate memory."},
-      {"bad_array_new_length", With(std::bad_array_new_length()), "OutOfMemoryException",
-       "Failed to allocate memory: std::bad_array_new_length"},
-      {"range_error", With(std::range_error("r")), "OutOfBoundsException", "C++ reports range error: r"},
-      {"out_of_range", With(std::out_of_range("vector")), "OutOfBoundsException", "C++ reports range error: vector"},
-      {"overflow_error", With(std::overflow_error("o")), "OutOfBoundsException", "C++ reports overflow error: o"},
-      {"underflow_error without text", With(std::underflow_error("")), "OutOfBoundsException",
-       "C++ reports underflow error."},
-      {"bad_cast", With(std::bad_cast()), "IllegalCastException", "C++ Illegal Cast Exception: std::bad_cast"},
-      {"invalid_argument", With(std::invalid_argument("bad")), "RuntimeException", "C++ Exception: bad"},
-      {"a null text", With(NullText()), "RuntimeException", "C++ Exception."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.with([&](const std::exception& e) {
-      const NativeExceptionReport report = ClassifyNativeException(e);
-      EXPECT_STREQ(report.hostClass, c.hostClass);
-      char message[200];
-      FormatNativeExceptionMessage(message, sizeof message, report.baseText, e.what());
-      EXPECT_STREQ(message, c.message);
-    });
-  }
 }
 
 TEST(ExceptionMessages, MemoryBlockFailure) {

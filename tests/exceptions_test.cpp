@@ -4,15 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <new>
-#include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 #include "bridge/exceptions.h"
 #include "support/bridge_test.h"
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
@@ -66,24 +62,6 @@ TEST_F(Exceptions, ParameterOutOfRangeRaisesOutOfBounds) {
   EXPECT_EQ(Host().LiveBlocks(), 0u);
 }
 
-struct EmptyBadAlloc : std::bad_alloc {
-  const char* what() const noexcept override { return ""; }
-};
-
-TEST_F(Exceptions, NativeExceptionsBecomeHostExceptions) {
-  CallPluginCode([&] { TranslateNativeException(EmptyBadAlloc()); });
-  EXPECT_THAT(Raised(), IsRaised("OutOfMemoryException", "Failed to allocate memory.", 0));
-  CallPluginCode([&] { TranslateNativeException(std::out_of_range("vector")); });
-  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: vector", 0));
-  CallPluginCode([&] { TranslateNativeException(std::bad_cast()); });
-  EXPECT_THAT(Raised(), IsRaised("IllegalCastException", "C++ Illegal Cast Exception: std::bad_cast", 0));
-  // The exception's own text is handed on whole, however long.
-  const std::string longText(5000, 'r');
-  CallPluginCode([&] { TranslateNativeException(std::runtime_error(longText)); });
-  EXPECT_THAT(Raised(), IsRaised("RuntimeException", "C++ Exception: " + longText, 0));
-  EXPECT_EQ(Host().LiveBlocks(), 0u);
-}
-
 TEST_F(Exceptions, WhenNotEvenRuntimeExceptionCanBeMadeNothingIsRaised) {
   // A host without the class: its name is taken away.
   Host().Classes().Find("RuntimeException")->name = "RemovedRuntimeException";
@@ -92,19 +70,6 @@ TEST_F(Exceptions, WhenNotEvenRuntimeExceptionCanBeMadeNothingIsRaised) {
   EXPECT_THAT(Host().Exceptions().Take(), IsEmpty());
   EXPECT_EQ(Host().CallCount("PluginNewInstance"), 4) << "the class named, then RuntimeException";
   // The fixture fails the test when the message strings were not dropped.
-}
-
-TEST_F(Exceptions, GuardRaisesWhatNativeCodeThrowsAndGivesTheFailureResult) {
-  EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, [] { return 7; }); }), 7);
-  EXPECT_THAT(Host().Exceptions().Take(), IsEmpty());
-
-  EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, []() -> int { throw std::out_of_range("at"); }); }),
-            -1);
-  EXPECT_THAT(Raised(), IsRaised("OutOfBoundsException", "C++ reports range error: at", 0));
-
-  EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, []() -> int { throw 42; }); }), -1);
-  EXPECT_THAT(Raised(), IsRaised("RuntimeException", "Sorry, but there was an unnamed C++ Exception.", 0));
-  EXPECT_THAT(Lines(), ElementsAre("Unnamed C++ Exception."));
 }
 
 std::string Utf8(const wchar_t* text) {

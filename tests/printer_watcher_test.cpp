@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/heap_refused.h"
 #include "support/printer_test.h"
 #include "support/spool_output.h"
 
@@ -269,6 +270,46 @@ TEST_F(WatcherTest, UnknownPrinterSaysSoAndRaisesNothing) {
   Host().Events().RunLoop(150);
   EXPECT_THAT(log_, IsEmpty());
   EXPECT_EQ(Watch().OpenHandles(), 0u);
+}
+
+// The C runtime's heap refused to the plug-in (its malloc, calloc and realloc imports patched):
+// the watcher keeps its lists and texts there and says the memory in Lasterror, in the
+// constructor, a look and WatchJob alike; once the heap is back it looks again and reports.
+TEST_F(WatcherTest, HeapRefusedIsSaidAsMemoryAndTheWatcherGoesOnAfterwards_PatchedMalloc) {
+  {
+    HeapRefused heap(Host().Module());
+    ASSERT_TRUE(heap.Active());
+    for (const char* name : {"RawCap", ""}) {
+      HostObject w = NewWatcher(name);
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_EQ(Lasterror(w), ERROR_NOT_ENOUGH_MEMORY) << name;
+      EXPECT_EQ(LasterrorMessage(w), SystemText(ERROR_NOT_ENOUGH_MEMORY)) << name;
+      DropWatcher(w);
+    }
+    EXPECT_EQ(Host().Events().Tasks(), 0u);
+  }
+  HostObject server = NewWatcher("");
+  HostObject w = NewWatcher("RawCap");
+  ASSERT_EQ(Lasterror(server), 0);
+  ASSERT_EQ(Lasterror(w), 0);
+  RawJob job(Host(), spool_output::UniqueName("zrq-watch-heap"));
+  ASSERT_GT(job.Id(), 0);
+  {
+    HeapRefused heap(Host().Module());
+    Refresh(server);  // the list of printers is copied at every look
+    EXPECT_EQ(Lasterror(server), ERROR_NOT_ENOUGH_MEMORY);
+    Host().Call(w, kWatchJob, job.Id());  // the job's document is copied
+    EXPECT_EQ(Lasterror(w), ERROR_NOT_ENOUGH_MEMORY);
+  }
+  Refresh(server);
+  EXPECT_EQ(Lasterror(server), 0);
+  Host().Call(w, kWatchJob, job.Id());
+  EXPECT_EQ(Lasterror(w), 0);
+  ASSERT_TRUE(job.End());
+  ASSERT_TRUE(LoopUntilLogged(2));
+  const std::string id = std::to_string(job.Id());
+  EXPECT_THAT(log_, ElementsAre("JobAdded " + id + " " + job.Data().substr(0, job.Data().size() - 2),
+                                "JobFinished " + id + " 0 printed"));
 }
 
 TEST_F(WatcherTest, EnabledFalseStopsLookingAndTrueReportsWhatChanged) {

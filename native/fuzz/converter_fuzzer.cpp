@@ -97,7 +97,6 @@ void FuzzMessages(const std::string& bytes) {
     FormatParameterOutOfRange(out, n, numbers[0], numbers[1], numbers[2], noParameter ? nullptr : parameter.c_str(),
                               noMethod ? nullptr : method.c_str());
   });
-  CheckCut(size, [&](char* out, size_t n) { FormatNativeExceptionMessage(out, n, parameter.c_str(), method.c_str()); });
   CheckCut(size, [&](char* out, size_t n) { FormatMemoryBlockFailure(out, n, numbers[0]); });
 }
 

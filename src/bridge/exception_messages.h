@@ -3,17 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-
-// The host class and message for a standard-library exception that escaped native code.
-struct NativeExceptionReport {
-  const char* hostClass;
-  const char* baseText;
-};
-NativeExceptionReport ClassifyNativeException(const std::exception& exception);
-
-// "<base text>." or "<base text>: <the exception's own text>", cut to fit size.
-void FormatNativeExceptionMessage(char* out, size_t size, const char* baseText, const char* ownText);
 
 // The message of a parameter outside [lower, upperExclusive), cut to fit size.
 // A null parameter name reads as "?", a null method name as the empty text.

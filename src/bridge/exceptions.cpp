@@ -6,8 +6,6 @@
 #include "bridge/exception_messages.h"
 #include "bridge/holders.h"
 #include "bridge/string_builders.h"
-#include "runtime/debug_log.h"
-#include "runtime/plugin_state.h"
 
 void RaiseHostException(const char* className, const char* message, int32_t errorNumber) {
   OwnedString text(CString2RB(message, HostEncodingUTF8));
@@ -33,21 +31,4 @@ void ParameterOutOfRange(int64_t value, int64_t lower, int64_t upperExclusive, c
   auto* message = static_cast<char*>(buffer.Get());
   FormatParameterOutOfRange(message, size, value, lower, upperExclusive, parameter, method);
   RaiseHostException("OutOfBoundsException", message);
-}
-
-void TranslateNativeException(const std::exception& exception) {
-  const NativeExceptionReport report = ClassifyNativeException(exception);
-  const char* own = exception.what();
-  // The whole text in a block; when memory is what ran out, a fixed buffer and the text cut.
-  const size_t size = std::strlen(report.baseText) + (own ? std::strlen(own) : 0) + 3;
-  OwnedBlock block(AllocBlock(static_cast<int64_t>(size)));
-  char fixed[4096];
-  char* message = block ? block.Get<char>() : fixed;
-  FormatNativeExceptionMessage(message, block ? size : sizeof fixed, report.baseText, own);
-  RaiseHostException(report.hostClass, message);
-}
-
-void RaiseUnnamedNativeException() {
-  if (DebugEnabled) DebugLogMessage("Unnamed C++ Exception.");
-  RaiseHostException("RuntimeException", "Sorry, but there was an unnamed C++ Exception.");
 }

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "bridge/encodings.h"
-#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/text_convert.h"
 #include "runtime/debug_log.h"
@@ -30,28 +29,26 @@ HostString ToUTF8(HostString tagged) {
 }  // namespace
 
 HostString TextFromBytes(const void* bytes, int64_t count, uint32_t encoding) {
-  return NativeExceptionGuard<HostString>(nullptr, [&]() -> HostString {
-    if (!bytes || count <= 0) return nullptr;
-    if (count > 0x7FFFFFFF) {
-      if (DebugEnabled) DebugLogMessage("Count too big for TextFromBytes.");
-      return nullptr;
-    }
-    switch (encoding) {
-      case HostEncodingUTF16: return REALBuildUnicodeStringUTF16(bytes, count);
-      case HostEncodingUTF32: return REALBuildUnicodeStringUTF32(bytes, count);
-      case HostEncodingASCII:
-      case HostEncodingUTF8: break;
-      case HostEncodingMacRoman:
-      case HostEncodingISOLatin1:
-      case HostEncodingWindowsLatin1:
-      case HostEncodingUnknown:
-        if (IsPlainASCII(bytes, count)) encoding = HostEncodingASCII;
-        break;
-      default:
-        if (DebugEnabled) DebugLogUInts("Unknown encoding in TextFromBytes", encoding);
-    }
-    return BuildTagged(bytes, static_cast<int32_t>(count), encoding);
-  });
+  if (!bytes || count <= 0) return nullptr;
+  if (count > 0x7FFFFFFF) {
+    if (DebugEnabled) DebugLogMessage("Count too big for TextFromBytes.");
+    return nullptr;
+  }
+  switch (encoding) {
+    case HostEncodingUTF16: return REALBuildUnicodeStringUTF16(bytes, count);
+    case HostEncodingUTF32: return REALBuildUnicodeStringUTF32(bytes, count);
+    case HostEncodingASCII:
+    case HostEncodingUTF8: break;
+    case HostEncodingMacRoman:
+    case HostEncodingISOLatin1:
+    case HostEncodingWindowsLatin1:
+    case HostEncodingUnknown:
+      if (IsPlainASCII(bytes, count)) encoding = HostEncodingASCII;
+      break;
+    default:
+      if (DebugEnabled) DebugLogUInts("Unknown encoding in TextFromBytes", encoding);
+  }
+  return BuildTagged(bytes, static_cast<int32_t>(count), encoding);
 }
 
 HostString REALBuildUnicodeStringUTF16(const void* bytes, int64_t count) {

@@ -1,7 +1,6 @@
 #include "bridge/values.h"
 
 #include <cstring>
-#include <exception>
 
 #include "bridge/exception_messages.h"
 #include "bridge/exceptions.h"
@@ -58,19 +57,15 @@ HostObject NewMemoryBlock(int64_t size) {
 
 HostObject MemoryBlockFromBytes(const void* bytes, int64_t size) {
   if (!bytes || size <= 0) return nullptr;
-  try {
-    OwnedObject block(NewMemoryBlock(size));
-    if (block) {
-      if (void* target = memoryBlockGetPtr(block.Get())) {
-        std::memcpy(target, bytes, static_cast<size_t>(size));
-        return block.Release();
-      }
+  OwnedObject block(NewMemoryBlock(size));
+  if (block) {
+    if (void* target = memoryBlockGetPtr(block.Get())) {
+      std::memcpy(target, bytes, static_cast<size_t>(size));
+      return block.Release();
     }
-    block.Reset();
-    if (DebugEnabled) DebugLogInt64s("Error: Failed to allocate memoryblock", size);
-  } catch (const std::exception& e) {
-    if (DebugEnabled) DebugLogTexts("Got C++ exception in MemoryBlockFromBytes: ", e.what());
   }
+  block.Reset();
+  if (DebugEnabled) DebugLogInt64s("Error: Failed to allocate memoryblock", size);
   RaiseMemoryBlockFailure(size);
   return nullptr;
 }

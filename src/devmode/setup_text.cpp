@@ -16,6 +16,13 @@ constexpr std::string_view kOutputKey = "OutputName=";
 // The part of text that is searched: up to its first zero byte.
 std::string_view Searchable(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// The text from at on, at most its end: substr would check that by throwing, and the layers are
+// built without exceptions. Every caller's position is a find's result or inside the text.
+std::string_view From(std::string_view text, size_t at) {
+  text.remove_prefix(at < text.size() ? at : text.size());
+  return text;
+}
+
 void AppendLine(SetupTextSink& out, std::string_view key, int32_t value) {
   out.Append(key);
   AppendDecimal(out, value);
@@ -80,7 +87,7 @@ std::optional<Located> Locate(std::string_view text, bool recordKeyBehindSizeKey
   std::string_view searchable = Searchable(text);
   size_t sizeKeyAt = searchable.find(kSizeKey);
   if (sizeKeyAt == std::string_view::npos) return std::nullopt;
-  int32_t size = ScanDecimal(searchable.substr(sizeKeyAt + kSizeKey.size()));
+  int32_t size = ScanDecimal(From(searchable, sizeKeyAt + kSizeKey.size()));
   if (size <= 0) return std::nullopt;
   size_t recordKeyAt =
       searchable.find(kRecordKey, recordKeyBehindSizeKey ? sizeKeyAt + kSizeKey.size() : 0);
@@ -107,7 +114,7 @@ void WriteSetupText(SetupTextSink& out, const SetupNumbers& numbers, std::string
 std::optional<SetupRecord> FindSetupRecord(std::string_view text) {
   auto located = Locate(text, false);
   if (!located) return std::nullopt;
-  return SetupRecord{located->size, text.substr(located->recordAt)};
+  return SetupRecord{located->size, From(text, located->recordAt)};
 }
 
 bool ReplaceSetupRecord(SetupTextSink& out, std::string_view text, std::string_view record,
@@ -118,9 +125,9 @@ bool ReplaceSetupRecord(SetupTextSink& out, std::string_view text, std::string_v
   std::string_view output;
   size_t oldRecordEnd = located->recordAt + static_cast<size_t>(located->size);
   if (oldRecordEnd <= text.size()) {
-    std::string_view behind = Searchable(text.substr(oldRecordEnd));
+    std::string_view behind = Searchable(From(text, oldRecordEnd));
     if (size_t at = behind.find(kOutputKey); at != std::string_view::npos)
-      output = behind.substr(at);
+      output = From(behind, at);
   }
   std::string_view before = text.substr(0, located->sizeKeyAt);
   out.Append(before);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include "bridge/call_status.h"
@@ -122,13 +123,7 @@ void LookAndRaise(HostObject self) {
   if (!s || s->looking || !w.Enabled) return;
   BeginCallStatus(w.Lasterror, w.LasterrorMessage);
   WatchChanges changes;
-  DWORD error = 0;
-  try {
-    error = s->look.Look(changes);
-  } catch (const std::bad_alloc&) {
-    error = ERROR_NOT_ENOUGH_MEMORY;
-  }
-  Report(w, error);
+  Report(w, s->look.Look(changes));
   Dispatch dispatch;
   s->looking = true;
   s->dispatch = &dispatch;
@@ -153,7 +148,8 @@ void WatcherDestructor(HostObject self) {
   if (WatchState* s = std::exchange(w.state, nullptr)) {
     StopTask(*s);
     if (s->dispatch) s->dispatch->gone = true;
-    delete s;
+    s->~WatchState();
+    std::free(s);
   }
   ReleaseField(w.PrinterName);
   ReleaseField(w.LasterrorMessage);
@@ -166,18 +162,17 @@ void WatcherConstructor(HostObject self, HostString name) {
   rbText text(name);
   const wchar_t* wide = text.UTF16();
   if (RaiseIfFailed({&text})) return;
-  w.state = new (std::nothrow) WatchState;
-  if (!w.state) return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  // Not the nothrow new: the C++ runtime's catches the throwing one inside it, and would bring
+  // its exception support into the DLL.
+  void* memory = std::malloc(sizeof(WatchState));
+  if (!memory) return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  w.state = new (memory) WatchState;
   if (name) {
     REALLockString(name);
     w.PrinterName = name;
   }
   w.Enabled = true;
-  try {
-    w.state->started = w.state->look.Start(wide);
-  } catch (const std::bad_alloc&) {
-    return Report(w, ERROR_NOT_ENOUGH_MEMORY);
-  }
+  w.state->started = w.state->look.Start(wide);
   Report(w, w.state->started ? 0 : w.state->look.OpenError());
   StartTask(self, w);
 }
@@ -187,11 +182,7 @@ void WatcherWatchJob(HostObject self, HostInteger jobID) {
   BeginCallStatus(w.Lasterror, w.LasterrorMessage);
   DWORD id = 0;
   if (!w.state || !StoreIfUint32(jobID, id)) return Report(w, ERROR_INVALID_PARAMETER);
-  try {
-    Report(w, w.state->look.WatchJob(id));
-  } catch (const std::bad_alloc&) {
-    Report(w, ERROR_NOT_ENOUGH_MEMORY);
-  }
+  Report(w, w.state->look.WatchJob(id));
 }
 
 void WatcherRefresh(HostObject self) {

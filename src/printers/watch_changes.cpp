@@ -10,18 +10,32 @@ constexpr uint32_t kJobPrinted = 0x0080;
 // Error, deleting, deleted.
 constexpr uint32_t kJobNotPrintedBits = 0x0002 | 0x0004 | 0x0100;
 
-bool Contains(const std::vector<std::wstring>& names, const std::wstring& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+bool Contains(const GrowList<WatchText>& names, const WatchText& name) {
+  for (const WatchText& n : names)
+    if (n == name) return true;
+  return false;
 }
+
+// A change that names a printer, with its own copy of the name.
+bool SayName(WatchChanges& out, WatchEvent event, const WatchText& name) {
+  WatchChange change{.event = event, .text = {}};
+  return change.text.Assign(name.c_str()) && out.Append(std::move(change));
+}
+
+// What is kept of a job once its JobAdded is said.
+JobSeen WithoutDocument(const JobSeen& job) { return {job.id, job.status, job.pages, {}}; }
 
 }  // namespace
 
-void CompareServer(const ServerLook& before, const ServerLook& now, WatchChanges& out) {
-  for (const std::wstring& name : before.printers)
-    if (!Contains(now.printers, name)) out.push_back({WatchEvent::PrinterRemoved, name});
-  for (const std::wstring& name : now.printers)
-    if (!Contains(before.printers, name)) out.push_back({WatchEvent::PrinterAdded, name});
-  if (now.defaultPrinter != before.defaultPrinter) out.push_back({WatchEvent::DefaultPrinterChanged, now.defaultPrinter});
+bool CompareServer(const ServerLook& before, const ServerLook& now, WatchChanges& out) {
+  if (now.listed) {
+    for (const WatchText& name : before.printers)
+      if (!Contains(now.printers, name) && !SayName(out, WatchEvent::PrinterRemoved, name)) return false;
+    for (const WatchText& name : now.printers)
+      if (!Contains(before.printers, name) && !SayName(out, WatchEvent::PrinterAdded, name)) return false;
+  }
+  if (now.defaultPrinter == before.defaultPrinter) return true;
+  return SayName(out, WatchEvent::DefaultPrinterChanged, now.defaultPrinter);
 }
 
 uint32_t WatchedPrinterState(uint32_t status, uint32_t attributes) {
@@ -33,54 +47,72 @@ bool JobLeftPrinted(uint32_t lastStatus) {
   return (lastStatus & kJobNotPrintedBits) == 0;
 }
 
-void JobTracker::Baseline(const std::vector<JobSeen>& queued) {
-  for (const JobSeen& job : queued) jobs_.insert_or_assign(job.id, Known{job, true});
+const JobTracker::Known* JobTracker::Find(uint32_t id) const {
+  for (const Known& known : jobs_)
+    if (known.last.id == id) return &known;
+  return nullptr;
 }
 
-void JobTracker::Watch(const JobSeen& job) {
-  if (!Knows(job.id)) jobs_.emplace(job.id, Known{job, false});
+JobTracker::Known* JobTracker::Find(uint32_t id) {
+  return const_cast<Known*>(static_cast<const JobTracker*>(this)->Find(id));
 }
 
-std::vector<uint32_t> JobTracker::KnownIds() const {
-  std::vector<uint32_t> ids;
-  for (const auto& [id, known] : jobs_) ids.push_back(id);
-  return ids;
-}
-
-void JobTracker::Finish(uint32_t id, WatchChanges& out) {
-  auto found = jobs_.find(id);
-  if (found == jobs_.end()) return;
-  const Known& known = found->second;
-  if (!known.announced) out.push_back({WatchEvent::JobAdded, known.last.document, id});
-  out.push_back({.event = WatchEvent::JobFinished,
-                 .text = {},
-                 .id = id,
-                 .status = known.last.status,
-                 .printed = JobLeftPrinted(known.last.status)});
-  jobs_.erase(found);
-}
-
-void JobTracker::Update(const std::vector<JobSeen>& queued, const std::vector<uint32_t>& gone, bool listComplete,
-                        WatchChanges& out) {
+bool JobTracker::Baseline(const JobsSeen& queued) {
   for (const JobSeen& job : queued) {
-    auto found = jobs_.find(job.id);
-    if (found == jobs_.end()) {
-      out.push_back({WatchEvent::JobAdded, job.document, job.id});
-      jobs_.emplace(job.id, Known{job, true});
-      continue;
-    }
-    Known& known = found->second;
-    if (!known.announced) out.push_back({WatchEvent::JobAdded, job.document, job.id});
-    if (known.announced && (job.status != known.last.status || job.pages != known.last.pages))
-      out.push_back({.event = WatchEvent::JobChanged, .text = {}, .id = job.id, .status = job.status, .pages = job.pages});
-    known = {job, true};
+    if (Known* known = Find(job.id)) *known = {WithoutDocument(job), true};
+    else if (!jobs_.Append({WithoutDocument(job), true})) return false;
   }
-  std::vector<uint32_t> finished = gone;
+  return true;
+}
+
+bool JobTracker::Watch(JobSeen job) {
+  return Knows(job.id) || jobs_.Append({std::move(job), false});
+}
+
+bool JobTracker::KnownIds(JobIds& ids) const {
+  if (!ids.Reserve(ids.size() + jobs_.size())) return false;
+  for (const Known& known : jobs_) static_cast<void>(ids.Append(known.last.id));  // reserved: cannot fail
+  std::sort(ids.begin(), ids.end());
+  return true;
+}
+
+bool JobTracker::Finish(uint32_t id, WatchChanges& out) {
+  Known* known = Find(id);
+  if (!known) return true;
+  // Room for both changes first: a job is finished whole or kept for the next look.
+  if (!out.Reserve(out.size() + 2)) return false;
+  if (!known->announced) static_cast<void>(out.Append({WatchEvent::JobAdded, std::move(known->last.document), id}));
+  static_cast<void>(out.Append({.event = WatchEvent::JobFinished,
+                                .text = {},
+                                .id = id,
+                                .status = known->last.status,
+                                .printed = JobLeftPrinted(known->last.status)}));
+  jobs_.RemoveAt(static_cast<size_t>(known - jobs_.begin()));
+  return true;
+}
+
+bool JobTracker::Update(JobsSeen& queued, JobIds& gone, bool listComplete, WatchChanges& out) {
+  for (JobSeen& job : queued) {
+    // Room for the job and its one change first, so that a change said is a change kept.
+    if (!jobs_.Reserve(jobs_.size() + 1) || !out.Reserve(out.size() + 1)) return false;
+    Known* known = Find(job.id);
+    if (!known || !known->announced) {
+      static_cast<void>(out.Append({WatchEvent::JobAdded, std::move(job.document), job.id}));
+    } else if (job.status != known->last.status || job.pages != known->last.pages) {
+      static_cast<void>(out.Append(
+          {.event = WatchEvent::JobChanged, .text = {}, .id = job.id, .status = job.status, .pages = job.pages}));
+    }
+    if (known) *known = {WithoutDocument(job), true};
+    else static_cast<void>(jobs_.Append({WithoutDocument(job), true}));
+  }
+  JobIds& finished = gone;
   if (listComplete)
-    for (const auto& [id, known] : jobs_)
-      if (std::none_of(queued.begin(), queued.end(), [id = id](const JobSeen& j) { return j.id == id; }))
-        finished.push_back(id);
+    for (const Known& known : jobs_)
+      if (std::none_of(queued.begin(), queued.end(), [id = known.last.id](const JobSeen& j) { return j.id == id; }) &&
+          !finished.Append(known.last.id))
+        return false;
   std::sort(finished.begin(), finished.end());
-  finished.erase(std::unique(finished.begin(), finished.end()), finished.end());
-  for (uint32_t id : finished) Finish(id, out);
+  for (size_t i = 0; i < finished.size(); ++i)
+    if ((i == 0 || finished[i] != finished[i - 1]) && !Finish(finished[i], out)) return false;
+  return true;
 }

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
+
+#include "printers/watch_list.h"
 
 // In the order of the class's event records.
 enum class WatchEvent : uint8_t {
@@ -20,21 +19,24 @@ enum class WatchEvent : uint8_t {
 
 struct WatchChange {
   WatchEvent event;
-  std::wstring text;  // the printer's name or the job's document
+  WatchText text;  // the printer's name or the job's document
   uint32_t id = 0;    // the job
   uint32_t status = 0;
   uint32_t pages = 0;
   bool printed = false;
 };
-using WatchChanges = std::vector<WatchChange>;
+using WatchChanges = GrowList<WatchChange>;
 
-// The machine's printers and its default printer, as the "" watcher sees them.
+// The machine's printers and its default printer, as the "" watcher sees them; listed false
+// where a look read only the default printer and the list is the one of the look before.
 struct ServerLook {
-  std::vector<std::wstring> printers;
-  std::wstring defaultPrinter;
+  GrowList<WatchText> printers;
+  bool listed = true;
+  WatchText defaultPrinter;
 };
 // Removed printers in the old order, added ones in the new order, then the default printer.
-void CompareServer(const ServerLook& before, const ServerLook& now, WatchChanges& out);
+// False when memory ran out (out then holds the changes found before).
+[[nodiscard]] bool CompareServer(const ServerLook& before, const ServerLook& now, WatchChanges& out);
 
 // A queue set to "Use Printer Offline" is offline as WindowsPrinterInfoZRQ.IsOffline says:
 // the state a watcher reports carries PRINTER_STATUS_OFFLINE for it.
@@ -45,33 +47,40 @@ struct JobSeen {
   uint32_t id = 0;
   uint32_t status = 0;
   uint32_t pages = 0;
-  std::wstring document;
+  WatchText document;
 };
+using JobsSeen = GrowList<JobSeen>;
+using JobIds = GrowList<uint32_t>;
 
 // The jobs a watcher knows: seen in a look, or queued when WatchJob named them. A job that
-// leaves the queue is reported as finished, even between two looks.
+// leaves the queue is reported as finished, even between two looks. Each call that can add is
+// false when memory ran out; what it found before that is kept and said.
 class JobTracker {
  public:
   // Jobs queued when watching starts: known, without JobAdded.
-  void Baseline(const std::vector<JobSeen>& queued);
+  [[nodiscard]] bool Baseline(const JobsSeen& queued);
   // A job that WatchJob found queued; its JobAdded comes with the next look.
-  void Watch(const JobSeen& job);
-  bool Knows(uint32_t id) const { return jobs_.count(id) != 0; }
-  // The known jobs, for a spooler that lists no jobs and is asked for each one.
-  std::vector<uint32_t> KnownIds() const;
+  [[nodiscard]] bool Watch(JobSeen job);
+  bool Knows(uint32_t id) const { return Find(id) != nullptr; }
+  // The known jobs in the order of their IDs, for a spooler that lists no jobs and is asked for
+  // each one.
+  [[nodiscard]] bool KnownIds(JobIds& ids) const;
 
   // A look: the jobs found queued, and the known ones found gone. With listComplete the
   // spooler listed the whole queue, and every known job missing from it is gone too.
-  void Update(const std::vector<JobSeen>& queued, const std::vector<uint32_t>& gone, bool listComplete,
-              WatchChanges& out);
+  // The documents of the queued jobs go into the changes.
+  [[nodiscard]] bool Update(JobsSeen& queued, JobIds& gone, bool listComplete, WatchChanges& out);
 
  private:
+  // The document is kept only until the job's JobAdded is in the changes.
   struct Known {
     JobSeen last;
     bool announced;
   };
-  void Finish(uint32_t id, WatchChanges& out);
-  std::map<uint32_t, Known> jobs_;
+  const Known* Find(uint32_t id) const;
+  Known* Find(uint32_t id);
+  [[nodiscard]] bool Finish(uint32_t id, WatchChanges& out);
+  GrowList<Known> jobs_;
 };
 
 // Whether a job that left the queue printed, as far as its last status says: printed when the

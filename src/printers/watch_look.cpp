@@ -10,10 +10,12 @@ constexpr DWORD kPrinterChanges = PRINTER_CHANGE_PRINTER | PRINTER_CHANGE_JOB;
 constexpr DWORD kServerChanges = PRINTER_CHANGE_ADD_PRINTER | PRINTER_CHANGE_DELETE_PRINTER | PRINTER_CHANGE_SET_PRINTER;
 constexpr DWORD kListedPrinters = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
 
-std::wstring TextOf(const wchar_t* text) { return text ? text : L""; }
-
-JobSeen SeenJob(const JOB_INFO_1W& job) {
-  return {job.JobId, job.Status, job.PagesPrinted, TextOf(job.pDocument)};
+// False when memory ran out.
+bool SeenJob(const JOB_INFO_1W& record, JobSeen& job) {
+  job.id = record.JobId;
+  job.status = record.Status;
+  job.pages = record.PagesPrinted;
+  return job.document.Assign(record.pDocument);
 }
 
 }  // namespace
@@ -30,11 +32,11 @@ bool WatchLook::Start(const wchar_t* printerName) {
   if (server_) {
     openError_ = ReadServer(lastServer_, true);
   } else {
-    std::vector<JobSeen> queued;
+    JobsSeen queued;
     bool listed = false;
     openError_ = ReadState(state_);
     if (!openError_) openError_ = ReadQueue(queued, listed);
-    jobs_.Baseline(queued);
+    if (!openError_ && !jobs_.Baseline(queued)) openError_ = ERROR_NOT_ENOUGH_MEMORY;
   }
   return openError_ == 0;
 }
@@ -70,7 +72,7 @@ DWORD WatchLook::ReadState(uint32_t& state) {
   return 0;
 }
 
-DWORD WatchLook::ReadQueue(std::vector<JobSeen>& queued, bool& listed) {
+DWORD WatchLook::ReadQueue(JobsSeen& queued, bool& listed) {
   DWORD error = 0, count = 0;
   listed = jobList_.Fetch([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return EnumJobsW(handle_.Get(), 0, kQueueJobs, 1, buffer, size, needed, &count);
@@ -78,7 +80,10 @@ DWORD WatchLook::ReadQueue(std::vector<JobSeen>& queued, bool& listed) {
   // Wine's EnumJobsW fails without a code and lists nothing: a spooler that lists no jobs.
   if (!listed) return error;
   const auto* jobs = jobList_.Data<JOB_INFO_1W>();
-  for (DWORD i = 0; i < count; ++i) queued.push_back(SeenJob(jobs[i]));
+  for (DWORD i = 0; i < count; ++i) {
+    JobSeen job;
+    if (!SeenJob(jobs[i], job) || !queued.Append(std::move(job))) return ERROR_NOT_ENOUGH_MEMORY;
+  }
   return 0;
 }
 
@@ -86,8 +91,9 @@ WatchLook::JobAnswer WatchLook::AskJob(DWORD id, JobSeen& job, DWORD& error) {
   if (jobRecord_.Fetch([&](BYTE* buffer, DWORD size, DWORD* needed) {
         return GetJobW(handle_.Get(), id, 1, buffer, size, needed);
       }, error)) {
-    job = SeenJob(*jobRecord_.Data<JOB_INFO_1W>());
-    return JobAnswer::Queued;
+    if (SeenJob(*jobRecord_.Data<JOB_INFO_1W>(), job)) return JobAnswer::Queued;
+    error = ERROR_NOT_ENOUGH_MEMORY;
+    return JobAnswer::Unknown;
   }
   // Windows answers for a job that is not in the queue with ERROR_INVALID_PARAMETER, Wine without a code.
   if (error == ERROR_INVALID_PARAMETER || error == 0) return JobAnswer::Gone;
@@ -98,38 +104,47 @@ DWORD WatchLook::LookAtPrinter(WatchChanges& out) {
   if (!Triggered()) return 0;
   uint32_t state = 0;
   if (DWORD error = ReadState(state)) return error;
-  std::vector<JobSeen> queued;
-  std::vector<uint32_t> gone;
+  JobsSeen queued;
+  JobIds gone;
   bool listed = false;
   if (DWORD error = ReadQueue(queued, listed)) return error;
   if (!listed) {
-    for (uint32_t id : jobs_.KnownIds()) {
+    JobIds known;
+    if (!jobs_.KnownIds(known)) return ERROR_NOT_ENOUGH_MEMORY;
+    for (uint32_t id : known) {
       JobSeen job;
       DWORD error = 0;
+      bool kept = true;
       switch (AskJob(id, job, error)) {
-        case JobAnswer::Queued: queued.push_back(std::move(job)); break;
-        case JobAnswer::Gone: gone.push_back(id); break;
+        case JobAnswer::Queued: kept = queued.Append(std::move(job)); break;
+        case JobAnswer::Gone: kept = gone.Append(id); break;
         case JobAnswer::Unknown: return error;
       }
+      if (!kept) return ERROR_NOT_ENOUGH_MEMORY;
     }
   }
-  if (state != state_) out.push_back({.event = WatchEvent::StateChanged, .text = {}, .status = state});
+  if (state != state_ && !out.Append({.event = WatchEvent::StateChanged, .text = {}, .status = state}))
+    return ERROR_NOT_ENOUGH_MEMORY;
   state_ = state;
-  jobs_.Update(queued, gone, listed, out);
-  return 0;
+  return jobs_.Update(queued, gone, listed, out) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 DWORD WatchLook::ReadServer(ServerLook& look, bool readList) {
   DWORD error = 0;
+  look.listed = readList;
   if (readList) {
     DWORD count = 0;
     if (!printerList_.Fetch([&](BYTE* buffer, DWORD size, DWORD* needed) {
           return EnumPrintersW(kListedPrinters, nullptr, 4, buffer, size, needed, &count);
         }, error))
       return error ? error : ERROR_NOT_SUPPORTED;
-    look.printers.clear();
+    look.printers.Clear();
     const auto* printers = printerList_.Data<PRINTER_INFO_4W>();
-    for (DWORD i = 0; i < count; ++i) look.printers.push_back(TextOf(printers[i].pPrinterName));
+    for (DWORD i = 0; i < count; ++i) {
+      WatchText name;
+      if (!name.Assign(printers[i].pPrinterName) || !look.printers.Append(std::move(name)))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
   }
   const bool named = defaultName_.Fetch([&](BYTE* buffer, DWORD size, DWORD* needed) {
     DWORD characters = size / sizeof(wchar_t);
@@ -139,15 +154,16 @@ DWORD WatchLook::ReadServer(ServerLook& look, bool readList) {
   }, error);
   // No default printer: ERROR_FILE_NOT_FOUND.
   if (!named && error != ERROR_FILE_NOT_FOUND) return error ? error : ERROR_NOT_SUPPORTED;
-  look.defaultPrinter = named ? TextOf(defaultName_.Data<wchar_t>()) : L"";
-  return 0;
+  return look.defaultPrinter.Assign(named ? defaultName_.Data<wchar_t>() : nullptr) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 DWORD WatchLook::LookAtServer(WatchChanges& out) {
-  ServerLook now = lastServer_;
+  ServerLook now;
   if (DWORD error = ReadServer(now, Triggered())) return error;
-  CompareServer(lastServer_, now, out);
-  lastServer_ = std::move(now);
+  if (!CompareServer(lastServer_, now, out)) return ERROR_NOT_ENOUGH_MEMORY;
+  // A look that read no list leaves the one of the look before.
+  if (now.listed) lastServer_.printers = std::move(now.printers);
+  lastServer_.defaultPrinter = std::move(now.defaultPrinter);
   return 0;
 }
 
@@ -158,7 +174,7 @@ DWORD WatchLook::WatchJob(DWORD id) {
   JobSeen job;
   DWORD error = 0;
   switch (AskJob(id, job, error)) {
-    case JobAnswer::Queued: jobs_.Watch(job); return 0;
+    case JobAnswer::Queued: return jobs_.Watch(std::move(job)) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
     case JobAnswer::Gone: return ERROR_INVALID_PARAMETER;
     case JobAnswer::Unknown: break;
   }

@@ -22,7 +22,7 @@ class WatchLook {
   bool WatchesServer() const { return server_; }
 
   // What changed since the last look, appended to out; 0, or the code of the spooler call that
-  // failed (the look is then taken again whole next time).
+  // failed or ERROR_NOT_ENOUGH_MEMORY (the look is then taken again whole next time).
   DWORD Look(WatchChanges& out);
   // WatchJob: 0 when the job is queued now and is watched from here on, or the spooler's code.
   DWORD WatchJob(DWORD id);
@@ -33,7 +33,7 @@ class WatchLook {
   DWORD LookAtServer(WatchChanges& out);
   DWORD ReadState(uint32_t& state);
   // The queue as EnumJobsW lists it; listed false where the spooler lists no jobs (Wine).
-  DWORD ReadQueue(std::vector<JobSeen>& queued, bool& listed);
+  DWORD ReadQueue(JobsSeen& queued, bool& listed);
   enum class JobAnswer { Queued, Gone, Unknown };
   JobAnswer AskJob(DWORD id, JobSeen& job, DWORD& error);
   DWORD ReadServer(ServerLook& look, bool readList);

@@ -42,17 +42,7 @@ void DebugLogInts(const char* message, V... v) { DebugLogTyped<int32_t>("%d", me
 template <typename... V>
 void DebugLogUInts(const char* message, V... v) { DebugLogTyped<uint32_t>("%u", message, v...); }
 template <typename... V>
-void DebugLogLongs(const char* message, V... v) { DebugLogTyped<long>("%ld", message, v...); }
-template <typename... V>
-void DebugLogULongs(const char* message, V... v) { DebugLogTyped<unsigned long>("%lu", message, v...); }
-template <typename... V>
 void DebugLogInt64s(const char* message, V... v) { DebugLogTyped<long long>("%lld", message, v...); }
-template <typename... V>
-void DebugLogUInt64s(const char* message, V... v) {
-  DebugLogTyped<unsigned long long>("%llu", message, v...);
-}
-template <typename... V>
-void DebugLogDoubles(const char* message, V... v) { DebugLogTyped<double>("%f", message, v...); }
 template <typename... V>
 void DebugLogPointers(const char* message, V... v) { DebugLogTyped<const void*>("%p", message, v...); }
 

@@ -186,6 +186,10 @@ struct Signature<R (*)(Args...) noexcept> : Signature<R (*)(Args...)> {};
 
 }  // namespace routine_check
 
+// Never defined: a call of it in a constant evaluation stops the build, and the compiler shows
+// the line of the call with its text. The layers are built without C++ exceptions, so no throw.
+void DeclarationMismatch(const char* reason);
+
 // A member declaration checked against its routine F when the table is compiled; a mismatch
 // stops the build at the table entry.
 template <typename F>
@@ -193,6 +197,6 @@ struct CheckedDeclaration {
   const char* text;
   consteval CheckedDeclaration(const char* declaration) : text(declaration) {
     if (!routine_check::Signature<F>::Serves(declaration))
-      throw "the routine's C++ types are not those the host passes for this declaration";
+      DeclarationMismatch("the routine's C++ types are not those the host passes for this declaration");
   }
 };
