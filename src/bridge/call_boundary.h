@@ -165,7 +165,7 @@ struct CheckedType {
   const char* text;
   consteval CheckedType(const char* type) : text(type) {  // NOLINT: written as a literal in the row
     if (routine_check::ShapeOf<T>() != routine_check::ShapeOfType(type))
-      throw "the property's C++ type is not the one the host passes for its declared type";
+      DeclarationMismatch("the property's C++ type is not the one the host passes for its declared type");
   }
 };
 
