@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "printers/spooler_constants.h"
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 #include "support/spool_output.h"
 
 using ::testing::ElementsAre;

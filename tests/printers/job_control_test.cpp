@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::Values;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/heap_refused.h"
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 
 namespace {
 

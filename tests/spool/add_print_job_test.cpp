@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 #include "support/spool_output.h"
 
 using ::testing::Values;

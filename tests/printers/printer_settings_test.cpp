@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/devmode_listener.h"
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 
 namespace {
 

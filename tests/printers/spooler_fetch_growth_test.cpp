@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 
 namespace {
 

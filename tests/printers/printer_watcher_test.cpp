@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 #include "support/spool_output.h"
 
 using ::testing::Contains;

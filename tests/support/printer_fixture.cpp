@@ -1,4 +1,4 @@
-#include "printer_test.h"
+#include "printer_fixture.h"
 
 #include <cstddef>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/dialog_dismisser.h"
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 
 namespace {
 
