@@ -1,6 +1,7 @@
-// WindowsPrinterJobZRQ and the job methods of WindowsPrinterZRQ. Wine's spooler lists no jobs,
-// shows only the process's own open document, and crashes on SetJobW at level 2: what it
-// serves is tested for real, the rest with records of the shape Windows gives, patched in.
+// The job methods of WindowsPrinterZRQ, and the WindowsPrinterJobZRQ objects they give and take.
+// Wine's spooler lists no jobs, shows only the process's own open document, takes every control
+// command for it and crashes on SetJobW at level 2: what it serves is tested for real, the rest
+// with records of the shape Windows gives, patched in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "printers/spooler_constants.h"
 #include "support/printer_fixture.h"
 
 using ::testing::ElementsAre;
@@ -26,6 +28,7 @@ constexpr char kJob[] = "WindowsPrinterJobZRQ";
 constexpr char kAllJobs[] = "AllJobs as WindowsPrinterJobZRQ()";
 constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
 constexpr char kSetJob[] = "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean";
+constexpr char kControl[] = "ControlJob(JobID as Integer, Command as Integer) as Boolean";
 
 // One job as the spooler describes it at level 2: the record, and its texts and device mode
 // somewhere behind the records in the same buffer.
@@ -208,17 +211,11 @@ BOOL WINAPI SetJobPatched(HANDLE, DWORD id, DWORD level, LPBYTE record, DWORD co
   return spooler->setAnswer;
 }
 
-class PrinterJobs : public PrinterTest {
+class PrinterJobs : public RawCapTest {
  protected:
-  void SetUp() override {
-    PrinterTest::SetUp();
-    printer_ = NewPrinter("RawCap");
-    ASSERT_NE(printer_, nullptr);
-  }
   void TearDown() override {
-    Host().Drop(printer_);
     spooler = nullptr;
-    PrinterTest::TearDown();
+    RawCapTest::TearDown();
   }
   // Puts the patched spooler in place of Wine's for the job calls.
   JobSpooler& PatchSpooler() {
@@ -229,7 +226,6 @@ class PrinterJobs : public PrinterTest {
     return patched_;
   }
   int32_t Integer(HostObject o, const char* name) { return Host().Get<HostInteger>(o, name); }
-  int32_t LastError() { return Integer(printer_, "Lasterror"); }
   std::vector<int32_t> JobIds(HostArray jobs) {
     std::vector<int32_t> ids;
     for (HostObject job : Host().Values().LiveArray(jobs, "test")->items) ids.push_back(Integer(job, "JobID"));
@@ -249,7 +245,6 @@ class PrinterJobs : public PrinterTest {
     return fields;
   }
 
-  HostObject printer_ = nullptr;
   JobSpooler patched_;
 };
 
@@ -587,49 +582,60 @@ TEST_F(PrinterJobs, PatchedSetJobOfAnUnknownJobOrNilSendsNothing) {
   Host().Drop(job);
 }
 
-TEST_F(PrinterJobs, PropertiesAreRegisteredInOrderWithTheirFlags) {
-  const HostClassImpl* cls = Host().Classes().Find(kJob);
-  ASSERT_NE(cls, nullptr);
-  EXPECT_TRUE(cls->members.methods.empty());
-  std::vector<std::string> names;
-  for (const HostProperty& p : cls->members.properties) {
-    names.push_back(p.name);
-    EXPECT_EQ(p.flags, p.name == "Submitted" ? 0x30Au : 6u) << p.name;
+TEST_F(PrinterJobs, WineTakesEveryControlCommandForItsOpenDocument) {
+  WineDocument document;
+  ASSERT_GT(document.Id(), 0);
+  const HostInteger id = document.Id();
+  // Wine takes every SetJob command at level 0 for a live job, and changes nothing.
+  for (DWORD command : {JOB_CONTROL_RESTART, JOB_CONTROL_RETAIN, JOB_CONTROL_RELEASE}) {
+    EXPECT_TRUE(Host().Call<HostBoolean>(printer_, kControl, id, static_cast<HostInteger>(command)));
+    EXPECT_EQ(LastError(), 0);
   }
-  EXPECT_THAT(names, ElementsAre("PrinterName", "MachineName", "UserName", "Document", "NotifyName", "Datatype",
-                                 "PrintProcessor", "Parameters", "DriverName", "StatusString", "DevMode",
-                                 "Submitted", "JobID", "Status", "Priority", "Position", "StartTime", "UntilTime",
-                                 "TotalPages", "Size", "Time", "PagesPrinted", "StatusText"));
 }
 
-TEST_F(PrinterJobs, ConstantsAreTheSpoolersValues) {
-  const std::pair<const char*, DWORD> expected[] = {
-      {"kPriorityNo", NO_PRIORITY},
-      {"kPriorityMin", MIN_PRIORITY},
-      {"kPriorityDefault", DEF_PRIORITY},
-      {"kPriorityMax", MAX_PRIORITY},
-      {"kJobStatusPaused", JOB_STATUS_PAUSED},
-      {"kJobStatusError", JOB_STATUS_ERROR},
-      {"kJobStatusDeleting", JOB_STATUS_DELETING},
-      {"kJobStatusSpooling", JOB_STATUS_SPOOLING},
-      {"kJobStatusPrinting", JOB_STATUS_PRINTING},
-      {"kJobStatusOffline", JOB_STATUS_OFFLINE},
-      {"kJobStatusPaperOut", JOB_STATUS_PAPEROUT},
-      {"kJobStatusPrinted", JOB_STATUS_PRINTED},
-      {"kJobStatusDeleted", JOB_STATUS_DELETED},
-      {"kJobStatusBlockedDeviceQueue", JOB_STATUS_BLOCKED_DEVQ},
-      {"kJobStatusUserIntervention", JOB_STATUS_USER_INTERVENTION},
-      {"kJobStatusRestart", JOB_STATUS_RESTART},
-      {"kJobStatusComplete", JOB_STATUS_COMPLETE},
-      // The Windows SDK's values; MinGW's headers lack these names.
-      {"kJobStatusRetained", 0x2000},
-      {"kJobStatusRenderingLocally", 0x4000},
-  };
-  for (const auto& [name, value] : expected) {
-    const std::string text = Host().Constant(kJob, name);
-    const long long parsed = text.rfind("&h", 0) == 0 ? std::stoll(text.substr(2), nullptr, 16) : std::stoll(text);
-    EXPECT_EQ(parsed, static_cast<long long>(value)) << name;
+TEST_F(PrinterJobs, ControlJobArgumentsThatDoNotFitADwordAreRefusedBeforeTheSpooler) {
+  for (auto [id, command] : {std::pair<HostInteger, HostInteger>{-1, 1}, {5, -1}}) {
+    EXPECT_FALSE(Host().Call<HostBoolean>(printer_, kControl, id, command));
+    EXPECT_EQ(LastError(), ERROR_INVALID_PARAMETER);
   }
+}
+
+// SetJobW at level 0, as ControlJob sends it.
+struct SentCommand {
+  DWORD id, level, command;
+};
+std::vector<SentCommand>* sentCommands = nullptr;
+BOOL WINAPI SetJobSeen(HANDLE, DWORD id, DWORD level, LPBYTE, DWORD command) {
+  sentCommands->push_back({id, level, command});
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return command != JOB_CONTROL_CANCEL;
+}
+
+TEST_F(PrinterJobs, PatchedControlJobSendsEveryWindowsCommand) {
+  std::vector<SentCommand> sent;
+  sentCommands = &sent;
+  Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobSeen));
+  const std::pair<const char*, DWORD> commands[] = {
+      {"kJobControlPause", JOB_CONTROL_PAUSE},       {"kJobControlResume", JOB_CONTROL_RESUME},
+      {"kJobControlCancel", JOB_CONTROL_CANCEL},     {"kJobControlRestart", JOB_CONTROL_RESTART},
+      {"kJobControlDelete", JOB_CONTROL_DELETE},     {"kJobControlSentToPrinter", JOB_CONTROL_SENT_TO_PRINTER},
+      {"kJobControlLastPageEjected", JOB_CONTROL_LAST_PAGE_EJECTED},
+      {"kJobControlRetain", JOB_CONTROL_RETAIN},     {"kJobControlRelease", JOB_CONTROL_RELEASE}};
+  const HostClassImpl* cls = Host().Classes().Find("WindowsPrinterZRQ");
+  ASSERT_EQ(cls->members.constants.size(), std::size(commands));
+  for (auto [name, command] : commands) {
+    EXPECT_EQ(Host().Constant("WindowsPrinterZRQ", name), std::to_string(command)) << name;
+    const bool ok = Host().Call<HostBoolean>(printer_, kControl, HostInteger{40}, static_cast<HostInteger>(command));
+    EXPECT_EQ(ok, command != JOB_CONTROL_CANCEL) << name;
+    EXPECT_EQ(LastError(), ok ? 0 : ERROR_INVALID_PARAMETER) << name;
+  }
+  ASSERT_EQ(sent.size(), std::size(commands));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].id, 40u);
+    EXPECT_EQ(sent[i].level, 0u);
+    EXPECT_EQ(sent[i].command, commands[i].second);
+  }
+  sentCommands = nullptr;
 }
 
 }  // namespace

@@ -86,6 +86,23 @@ class PrinterTest : public HostTest {
   std::unique_ptr<PrinterHandleWatch> watch_;
 };
 
+// A test of the capture queue, opened through the plug-in before the test and dropped after it.
+class RawCapTest : public PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    printer_ = NewPrinter("RawCap");
+    ASSERT_NE(printer_, nullptr);
+  }
+  void TearDown() override {
+    Host().Drop(printer_);
+    PrinterTest::TearDown();
+  }
+  int32_t LastError() { return Lasterror(printer_); }
+
+  HostObject printer_ = nullptr;
+};
+
 // The system's text for a Windows error code, as UTF-8; none when it has none.
 std::optional<std::string> SystemText(DWORD code);
 // A device mode for comparison: its two names up to their terminators (Wine leaves different
