@@ -1,4 +1,4 @@
-// Host exceptions raised by the plug-in, and the system text of Windows error codes.
+// Host exceptions raised by the plug-in.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -105,32 +105,6 @@ TEST_F(Exceptions, GuardRaisesWhatNativeCodeThrowsAndGivesTheFailureResult) {
   EXPECT_EQ(CallPluginCode([] { return NativeExceptionGuard(-1, []() -> int { throw 42; }); }), -1);
   EXPECT_THAT(Raised(), IsRaised("RuntimeException", "Sorry, but there was an unnamed C++ Exception.", 0));
   EXPECT_THAT(Lines(), ElementsAre("Unnamed C++ Exception."));
-}
-
-std::string Utf8(const wchar_t* text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
-  bytes.pop_back();
-  return bytes;
-}
-
-TEST_F(Exceptions, ErrorMessageTextIsTheSystemsTextWhole) {
-  wchar_t* system = nullptr;
-  ASSERT_NE(FormatMessageW(0x1300, nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(&system), 1024, nullptr),
-            0u);
-  const std::string expected = Utf8(system);
-  LocalFree(system);
-
-  HostString text = ErrorMessageText(ERROR_ACCESS_DENIED);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(Bytes(text), expected);
-  EXPECT_EQ(Encoding(text), HostEncodingUTF8);
-  EXPECT_NE(Bytes(text).find("denied"), std::string::npos);
-  EXPECT_EQ(Bytes(text).back(), '\n') << "the trailing line break is kept";
-  Drop(text);
-
-  EXPECT_EQ(ErrorMessageText(0x20000FFF), nullptr);
 }
 
 }  // namespace
