@@ -14,7 +14,16 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "wine_side failed under a CTest started with ${OTHER}")
 endif()
 
-execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
+# CTest writes its log into the folder it lists, even for --show-only: it lists a copy of the
+# build folder's test files, so that the log of the run this test is part of stays whole.
+set(listing ${PROBE}/listing)
+file(REMOVE_RECURSE ${listing})
+file(GLOB_RECURSE testfiles RELATIVE ${BUILD} ${BUILD}/CTestTestfile.cmake ${BUILD}/*/CTestTestfile.cmake)
+foreach(testfile ${testfiles})
+  get_filename_component(folder ${listing}/${testfile} DIRECTORY)
+  file(COPY ${BUILD}/${testfile} DESTINATION ${folder})
+endforeach()
+execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${listing}
                 RESULT_VARIABLE status OUTPUT_VARIABLE json)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ctest --show-only failed in ${BUILD}")
