@@ -13,6 +13,8 @@ function(zrq_layer name)
   cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   add_library(layer_${name} OBJECT ${sources})
+  # The DLL's own code stays warning-free, as the native build of its windows.h-free files does.
+  target_compile_options(layer_${name} PRIVATE -Werror)
   set(root ${ZRQ_LAYER_ROOTS}/${name})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${name} ${root}/${name} SYMBOLIC)

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/printer_test.h"
+#include "support/printer_fixture.h"
 
 inline constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
 inline constexpr char kCapabilitiesConstructor[] =

@@ -18,4 +18,14 @@ class ProgramHostTest : public HostTest {
   HostValues& Values() { return Host().Values(); }
   HostGraphics& Graphics() { return Host().Graphics(); }
   void Release(HostObject object) { Values().Release(object, "test"); }
+  // A Graphics whose DC is real: the one of a picture (the picture's reference is dropped).
+  HostObject PictureGraphics() {
+    HostObject picture = Graphics().NewPicture(64, 32);
+    HostObject graphics = Lookup(picture);
+    Release(picture);
+    return graphics;
+  }
+  static HostObject Lookup(HostObject picture) {
+    return reinterpret_cast<HostObject (*)(HostObject)>(SimHost::Resolve("pluginPictureGraphicsGetter"))(picture);
+  }
 };
