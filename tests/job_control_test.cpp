@@ -17,15 +17,16 @@
 #include "printers/spooler_constants.h"
 #include "support/printer_test.h"
 #include "support/spool_output.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
 
-constexpr char kWait[] = "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer";
-constexpr char kControl[] = "ControlJob(JobID as Integer, Command as Integer) as Boolean";
-constexpr char kLocalPrinters[] = "LocalPrinters as WindowsPrinterInfoZRQ()";
+constexpr auto& kWait = member::printer::WaitForJob;
+constexpr auto& kControl = member::printer::ControlJob;
+constexpr auto& kLocalPrinters = member::printer_info::LocalPrinters;
 
 class JobControl : public PrinterTest {
  protected:
@@ -52,11 +53,11 @@ HostInteger PrintRawJob(SimHost& host, const std::string& title) {
   HostString doc = host.Values().NewString(title, 0x08000100), type = host.Values().NewString("RAW", 0x08000100);
   HostString data = host.Values().NewString(title + "\r\n", 0x08000100);
   HostInteger id = 0;
-  if (host.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name) &&
-      host.Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type)) {
+  if (host.Call<HostBoolean>(job, member::raw_job::OpenPrinter, name) &&
+      host.Call<HostBoolean>(job, member::raw_job::StartDocPrinter, doc, type)) {
     id = host.Get<HostInteger>(job, "JobID");
-    host.Call<HostInteger>(job, "WritePrinter(data as string) as integer", data);
-    if (!host.Call<HostBoolean>(job, "EndDocPrinter as boolean")) id = 0;
+    host.Call<HostInteger>(job, member::raw_job::WritePrinter, data);
+    if (!host.Call<HostBoolean>(job, member::raw_job::EndDocPrinter)) id = 0;
   }
   for (HostString s : {name, doc, type, data}) host.Drop(s);
   host.Drop(job);
@@ -64,9 +65,9 @@ HostInteger PrintRawJob(SimHost& host, const std::string& title) {
 }
 
 TEST_F(JobControl, WineQueuesAreReadyInWords) {
-  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "StatusText as String")), "ready");
+  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, member::printer::StatusText)), "ready");
   EXPECT_EQ(LastError(), 0);
-  for (const char* question : {"IsOffline as Boolean", "IsPaused as Boolean", "NeedsAttention as Boolean"}) {
+  for (const char* question : {member::printer::IsOffline, member::printer::IsPaused, member::printer::NeedsAttention}) {
     EXPECT_FALSE(Ask(question)) << question;
     EXPECT_EQ(LastError(), 0) << question;
   }
@@ -146,23 +147,23 @@ TEST_F(JobControl, PatchedOpenPrinterAnswersFromItsFreshRecord) {
   for (const Case& c : cases) {
     state.status = c.status;
     state.attributes = c.attributes;
-    EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "StatusText as String")), c.words);
-    EXPECT_EQ(Ask("IsOffline as Boolean"), c.offline) << c.words;
-    EXPECT_EQ(Ask("IsPaused as Boolean"), c.paused) << c.words;
-    EXPECT_EQ(Ask("NeedsAttention as Boolean"), c.attention) << c.words;
+    EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, member::printer::StatusText)), c.words);
+    EXPECT_EQ(Ask(member::printer::IsOffline), c.offline) << c.words;
+    EXPECT_EQ(Ask(member::printer::IsPaused), c.paused) << c.words;
+    EXPECT_EQ(Ask(member::printer::NeedsAttention), c.attention) << c.words;
     EXPECT_EQ(LastError(), 0);
   }
   state.fails = TRUE;
-  EXPECT_EQ(Host().Call<HostString>(printer_, "StatusText as String"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer_, member::printer::StatusText), nullptr);
   EXPECT_EQ(LastError(), ERROR_INVALID_HANDLE);
-  EXPECT_FALSE(Ask("IsOffline as Boolean"));
+  EXPECT_FALSE(Ask(member::printer::IsOffline));
   EXPECT_EQ(LastError(), ERROR_INVALID_HANDLE);
   patchedState = nullptr;
 }
 
 TEST_F(JobControl, WineListsNoDatatypesAndSaysSo) {
   // Wine fails EnumPrintProcessorDatatypesW without a code: not a success with no datatypes.
-  EXPECT_EQ(Host().Call<HostString>(printer_, "Datatypes as String"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer_, member::printer::Datatypes), nullptr);
   EXPECT_EQ(LastError(), ERROR_NOT_SUPPORTED);
   EXPECT_EQ(LasterrorMessage(printer_), SystemText(ERROR_NOT_SUPPORTED));
 }
@@ -195,7 +196,7 @@ TEST_F(JobControl, PatchedDatatypesOfThePrintersOwnProcessor) {
   DatatypeList list{{L"RAW", L"NT EMF 1.008"}, L"XPS_PASS", {}, {}};
   datatypeList = &list;
   Host().PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&EnumDatatypesListed));
-  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "Datatypes as String")), "RAW, NT EMF 1.008, XPS_PASS");
+  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, member::printer::Datatypes)), "RAW, NT EMF 1.008, XPS_PASS");
   EXPECT_EQ(LastError(), 0);
   // Wine's record names the print processor WinPrint, on the local server.
   EXPECT_THAT(list.processors, ElementsAre(L"WinPrint", L"WinPrint", L"WinPrint"));

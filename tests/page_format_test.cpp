@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/printer_test.h"
+#include "support/members.h"
 
 using ::testing::Values;
 
@@ -107,11 +108,11 @@ TEST_F(PageFormat, ConstantsHaveTheSpoolersValues) {
 
 // --- The form methods of WindowsPrinterZRQ ---
 
-constexpr char kGetForms[] = "GetPrinterFormats as WindowsPageFormatZRQ()";
-constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
-constexpr char kAddForm[] = "AddForm(form as WindowsPageFormatZRQ) as boolean";
-constexpr char kSetForm[] = "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean";
-constexpr char kDeleteForm[] = "DeleteForm(name as string) as boolean";
+constexpr auto& kGetForms = member::printer::GetPrinterFormats;
+constexpr auto& kGetForm = member::printer::GetForm;
+constexpr auto& kAddForm = member::printer::AddForm;
+constexpr auto& kSetForm = member::printer::SetForm;
+constexpr auto& kDeleteForm = member::printer::DeleteForm;
 
 // A record as the spooler was handed it, its texts copied; none for a null pointer.
 struct SentForm {

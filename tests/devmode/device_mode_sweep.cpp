@@ -1,11 +1,12 @@
 // The failure sweep's scenarios of WindowsDeviceModeZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 
-constexpr char kSetupString[] = "SetupString(Margin as Integer = 2500) as string";
-constexpr char kApply[] = "ApplyToSetupString(SetupString as String) as string";
-constexpr char kFromSetup[] = "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ";
+constexpr auto& kSetupString = member::device_mode::SetupString;
+constexpr auto& kApply = member::device_mode::ApplyToSetupString;
+constexpr auto& kFromSetup = member::device_mode::FromSetupString;
 constexpr char kGiven[] = "A=1\r\nDevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\nOutputName=x\r\n";
 
 // What a memory block holds: its size.
@@ -57,9 +58,9 @@ Scenario FromRawData(bool fromString, HostBoolean unicode) {
           },
           [fromString, unicode](Run& r) {
             HostObject made = fromString
-                ? r.CallShared<HostObject>(kDeviceMode, "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+                ? r.CallShared<HostObject>(kDeviceMode, member::device_mode::FromRawDataString,
                                                   reinterpret_cast<HostString>(r.kept[2]), unicode)
-                : r.CallShared<HostObject>(kDeviceMode, "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+                : r.CallShared<HostObject>(kDeviceMode, member::device_mode::FromRawDataBlock,
                                                   r.kept[1], unicode);
             std::string value = r.Keep(made);
             return Outcome{value, !r.Raised().empty()};
@@ -126,11 +127,7 @@ std::vector<Scenario> DeviceModeScenarios() {
        [](Run& r) {
          std::string value = r.Take(r.Call<HostString>(
              r.kept[0],
-             "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as integer, "
-             "MaxHorizontalResolution as integer, MaxVerticalResolution as integer, MarginLeft as integer = 2500, "
-             "MarginRight as integer = 2500, MarginTop as integer = 2500, MarginBottom as integer = 2500, "
-             "MinMarginLeft as integer = 0, MinMarginRight as integer = 0, MinMarginTop as integer = 0, "
-             "MinMarginBottom as integer = 0, PageSetupFlags as integer = 8) as string",
+             member::device_mode::SetupStringOfEveryNumber,
              HostInteger{300}, HostInteger{300}, HostInteger{600}, HostInteger{600}, HostInteger{2500},
              HostInteger{2500}, HostInteger{2500}, HostInteger{2500}, HostInteger{0}, HostInteger{0}, HostInteger{0},
              HostInteger{0}, HostInteger{8}));

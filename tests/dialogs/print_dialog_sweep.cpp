@@ -1,5 +1,6 @@
 // The failure sweep's scenarios of WindowsPrintDialogZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 constexpr char kPageRangeSlot[] =
@@ -24,7 +25,7 @@ std::vector<Scenario> PrintDialogScenarios() {
        },
        [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
        {"nil"}},
-      DialogShown("print dialog: PrintDialog, DevMode", "WindowsPrintDialogZRQ", "PrintDialog as boolean"),
+      DialogShown("print dialog: PrintDialog, DevMode", "WindowsPrintDialogZRQ", member::print_dialog::PrintDialog),
       DevNames("print dialog: GetDevNames", "WindowsPrintDialogZRQ"),
   });
 }
@@ -36,8 +37,8 @@ std::vector<Unswept> PrintDialogUnswept() {
                   "StartPanel", "ResultAction"},
                  kDialogWord);
   for (Unswept& u : SameReason("WindowsPrintDialogZRQ",
-                               {"getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)",
-                                "setPageRange(index as integer, fromPage as integer, toPage as integer)"},
+                               {member::print_dialog::getPageRange,
+                                member::print_dialog::setPageRange},
                                kPageRangeSlot))
     unswept.push_back(std::move(u));
   unswept.push_back({"WindowsPrintDialogZRQ.Parent", kDialogParent});

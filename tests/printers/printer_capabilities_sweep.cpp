@@ -1,10 +1,11 @@
 // The failure sweep's scenarios of WindowsPrinterCapabilitiesZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 
 constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
-constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
+constexpr auto& kCapabilitiesConstructor = member::capabilities::Constructor;
 
 HostObject NewCapabilities(Run& r, const char* printerName) {
   HostString name = r.Text(printerName);
@@ -55,12 +56,12 @@ std::vector<Scenario> CapabilitiesScenarios() {
        },
        [](Run& r) { return r.made.empty() ? "none" : CapabilitiesState(r, r.made[0]); },
        {"nil", "failed"}},
-      CapabilitiesList("Capabilities: Papers", "Papers() as WindowsPaperZRQ()"),
-      CapabilitiesList("Capabilities: Bins", "Bins() as WindowsPaperBinZRQ()"),
-      CapabilitiesList("Capabilities: Resolutions", "Resolutions() as WindowsResolutionZRQ()"),
-      CapabilitiesList("Capabilities: MediaTypes", "MediaTypes() as WindowsMediaTypeZRQ()"),
-      CapabilitiesFind("Capabilities: FindPaper", "FindPaper(Name as String) as Integer", "a4"),
-      CapabilitiesFind("Capabilities: FindBin", "FindBin(Name as String) as Integer", "Cassette 2"),
+      CapabilitiesList("Capabilities: Papers", member::capabilities::Papers),
+      CapabilitiesList("Capabilities: Bins", member::capabilities::Bins),
+      CapabilitiesList("Capabilities: Resolutions", member::capabilities::Resolutions),
+      CapabilitiesList("Capabilities: MediaTypes", member::capabilities::MediaTypes),
+      CapabilitiesFind("Capabilities: FindPaper", member::capabilities::FindPaper, "a4"),
+      CapabilitiesFind("Capabilities: FindBin", member::capabilities::FindBin, "Cassette 2"),
       {"Capabilities: Check",
        [](Run& r) {
          r.kept.push_back(NewCapabilities(r, kOffice));
@@ -72,7 +73,7 @@ std::vector<Scenario> CapabilitiesScenarios() {
        },
        [](Run& r) {
          Outcome got = LasterrorCall(r, [&](HostObject caps) {
-           return r.Take(r.Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", r.kept[1]));
+           return r.Take(r.Call<HostString>(caps, member::capabilities::Check, r.kept[1]));
          });
          // A report the object says is made without the driver's whole answer is no result.
          if (got.failed) got.value = "said";

@@ -1,5 +1,6 @@
 // The failure sweep's scenarios of WindowsPrinterInfoZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ Outcome Slots(Run& r, HostArray list) {
 
 // The printer info of RawCap from the listing, in slot 0.
 void KeepRawCapInfo(Run& r) {
-  HostArray list = r.CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  HostArray list = r.CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters);
   for (HostObject info : r.Host().Values().LiveArray(list, "sweep")->items) {
     if (info && r.Name(info, "PrinterName") == "s:RawCap") {
       r.Host().Values().Retain(info, "sweep");
@@ -36,7 +37,7 @@ std::vector<Scenario> PrinterInfoScenarios() {
       {"LocalPrinters",
        [](Run&) {},
        [](Run& r) {
-         return Slots(r, r.CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()"));
+         return Slots(r, r.CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters));
        },
        [](Run&) { return std::string(); },
        {"nil", "slots:0"},
@@ -45,7 +46,7 @@ std::vector<Scenario> PrinterInfoScenarios() {
        [](Run& r) { r.kept.push_back(r.Host().Builtins().NewVariant("")); },
        [](Run& r) {
          return Slots(r, r.CallShared<HostArray>(
-                             "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
+                             "WindowsPrinterInfoZRQ", member::printer_info::Printers,
                              HostInteger{PRINTER_ENUM_LOCAL}, r.kept[0]));
        },
        [](Run&) { return std::string(); },
@@ -68,7 +69,7 @@ std::vector<Scenario> PrinterInfoScenarios() {
       {"printer info: OpenPrinter",
        &KeepRawCapInfo,
        [](Run& r) {
-         HostObject printer = r.Call<HostObject>(r.kept[0], "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ", HostBoolean{0});
+         HostObject printer = r.Call<HostObject>(r.kept[0], member::printer_info::OpenPrinter, HostBoolean{0});
          std::string value = r.Keep(printer);
          return Outcome{value, !r.Raised().empty() || (printer && r.Integer(printer, "Lasterror") != 0)};
        },

@@ -1,5 +1,6 @@
 // The failure sweep's scenarios of WindowsPrinterZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ Scenario PrinterSettings(HostInteger mode) {
           &KeepRawCap,
           [mode](Run& r) {
             return LasterrorCall(r, [&](HostObject p) {
-              return r.Keep(r.Call<HostObject>(p, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
+              return r.Keep(r.Call<HostObject>(p, member::printer::GetPrinterSettings, mode));
             });
           },
           [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
@@ -39,7 +40,7 @@ Scenario WriteSettings(const char* declaration, HostInteger mode) {
   return {names[change][mode == 2 ? 0 : mode == 8 ? 1 : 2],
           [mode](Run& r) {
             r.kept.push_back(OpenPrinterNamed(r, "RawCap", true));
-            r.kept.push_back(r.Call<HostObject>(r.kept[0], "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
+            r.kept.push_back(r.Call<HostObject>(r.kept[0], member::printer::GetPrinterSettings, mode));
           },
           [declaration, mode](Run& r) {
             return LasterrorBoolean(r, [&](HostObject p) { return r.Call<HostBoolean>(p, declaration, r.kept[1], mode); });
@@ -48,7 +49,7 @@ Scenario WriteSettings(const char* declaration, HostInteger mode) {
           {"0"}};
 }
 
-constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
+constexpr auto& kGetForm = member::printer::GetForm;
 constexpr char kFormName[] = "zrq sweep form";
 
 // A form object of the printer's A4 under another name, in slot 1 (the printer in slot 0).
@@ -94,7 +95,7 @@ std::vector<Scenario> WithoutObject() {
        [](Run& r) {
          HostString name = r.Text("RawCap");
          std::string value = r.Keep(r.CallShared<HostObject>(
-             kPrinter, "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name, HostBoolean{0}));
+             kPrinter, member::printer::OpenPrinter, name, HostBoolean{0}));
          r.Host().Drop(name);
          return Outcome{value, !r.Raised().empty()};
        },
@@ -104,7 +105,7 @@ std::vector<Scenario> WithoutObject() {
       {"GetDefaultPrinter",
        [](Run&) {},
        [](Run& r) {
-         std::string value = r.Take(r.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+         std::string value = r.Take(r.CallShared<HostString>(kPrinter, member::printer::GetDefaultPrinter));
          // A spooler that names no default printer gives nil without an error, as documented.
          return Outcome{value, !r.Raised().empty() || r.Host().Failures().Failed(FailureKind::System)};
        },
@@ -115,7 +116,7 @@ std::vector<Scenario> WithoutObject() {
        [](Run&) {},
        [](Run& r) {
          HostString name = r.Text("PDF");
-         std::string value = Number(r.CallShared<HostInteger>(kPrinter, "SetDefaultPrinter(PrinterName as string) as integer", name));
+         std::string value = Number(r.CallShared<HostInteger>(kPrinter, member::printer::SetDefaultPrinter, name));
          r.Host().Drop(name);
          return Outcome{value, !r.Raised().empty() || value != "0"};
        },
@@ -125,7 +126,7 @@ std::vector<Scenario> WithoutObject() {
        [](Run&) {},
        [](Run& r) {
          HostString name = r.Text("zrq sweep connection");
-         std::string value = Number(r.CallShared<HostBoolean>(kPrinter, "DeletePrinterConnection(name as string) as boolean", name));
+         std::string value = Number(r.CallShared<HostBoolean>(kPrinter, member::printer::DeletePrinterConnection, name));
          r.Host().Drop(name);
          return Outcome{value, !r.Raised().empty()};
        },
@@ -144,7 +145,7 @@ std::vector<Scenario> PrinterScenarios() {
       {"GetPrinterTechnology",
        &KeepRawCap,
        [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Call<HostString>(p, "GetPrinterTechnology as string")); });
+         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Call<HostString>(p, member::printer::GetPrinterTechnology)); });
        },
        [](Run&) { return std::string(); },
        {"nil"}},
@@ -152,7 +153,7 @@ std::vector<Scenario> PrinterScenarios() {
        &KeepRawCap,
        [](Run& r) {
          return LasterrorCall(r, [&](HostObject p) {
-           return r.Take(r.Call<HostArray>(p, "GetPrinterFormats as WindowsPageFormatZRQ()"));
+           return r.Take(r.Call<HostArray>(p, member::printer::GetPrinterFormats));
          });
        },
        [](Run&) { return std::string(); },
@@ -162,7 +163,7 @@ std::vector<Scenario> PrinterScenarios() {
        [](Run& r) {
          return LasterrorCall(r, [&](HostObject p) {
            HostString name = r.Text("A4");
-           std::string value = r.Keep(r.Call<HostObject>(p, "GetForm(name as string) as WindowsPageFormatZRQ", name));
+           std::string value = r.Keep(r.Call<HostObject>(p, member::printer::GetForm, name));
            r.Host().Drop(name);
            return value;
          });
@@ -174,7 +175,7 @@ std::vector<Scenario> PrinterScenarios() {
        [](Run& r) {
          // Wine's EnumJobsW fails without an error of its own: the one the thread holds is taken.
          SetLastError(0);
-         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Call<HostArray>(p, "AllJobs as WindowsPrinterJobZRQ()")); });
+         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Call<HostArray>(p, member::printer::AllJobs)); });
        },
        [](Run&) { return std::string(); },
        {"nil", "items:0"}},
@@ -185,19 +186,18 @@ std::vector<Scenario> PrinterScenarios() {
            HostObject out = nullptr;
            HostInteger result = r.Call<HostInteger>(
                p,
-               "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
-               "Prompt as boolean = false, parent as window = nil) as integer",
+               member::printer::DocumentProperties,
                HostObject{}, &out);
            return Number(result) + " " + r.Keep(out);
          });
        },
        [](Run&) { return std::string(); },
        {"-1 nil", "0 nil", "-1 object"}},
-      PrinterStatus("StatusText", "StatusText as String", {"nil"}),
-      PrinterStatus("IsOffline", "IsOffline as Boolean", {"0"}),
-      PrinterStatus("IsPaused", "IsPaused as Boolean", {"0"}),
-      PrinterStatus("NeedsAttention", "NeedsAttention as Boolean", {"0"}),
-      PrinterStatus("Datatypes (EnumPrintProcessorDatatypesW patched)", "Datatypes as String", {"nil"}),
+      PrinterStatus("StatusText", member::printer::StatusText, {"nil"}),
+      PrinterStatus("IsOffline", member::printer::IsOffline, {"0"}),
+      PrinterStatus("IsPaused", member::printer::IsPaused, {"0"}),
+      PrinterStatus("NeedsAttention", member::printer::NeedsAttention, {"0"}),
+      PrinterStatus("Datatypes (EnumPrintProcessorDatatypesW patched)", member::printer::Datatypes, {"nil"}),
       {"GetJob",
        &KeepOpenJob,
        [](Run& r) {
@@ -214,47 +214,47 @@ std::vector<Scenario> PrinterScenarios() {
                            },
                            1,
                            [](Run& r, HostObject p) {
-                             return r.Call<HostBoolean>(p, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean",
+                             return r.Call<HostBoolean>(p, member::printer::SetJob,
                                                                SweepJobID(), r.kept[2]);
                            }),
       PrinterBooleanMember("ControlJob, PauseJob, ResumeJob", &KeepOpenJob, 1,
                            [](Run& r, HostObject p) {
                              return HostBoolean(
-                                 r.Call<HostBoolean>(p, "PauseJob(JobID as integer) as boolean", SweepJobID()) &&
-                                 r.Call<HostBoolean>(p, "ResumeJob(JobID as integer) as boolean", SweepJobID()) &&
-                                 r.Call<HostBoolean>(p, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
+                                 r.Call<HostBoolean>(p, member::printer::PauseJob, SweepJobID()) &&
+                                 r.Call<HostBoolean>(p, member::printer::ResumeJob, SweepJobID()) &&
+                                 r.Call<HostBoolean>(p, member::printer::ControlJob,
                                                             SweepJobID(), HostInteger{JOB_CONTROL_RESUME}));
                            }),
       PrinterBooleanMember("AddForm", &KeepForm, 0,
                            [](Run& r, HostObject p) {
-                             return r.Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]);
+                             return r.Call<HostBoolean>(p, member::printer::AddForm, r.kept[1]);
                            }),
       PrinterBooleanMember("SetForm (SetFormW patched)", &KeepForm, 0,
                            [](Run& r, HostObject p) {
                              HostString name = r.Text(kFormName);
                              HostBoolean done = r.Call<HostBoolean>(
-                                 p, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, r.kept[1]);
+                                 p, member::printer::SetForm, name, r.kept[1]);
                              r.Host().Drop(name);
                              return done;
                            }),
       PrinterBooleanMember("DeleteForm", [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, "RawCap", true)); }, 0,
                            [](Run& r, HostObject p) {
                              HostString name = r.Text(kFormName);
-                             HostBoolean done = r.Call<HostBoolean>(p, "DeleteForm(name as string) as boolean", name);
+                             HostBoolean done = r.Call<HostBoolean>(p, member::printer::DeleteForm, name);
                              r.Host().Drop(name);
                              return done;
                            }),
-      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
-      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
-      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
-      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
-      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
-      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
+      WriteSettings(member::printer::SetPrinterSettings, 2),
+      WriteSettings(member::printer::SetPrinterSettings, 8),
+      WriteSettings(member::printer::SetPrinterSettings, 9),
+      WriteSettings(member::printer::ChangePrinterSettings, 2),
+      WriteSettings(member::printer::ChangePrinterSettings, 8),
+      WriteSettings(member::printer::ChangePrinterSettings, 9),
       {"Capabilities of an open printer",
        [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, kOffice, false)); },
        [](Run& r) {
          Outcome got = LasterrorCall(r, [&](HostObject p) {
-           return r.Keep(r.Call<HostObject>(p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", HostObject{}));
+           return r.Keep(r.Call<HostObject>(p, member::printer::Capabilities, HostObject{}));
          });
          // What the driver answered is the new object's to say.
          if (!got.failed && !r.made.empty() && r.Integer(r.made[0], "Lasterror") != 0) {
@@ -267,16 +267,16 @@ std::vector<Scenario> PrinterScenarios() {
        {"nil", "failed"}},
       PrinterBooleanMember("CanPrinterPassThroughPostScript", &KeepRawCap, 0,
                            [](Run& r, HostObject p) {
-                             return r.Call<HostBoolean>(p, "CanPrinterPassThroughPostScript as boolean");
+                             return r.Call<HostBoolean>(p, member::printer::CanPrinterPassThroughPostScript);
                            }),
       {"WaitForJob of an ended job",
        [](Run& r) {
          KeepOpenJob(r);
-         r.Call<HostBoolean>(r.kept[0], "EndDocPrinter as boolean");
+         r.Call<HostBoolean>(r.kept[0], member::raw_job::EndDocPrinter);
        },
        [](Run& r) {
          return LasterrorCall(r, [&](HostObject p) {
-           return Number(r.Call<HostInteger>(p, "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer", SweepJobID(), HostInteger{0}));
+           return Number(r.Call<HostInteger>(p, member::printer::WaitForJob, SweepJobID(), HostInteger{0}));
          }, 1);
        },
        [](Run&) { return std::string(); },

@@ -1,10 +1,11 @@
 // The failure sweep's scenarios of WindowsPrinterWatcherZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 
 constexpr char kWatcher[] = "WindowsPrinterWatcherZRQ";
-constexpr char kConstructor[] = "Constructor(PrinterName as String = \"\")";
+constexpr auto& kConstructor = member::watcher::Constructor;
 
 HostObject NewWatcher(Run& r, const char* printerName) {
   HostString name = r.Text(printerName);
@@ -47,7 +48,7 @@ std::vector<Scenario> WatcherScenarios() {
        [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "PrinterName"); },
        {"nil", "object"}},
       WatcherMember("watcher: Refresh", [](Run& r) { r.kept.push_back(NewWatcher(r, "RawCap")); },
-                    [](Run& r, HostObject w) { r.Call(w, "Refresh"); }),
+                    [](Run& r, HostObject w) { r.Call(w, member::watcher::Refresh); }),
       WatcherMember("watcher: WatchJob",
                     [](Run& r) {
                       r.kept.push_back(NewWatcher(r, "RawCap"));
@@ -58,7 +59,7 @@ std::vector<Scenario> WatcherScenarios() {
                       for (HostString t : {doc, type}) r.Host().Drop(t);
                     },
                     [](Run& r, HostObject w) {
-                      r.Call(w, "WatchJob(JobID as Integer)", r.Host().Get<HostInteger>(r.kept[1], "JobID"));
+                      r.Call(w, member::watcher::WatchJob, r.Host().Get<HostInteger>(r.kept[1], "JobID"));
                     }),
   });
 }

@@ -1,5 +1,6 @@
 // The failure sweep's scenarios of WindowsAddPrintJobZRQ (tests/failure_sweep.cpp runs them).
 #include "support/sweep_scenarios.h"
+#include "support/members.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ Outcome JobCall(Run& r, Call call) {
   return {value, !raised.empty() || value.find('0') != std::string::npos};
 }
 
-constexpr char kStartDocToFile[] = "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean";
-constexpr char kStartDocToItem[] = "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean";
+constexpr auto& kStartDocToFile = member::raw_job::StartDocPrinterToPath;
+constexpr auto& kStartDocToItem = member::raw_job::StartDocPrinterToFile;
 
 // A document to a file of the temporary folder, named by its path (slot 1) or a FolderItem
 // (slot 2), and ended.
@@ -39,7 +40,7 @@ Scenario DocumentToFile(const char* name, bool byItem) {
                 value += Number(byItem ? r.Call<HostBoolean>(job, kStartDocToItem, doc, r.kept[2], type)
                                        : r.Call<HostBoolean>(job, kStartDocToFile, doc,
                                                                     reinterpret_cast<HostString>(r.kept[1]), type));
-              if (value == "11") value += Number(r.Call<HostBoolean>(job, "EndDocPrinter as boolean"));
+              if (value == "11") value += Number(r.Call<HostBoolean>(job, member::raw_job::EndDocPrinter));
               for (HostString t : {doc, type}) r.Host().Drop(t);
               return value;
             });
@@ -65,9 +66,9 @@ std::vector<Scenario> RawJobScenarios() {
          return JobCall(r, [&](HostObject job) {
            HostString data = r.Text("zrq sweep\r\n");
            std::string value = OpenForJob(r, job);
-           if (value == "1") value += Number(r.Call<HostBoolean>(job, "AddJob as boolean"));
-           if (value == "11") value += Number(r.Call<HostInteger>(job, "WriteJob(data as string) as integer", data));
-           if (value == "1111") value += Number(r.Call<HostBoolean>(job, "ScheduleJob as boolean"));
+           if (value == "1") value += Number(r.Call<HostBoolean>(job, member::raw_job::AddJob));
+           if (value == "11") value += Number(r.Call<HostInteger>(job, member::raw_job::WriteJob, data));
+           if (value == "1111") value += Number(r.Call<HostBoolean>(job, member::raw_job::ScheduleJob));
            r.Host().Drop(data);
            return value;
          });
@@ -83,10 +84,10 @@ std::vector<Scenario> RawJobScenarios() {
            if (value == "1")
              value += Number(r.Call<HostBoolean>(job, kStartDoc, doc, type));
            if (value == "11") {
-             value += Number(r.Call<HostBoolean>(job, "StartPagePrinter as boolean"));
-             value += Number(r.Call<HostInteger>(job, "WritePrinter(data as string) as integer", data));
-             value += Number(r.Call<HostBoolean>(job, "EndPagePrinter as boolean"));
-             value += Number(r.Call<HostBoolean>(job, "EndDocPrinter as boolean"));
+             value += Number(r.Call<HostBoolean>(job, member::raw_job::StartPagePrinter));
+             value += Number(r.Call<HostInteger>(job, member::raw_job::WritePrinter, data));
+             value += Number(r.Call<HostBoolean>(job, member::raw_job::EndPagePrinter));
+             value += Number(r.Call<HostBoolean>(job, member::raw_job::EndDocPrinter));
            }
            for (HostString t : {doc, type, data}) r.Host().Drop(t);
            return value;
@@ -104,7 +105,7 @@ std::vector<Scenario> RawJobScenarios() {
        },
        [](Run& r) {
          return JobCall(r, [&](HostObject job) {
-           r.Call(job, "ClosePrinter");
+           r.Call(job, member::raw_job::ClosePrinter);
            return Number(r.Integer(job, "PrinterHandle") == 0);
          });
        },
@@ -118,7 +119,7 @@ std::vector<Scenario> RawJobScenarios() {
            std::string value = OpenForJob(r, job);
            if (value == "1")
              value += Number(r.Call<HostBoolean>(job, kStartDoc, doc, type));
-           if (value == "11") value += Number(r.Call<HostBoolean>(job, "AbortJob as Boolean"));
+           if (value == "11") value += Number(r.Call<HostBoolean>(job, member::raw_job::AbortJob));
            for (HostString t : {doc, type}) r.Host().Drop(t);
            return value;
          });

@@ -2,6 +2,7 @@
 
 #include "host_declarations.h"
 #include "support/dialog_dismisser.h"
+#include "members.h"
 
 std::string Run::Take(HostString s) {
   if (!s) return "nil";
@@ -90,7 +91,7 @@ HostObject NewDeviceMode(Run& r, const char* name) {
 HostObject OpenPrinterNamed(Run& r, const char* printerName, bool admin) {
   HostString name = r.Text(printerName);
   HostObject printer =
-      r.New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name, HostBoolean{admin});
+      r.New(kPrinter, member::printer::Constructor, name, HostBoolean{admin});
   r.Host().Drop(name);
   return printer;
 }
@@ -103,7 +104,7 @@ void NewRawJob(Run& r) { r.kept.push_back(r.Host().New(kRawJob)); }
 
 std::string OpenForJob(Run& r, HostObject job) {
   HostString name = r.Text("RawCap");
-  std::string value = Number(r.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name));
+  std::string value = Number(r.Call<HostBoolean>(job, member::raw_job::OpenPrinter, name));
   r.Host().Drop(name);
   return value;
 }

@@ -20,6 +20,7 @@
 #include "host_encodings.h"
 #include "host_interface.h"
 #include "sim_host.h"
+#include "members.h"
 
 class PrinterHandleWatch;
 
@@ -209,14 +210,11 @@ constexpr char kDeviceMode[] = "WindowsDeviceModeZRQ";
 constexpr char kPrinter[] = "WindowsPrinterZRQ";
 constexpr char kRawJob[] = "WindowsAddPrintJobZRQ";
 constexpr char kOffice[] = "OfficeCap";
-constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
-constexpr char kRawData[] = "RawData(Unicode as boolean = true) as memoryblock";
-constexpr char kStartDoc[] = "StartDocPrinter(DocName as string, Datatype as string) as boolean";
-constexpr char kDevNames[] =
-    "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref flags as "
-    "integer) as boolean";
-constexpr char kSetDevNames[] =
-    "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean";
+inline constexpr auto& kGetJob = member::printer::GetJob;
+inline constexpr auto& kRawData = member::device_mode::RawData;
+inline constexpr auto& kStartDoc = member::raw_job::StartDocPrinter;
+inline constexpr auto& kDevNames = member::dialog::GetDevNames;
+inline constexpr auto& kSetDevNames = member::dialog::SetDevNames;
 
 HostObject NewDeviceMode(Run& r, const char* name);
 HostObject OpenPrinterNamed(Run& r, const char* printerName, bool admin);
