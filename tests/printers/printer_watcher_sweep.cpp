@@ -39,10 +39,10 @@ std::vector<Scenario> WatcherScenarios() {
       {"WindowsPrinterWatcherZRQ constructor",
        [](Run&) {},
        [](Run& r) {
-         HostObject watcher = NewWatcher(r, "RawCap");
+         std::string value = r.Keep(NewWatcher(r, "RawCap"));
          const std::string raised = r.Raised();
-         std::string value = r.Keep(watcher);
-         if (watcher && raised.empty()) r.SaysIn(watcher, "Lasterror", "LasterrorMessage");
+         HostObject watcher = r.made.empty() ? nullptr : r.made[0];
+         if (watcher) r.SaysIn(watcher, "Lasterror", "LasterrorMessage");
          return Outcome{value, !raised.empty() || (watcher && r.Integer(watcher, "Lasterror") != 0)};
        },
        [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "PrinterName"); },

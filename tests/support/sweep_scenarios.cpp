@@ -181,8 +181,8 @@ Scenario DialogMade(const char* name, const char* className) {
           [](Run&) {},
           [className](Run& r) {
             HostObject dialog = r.New(className, "Constructor");
-            const std::string raised = r.Raised();
             std::string value = r.Keep(dialog);
+            const std::string raised = r.Raised();
             return Outcome{value, !raised.empty() || (dialog && r.Integer(dialog, "Lasterror") != 0)};
           },
           [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Lasterror")); },
