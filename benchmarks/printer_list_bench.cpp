@@ -9,6 +9,7 @@
 
 #include "bench_rounds.h"
 #include "sim_host.h"
+#include "support/members.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int main() {
       [&] {
         for (int i = 0; i < kListingsPerRun; ++i) {
           HostArray list =
-              host.CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+              host.CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters);
           listed = host.Values().LiveArray(list, "bench")->items.size();
           host.Drop(list);
         }

@@ -14,14 +14,15 @@
 
 #include "bench_rounds.h"
 #include "sim_host.h"
+#include "support/members.h"
 
 namespace {
 
 constexpr char kClass[] = "WindowsAddPrintJobZRQ";
 constexpr int64_t kBytesPerRun = 32 << 20;
 constexpr int kRounds = 9;
-constexpr char kWriteJob[] = "WriteJob(data as string) as integer";
-constexpr char kWritePrinter[] = "WritePrinter(data as string) as integer";
+constexpr auto& kWriteJob = member::raw_job::WriteJob;
+constexpr auto& kWritePrinter = member::raw_job::WritePrinter;
 
 using WriteRoutine = int32_t (*)(HostObject, HostString);
 
@@ -56,9 +57,9 @@ class Bench {
   double PluginWriteJob(HostString data, int count, int64_t size) {
     HostObject job = host_.New(kClass);
     HostString printer = host_.Values().NewString("RawCap", host_encoding::kUTF8);
-    host_.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", printer);
+    host_.Call<HostBoolean>(job, member::raw_job::OpenPrinter, printer);
     host_.Drop(printer);
-    const double s = host_.Call<HostBoolean>(job, "AddJob as boolean")
+    const double s = host_.Call<HostBoolean>(job, member::raw_job::AddJob)
                          ? Measure(count, [&, write = Routine(kWriteJob)] { return write(job, data) == size; })
                          : Failed("AddJob");
     HostString path = host_.Get<HostString>(job, "JobPath");
@@ -90,16 +91,16 @@ class Bench {
     HostString name = host_.Values().NewString("zrq-bench", host_encoding::kUTF8);
     HostString output = host_.Values().NewString(Utf8(path), host_encoding::kUTF8);
     HostString type = host_.Values().NewString("RAW", host_encoding::kUTF8);
-    host_.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", printer);
+    host_.Call<HostBoolean>(job, member::raw_job::OpenPrinter, printer);
     const double s =
         host_.Call<HostBoolean>(job,
-                                "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
+                                member::raw_job::StartDocPrinterToPath,
                                 name, output, type) &&
-                host_.Call<HostBoolean>(job, "StartPagePrinter as boolean")
+                host_.Call<HostBoolean>(job, member::raw_job::StartPagePrinter)
             ? Measure(count, [&, write = Routine(kWritePrinter)] { return write(job, data) == 1; })
             : Failed("StartDocPrinter");
-    host_.Call<HostBoolean>(job, "EndPagePrinter as boolean");
-    host_.Call<HostBoolean>(job, "EndDocPrinter as boolean");
+    host_.Call<HostBoolean>(job, member::raw_job::EndPagePrinter);
+    host_.Call<HostBoolean>(job, member::raw_job::EndDocPrinter);
     for (HostString text : {printer, name, output, type}) host_.Drop(text);
     host_.Drop(job);
     DeleteFileW(path.c_str());

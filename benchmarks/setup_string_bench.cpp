@@ -16,6 +16,7 @@
 #include "bench_rounds.h"
 #include "plugin_calls.h"
 #include "sim_host.h"
+#include "support/members.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ int main() {
   SimHost host(config);
   host.Load();
   HostClassImpl* cls = host.Classes().Find(kClass);
-  auto setup = reinterpret_cast<SetupRoutine>(cls->FindMethod("SetupString(Margin as Integer = 2500) as string"));
-  auto apply = reinterpret_cast<ApplyRoutine>(cls->FindMethod("ApplyToSetupString(SetupString as String) as string"));
+  auto setup = reinterpret_cast<SetupRoutine>(cls->FindMethod(member::device_mode::SetupString));
+  auto apply = reinterpret_cast<ApplyRoutine>(cls->FindMethod(member::device_mode::ApplyToSetupString));
   FromRoutine from = nullptr;
   for (const auto& m : cls->members.sharedMethods)
-    if (m.declaration == "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ")
+    if (m.declaration == member::device_mode::FromSetupString)
       from = reinterpret_cast<FromRoutine>(m.function);
 
   // Restored before the plug-in is unloaded.
@@ -79,7 +80,7 @@ int main() {
     std::memcpy(&record[68], "\xDC\x00", 2);
     std::memcpy(&record[70], &extra, 2);
     HostString raw = host.Values().NewString(record, host_encoding::kUnknown);
-    HostObject d = host.CallShared<HostObject>(kClass, "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+    HostObject d = host.CallShared<HostObject>(kClass, member::device_mode::FromRawDataString,
                                                raw, HostBoolean{1});
     host.Drop(raw);
     HostString text = CallPlugin(setup, d, 2500);

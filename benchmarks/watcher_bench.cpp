@@ -15,6 +15,7 @@
 
 #include "bench_rounds.h"
 #include "sim_host.h"
+#include "support/members.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int kRounds = 21;
 constexpr int kJobs = 20;
 constexpr HostInteger kIntervalMs = 250;
 constexpr DWORD kQuietMs = 5000;
-constexpr char kConstructor[] = "Constructor(PrinterName as String = \"\")";
+constexpr auto& kConstructor = member::watcher::Constructor;
 constexpr DWORD kListed = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
 
 // The spooler calls the plug-in makes, counted on their way to Wine.
@@ -116,7 +117,7 @@ void LookFigures(SimHost& host) {
     const Rounds rounds = Alternate(
         kRounds,
         [&] {
-          for (int i = 0; i < kLooksPerRun; ++i) host.Call(w, "Refresh");
+          for (int i = 0; i < kLooksPerRun; ++i) host.Call(w, member::watcher::Refresh);
         },
         [&] {
           for (int i = 0; i < kLooksPerRun; ++i) direct.Look();
@@ -143,13 +144,13 @@ void LatencyFigures(SimHost& host) {
     HostString printer = host.Values().NewString("RawCap", 0x08000100);
     HostString doc = host.Values().NewString("zrq-watch-bench", 0x08000100);
     HostString type = host.Values().NewString("RAW", 0x08000100), data = host.Values().NewString("bench\r\n", 0x08000100);
-    if (host.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", printer) &&
-        host.Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type)) {
-      host.Call(w, "WatchJob(JobID as Integer)", host.Get<HostInteger>(job, "JobID"));
-      host.Call<HostInteger>(job, "WritePrinter(data as string) as integer", data);
+    if (host.Call<HostBoolean>(job, member::raw_job::OpenPrinter, printer) &&
+        host.Call<HostBoolean>(job, member::raw_job::StartDocPrinter, doc, type)) {
+      host.Call(w, member::watcher::WatchJob, host.Get<HostInteger>(job, "JobID"));
+      host.Call<HostInteger>(job, member::raw_job::WritePrinter, data);
       finishedAt = 0;
       // Under Wine the job leaves the queue when its document ends.
-      const bool ended = host.Call<HostBoolean>(job, "EndDocPrinter as boolean");
+      const bool ended = host.Call<HostBoolean>(job, member::raw_job::EndDocPrinter);
       const double left = Now();
       if (ended && host.Events().RunLoopUntil([&] { return finishedAt > 0; }, 5000))
         latencies.push_back((finishedAt - left) * 1000);

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +32,8 @@
 #include "host_encodings.h"
 #include "host_interface.h"
 #include "sim_host.h"
-#include "support/dialog_dismisser.h"
 #include "support/printer_handles.h"
+#include "support/sweep_scenarios.h"
 
 namespace {
 
@@ -45,6 +46,26 @@ bool Fails(FailureKind kind, const char* function) {
   return current && current->Failures().Fails(kind, function);
 }
 
+// The Windows calls made to fail since the counted part began, with the code each left.
+struct Injected {
+  std::string function;
+  DWORD code;
+};
+std::vector<Injected> injected;
+
+// A Windows call that fails here sets this code, as Windows does.
+bool FailsWith(const char* function, DWORD code) {
+  if (!Fails(FailureKind::System, function)) return false;
+  injected.push_back({function, code});
+  SetLastError(code);
+  return true;
+}
+
+// Codes that no member takes for anything but a failure of the call (ERROR_NOT_ENOUGH_MEMORY
+// would be indistinguishable from memory that the plug-in itself could not have).
+constexpr DWORD kSpoolerDown = RPC_S_SERVER_UNAVAILABLE;
+constexpr DWORD kCallFailed = ERROR_GEN_FAILURE;
+
 // One import of the DLL, failing as Windows fails when the plan says so.
 template <size_t I, typename F>
 struct SystemPoint;
@@ -55,10 +76,7 @@ struct SystemPoint<I, R(WINAPI*)(A...)> {
   static inline R failure{};
   static inline DWORD error = 0;
   static R WINAPI Call(A... args) {
-    if (Fails(FailureKind::System, name)) {
-      SetLastError(error);
-      return failure;
-    }
+    if (FailsWith(name, error)) return failure;
     return reinterpret_cast<R(WINAPI*)(A...)>(original)(args...);
   }
 };
@@ -71,7 +89,7 @@ struct SystemPatch {
 
 template <size_t I, typename F>
 SystemPatch Point(const char* dll, const char* function, decltype(SystemPoint<I, F>::failure) failure,
-                  DWORD error = ERROR_NOT_ENOUGH_MEMORY) {
+                  DWORD error = kSpoolerDown) {
   return {dll, function, [=](SimHost& host) {
             using P = SystemPoint<I, F>;
             P::name = function;
@@ -86,10 +104,7 @@ SystemPatch Point(const char* dll, const char* function, decltype(SystemPoint<I,
 decltype(&CreateDCW) realCreateDC = nullptr;
 decltype(&DeleteDC) realDeleteDC = nullptr;
 HDC WINAPI CountedCreateDC(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* mode) {
-  if (Fails(FailureKind::System, "CreateDCW")) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
+  if (FailsWith("CreateDCW", kCallFailed)) return nullptr;
   HDC dc = realCreateDC(driver, device, port, mode);
   if (dc) ++liveDCs;
   return dc;
@@ -105,27 +120,18 @@ BOOL WINAPI CountedDeleteDC(HDC dc) {
 // "patched").
 decltype(&SetJobW) realSetJob = nullptr;
 BOOL WINAPI SetJobStandIn(HANDLE printer, DWORD id, DWORD level, BYTE* record, DWORD command) {
-  if (Fails(FailureKind::System, "SetJobW")) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
+  if (FailsWith("SetJobW", kSpoolerDown)) return FALSE;
   return level == 2 ? TRUE : realSetJob(printer, id, level, record, command);
 }
 BOOL WINAPI SetFormStandIn(HANDLE, LPWSTR, DWORD, BYTE*) {
-  if (Fails(FailureKind::System, "SetFormW")) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
+  if (FailsWith("SetFormW", kSpoolerDown)) return FALSE;
   return TRUE;
 }
 BOOL WINAPI DatatypesStandIn(LPWSTR, LPWSTR, DWORD, BYTE* buffer, DWORD size, DWORD* needed, DWORD* returned) {
   static constexpr wchar_t kRaw[] = L"RAW";
   *needed = sizeof(DATATYPES_INFO_1W) + sizeof kRaw;
   *returned = 0;
-  if (Fails(FailureKind::System, "EnumPrintProcessorDatatypesW")) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
+  if (FailsWith("EnumPrintProcessorDatatypesW", kSpoolerDown)) return FALSE;
   if (size < *needed) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
@@ -144,7 +150,9 @@ decltype(&PrintDlgW) realPrintDialog = nullptr;
 decltype(&CommDlgExtendedError) realDialogError = nullptr;
 template <typename Record, auto* real>
 BOOL WINAPI FailingDialog(Record* record) {
+  // The dialog says why through CommDlgExtendedError, not GetLastError.
   if (Fails(FailureKind::System, "common dialog")) {
+    injected.push_back({"common dialog", CDERR_MEMALLOCFAILURE});
     dialogFailed = true;
     return FALSE;
   }
@@ -172,13 +180,15 @@ const std::vector<SystemPatch>& SystemPatches() {
       Point<14, BoolOf1>("winspool.drv", "EndDocPrinter", FALSE),
       Point<15, decltype(&GetDefaultPrinterW)>("winspool.drv", "GetDefaultPrinterW", FALSE),
       Point<16, decltype(&DeviceCapabilitiesW)>("winspool.drv", "DeviceCapabilitiesW", -1),
-      Point<17, decltype(&ExtEscape)>("gdi32.dll", "ExtEscape", -1),
-      Point<18, decltype(&StartPage)>("gdi32.dll", "StartPage", SP_ERROR),
-      Point<19, decltype(&EndPage)>("gdi32.dll", "EndPage", SP_ERROR),
-      Point<20, decltype(&ResetDCW)>("gdi32.dll", "ResetDCW", nullptr),
-      Point<21, decltype(&CreateFileW)>("kernel32.dll", "CreateFileW", INVALID_HANDLE_VALUE),
+      Point<17, decltype(&ExtEscape)>("gdi32.dll", "ExtEscape", -1, kCallFailed),
+      Point<18, decltype(&StartPage)>("gdi32.dll", "StartPage", SP_ERROR, kCallFailed),
+      Point<19, decltype(&EndPage)>("gdi32.dll", "EndPage", SP_ERROR, kCallFailed),
+      Point<20, decltype(&ResetDCW)>("gdi32.dll", "ResetDCW", nullptr, kCallFailed),
+      Point<21, decltype(&CreateFileW)>("kernel32.dll", "CreateFileW", INVALID_HANDLE_VALUE, kCallFailed),
       Point<22, decltype(&WriteFile)>("kernel32.dll", "WriteFile", FALSE, ERROR_DISK_FULL),
-      Point<23, decltype(&GlobalLock)>("kernel32.dll", "GlobalLock", nullptr),
+      Point<23, decltype(&GlobalLock)>("kernel32.dll", "GlobalLock", nullptr, kCallFailed),
+      // A handle that does not close: a spool file the spooler then finds still open.
+      Point<24, BoolOf1>("kernel32.dll", "CloseHandle", FALSE, kCallFailed),
   };
   return patches;
 }
@@ -235,965 +245,79 @@ void PatchFailurePoints(SimHost& host) {
   dialogFailed = false;
 }
 
+}  // namespace
+
 // ------------------------------------------------------------------------------ scenarios
 
-// One run of a scenario in a fresh host.
-class Run {
- public:
-  Run() : host_(HostConfig{}) {
-    current = &host_;
-    liveDCs = 0;
-    host_.Load(&PatchFailurePoints);
-    watch_ = std::make_unique<PrinterHandleWatch>(host_);
-    for (const SystemPatch& patch : SystemPatches()) patch.install(host_);
-  }
-  ~Run() { current = nullptr; }
-
-  SimHost& Host() { return host_; }
-  HostString Text(std::string_view utf8) { return host_.Values().NewString(utf8, host_encoding::kUTF8); }
-  // Results as text, giving back the references.
-  std::string Take(HostString s) {
-    if (!s) return "nil";
-    std::string bytes = "s:" + host_.Values().LiveString(s, "sweep")->bytes;
-    host_.Drop(s);
-    return bytes;
-  }
-  std::string Take(HostArray a) {
-    if (!a) return "nil";
-    auto* live = host_.Values().LiveArray(a, "sweep");
-    size_t count = 0, nils = 0;
-    for (HostObject item : live->items) (item ? count : nils)++;
-    host_.Drop(a);
-    return "items:" + std::to_string(count) + (nils ? " nils:" + std::to_string(nils) : "");
-  }
-  // Keeps a result object for the look at it without failures; "nil" or "object". A program
-  // never gets the result of a call that raised (a constructor's object included): it is
-  // given back and counts as nil.
-  std::string Keep(HostObject o) {
-    if (o && host_.Exceptions().Pending()) {
-      host_.Drop(o);
-      return "nil";
-    }
-    if (o) made.push_back(o);
-    return o ? "object" : "nil";
-  }
-  std::string Raised() {
-    auto e = host_.TakeException();
-    return e ? e->className : "";
-  }
-  HostInteger Integer(HostObject o, const char* property) { return host_.Get<HostInteger>(o, property); }
-  std::string Name(HostObject o, const char* property) { return Take(host_.Get<HostString>(o, property)); }
-  // Everything that is left behind once the objects are gone.
-  std::vector<std::string> Finish() {
-    for (HostObject o : kept) host_.Drop(o);
-    for (HostObject o : made) host_.Drop(o);
-    kept.clear();
-    made.clear();
-    std::vector<std::string> problems;
-    for (const std::string& p : watch_->Problems()) problems.push_back(p);
-    watch_.reset();
-    if (liveDCs) problems.push_back(std::to_string(liveDCs) + " DC(s) not deleted");
-    host_.Unload();
-    for (const std::string& p : host_.Problems()) problems.push_back(p);
-    return problems;
-  }
-
-  std::vector<HostObject> kept;  // made before the counted part
-  std::vector<HostObject> made;  // results kept by the counted part
-
- private:
-  SimHost host_;
-  std::unique_ptr<PrinterHandleWatch> watch_;
-};
-
-// What one call of a member gave: its result, whether it said that it failed (an exception,
-// an error status), and what the objects hold afterwards (looked at without failures).
-struct Outcome {
-  std::string value;
-  bool failed = false;
-  std::string state{};
-  bool operator==(const Outcome& o) const { return value == o.value && state == o.state; }
-};
-
-struct Scenario {
-  const char* name;
-  std::function<void(Run&)> setUp;             // not counted
-  std::function<Outcome(Run&)> act;            // counted: one member
-  std::function<std::string(Run&)> observe;    // not counted: the objects' state
-  std::vector<std::string> neutral;            // results a reported failure may give
-  bool quiet = false;  // the neutral results are the member's documented failure: no report needed
-};
-
-constexpr char kDeviceMode[] = "WindowsDeviceModeZRQ";
-constexpr char kPrinter[] = "WindowsPrinterZRQ";
-constexpr char kRawJob[] = "WindowsAddPrintJobZRQ";
-constexpr char kSetupString[] = "SetupString(Margin as Integer = 2500) as string";
-constexpr char kApply[] = "ApplyToSetupString(SetupString as String) as string";
-constexpr char kFromSetup[] = "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ";
-constexpr char kGiven[] = "A=1\r\nDevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\nOutputName=x\r\n";
-
-HostObject NewDeviceMode(Run& r, const char* name) {
-  HostObject d = r.Host().New(kDeviceMode, "Constructor");
-  HostString text = r.Text(name);
-  r.Host().Set<HostString>(d, "DeviceName", text);
-  r.Host().Drop(text);
-  return d;
+Run::Run() : host_(HostConfig{}) {
+  current = &host_;
+  liveDCs = 0;
+  host_.Load(&PatchFailurePoints);
+  watch_ = std::make_unique<PrinterHandleWatch>(host_);
+  for (const SystemPatch& patch : SystemPatches()) patch.install(host_);
 }
 
-HostObject OpenPrinterNamed(Run& r, const char* printerName, bool admin) {
-  HostString name = r.Text(printerName);
-  HostObject printer = r.Host().New(kPrinter, "Constructor(PrinterName as string, admin as boolean = false)", name,
-                                    HostBoolean{admin});
-  r.Host().Drop(name);
-  return printer;
+Run::~Run() { current = nullptr; }
+
+std::vector<std::string> Run::Finish() {
+  for (HostObject o : kept) host_.Drop(o);
+  for (HostObject o : made) host_.Drop(o);
+  kept.clear();
+  made.clear();
+  std::vector<std::string> problems;
+  for (const std::string& p : watch_->Problems()) problems.push_back(p);
+  watch_.reset();
+  if (liveDCs) problems.push_back(std::to_string(liveDCs) + " DC(s) not deleted");
+  host_.Unload();
+  for (const std::string& p : host_.Problems()) problems.push_back(p);
+  return problems;
 }
 
-HostObject OpenRawCap(Run& r) { return OpenPrinterNamed(r, "RawCap", false); }
+namespace {
 
-// A member of the raw-job object kept in slot 0, after the steps before it.
-template <typename Call>
-Outcome JobCall(Run& r, Call call) {
-  HostObject job = r.kept[0];
-  std::string value = call(job);
-  const std::string raised = r.Raised();
-  // Each step answers 0 for its failure.
-  return {value, !raised.empty() || value.find('0') != std::string::npos};
-}
-
-std::string Number(int64_t n) { return std::to_string(n); }
-
-// What a member of an object with a Lasterror (a printer, capabilities) in a slot gave: its
-// result, whether it raised, and the object's Lasterror afterwards.
-struct Answer {
-  std::string value;
-  bool raised;
-  HostInteger lasterror;
-};
-template <typename Call>
-Answer Ask(Run& r, Call call, size_t slot) {
-  HostObject object = r.kept[slot];
-  std::string value = call(object);
-  const bool raised = !r.Raised().empty();
-  return {value, raised, r.Integer(object, "Lasterror")};
-}
-// Failed when it raised or set Lasterror.
-template <typename Call>
-Outcome LasterrorCall(Run& r, Call call, size_t slot = 0) {
-  Answer a = Ask(r, call, slot);
-  return {a.value, a.raised || a.lasterror != 0};
-}
-// A Boolean member: False must carry its error (or the exception); True may leave Lasterror as
-// the member documents it.
-template <typename Call>
-Outcome LasterrorBoolean(Run& r, Call call, size_t slot = 0) {
-  Answer a = Ask(r, [&](HostObject o) { return Number(call(o)); }, slot);
-  return {a.value, a.raised || (a.value == "0" && a.lasterror != 0)};
-}
-
-// A printer listing: a printer whose object cannot be made is a nil element, so the slots are
-// what counts.
-Outcome Slots(Run& r, HostArray list) {
-  auto* live = list ? r.Host().Values().LiveArray(list, "sweep") : nullptr;
-  std::string value = live ? "slots:" + Number(static_cast<int64_t>(live->items.size())) : "nil";
-  r.Host().Drop(list);
-  return Outcome{value, !r.Raised().empty()};
-}
-
-void KeepRawCap(Run& r) { r.kept.push_back(OpenRawCap(r)); }
-
-Scenario PrinterSettings(HostInteger mode) {
-  static const char* const names[] = {"GetPrinterSettings(2)", "GetPrinterSettings(8)", "GetPrinterSettings(9)"};
-  return {names[mode == 2 ? 0 : mode == 8 ? 1 : 2],
-          &KeepRawCap,
-          [mode](Run& r) {
-            return LasterrorCall(r, [&](HostObject p) {
-              return r.Keep(r.Host().Call<HostObject>(p, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
-            });
-          },
-          [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
-          {"nil"}};
-}
-
-void NewRawJob(Run& r) { r.kept.push_back(r.Host().New(kRawJob)); }
-
-// OpenPrinter first: it also ends what a failed step before left open.
-std::string OpenForJob(Run& r, HostObject job) {
-  HostString name = r.Text("RawCap");
-  std::string value = Number(r.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name));
-  r.Host().Drop(name);
-  return value;
-}
-
-constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
-constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
-constexpr char kOffice[] = "OfficeCap";
-
-HostObject NewCapabilities(Run& r, const char* printerName) {
-  HostString name = r.Text(printerName);
-  HostObject caps = r.Host().New(kCapabilities, kCapabilitiesConstructor, name, HostObject{});
-  r.Host().Drop(name);
-  return caps;
-}
-
-// What a capabilities object knows, in one line; "failed" once it says that it knows nothing.
-std::string CapabilitiesState(Run& r, HostObject caps) {
-  if (r.Integer(caps, "Lasterror") != 0) return "failed";
-  return r.Name(caps, "PrinterName") + " " + r.Name(caps, "Port") + " " + Number(r.Integer(caps, "MaxCopies")) + " " +
-         Number(r.Integer(caps, "FieldsSupported"));
-}
-
-Scenario CapabilitiesList(const char* name, const char* declaration) {
-  return {name,
-          [](Run& r) { r.kept.push_back(NewCapabilities(r, kOffice)); },
-          [declaration](Run& r) {
-            return LasterrorCall(r, [&](HostObject caps) { return r.Take(r.Host().Call<HostArray>(caps, declaration)); });
-          },
-          [](Run&) { return std::string(); },
-          {"nil", "items:0"}};
-}
-
-Scenario CapabilitiesFind(const char* name, const char* declaration, const char* entry) {
-  return {name,
-          [](Run& r) { r.kept.push_back(NewCapabilities(r, kOffice)); },
-          [declaration, entry](Run& r) {
-            return LasterrorCall(r, [&](HostObject caps) {
-              HostString text = r.Text(entry);
-              std::string value = Number(r.Host().Call<HostInteger>(caps, declaration, text));
-              r.Host().Drop(text);
-              return value;
-            });
-          },
-          [](Run&) { return std::string(); },
-          {"-1"}};
-}
-
-// A printer Graphics as the host's printing makes it, its first page open; in slot 0.
-void KeepPrinterGraphics(Run& r) {
-  r.kept.push_back(r.Host().Graphics().NewPrinterGraphics(L"RawCap", nullptr, L"zrq sweep graphics"));
-}
-
-void KeepPicture(Run& r) { r.kept.push_back(r.Host().Graphics().NewPicture(40, 30)); }
-void KeepWindow(Run& r) { r.kept.push_back(r.Host().Builtins().NewWindowObject("Window")); }
-
-// A graphics class made of what slot 0 holds; a Handle is looked at only for being there.
-Scenario GraphicsObject(const char* name, void (*setUp)(Run&), const char* className, const char* constructor,
-                        const char* property) {
-  return {name,
-          setUp,
-          [className, constructor](Run& r) {
-            std::string value = r.Keep(r.Host().New(className, constructor, r.kept[0]));
-            return Outcome{value, !r.Raised().empty()};
-          },
-          [property](Run& r) {
-            if (r.made.empty()) return std::string("none");
-            const HostInteger n = r.Integer(r.made[0], property);
-            return Number(std::string_view(property) == "Handle" ? n != 0 : n);
-          },
-          {"nil", "0"}};
-}
-
-Scenario PrinterStatus(const char* name, const char* declaration, std::vector<std::string> neutral) {
-  return {name,
-          &KeepRawCap,
-          [declaration](Run& r) {
-            return LasterrorCall(r, [&](HostObject p) {
-              if (std::string(declaration).find("as String") != std::string::npos)
-                return r.Take(r.Host().Call<HostString>(p, declaration));
-              return Number(r.Host().Call<HostBoolean>(p, declaration));
-            });
-          },
-          [](Run&) { return std::string(); },
-          std::move(neutral)};
-}
-
-// The printer info of RawCap from the listing, in slot 0.
-void KeepRawCapInfo(Run& r) {
-  HostArray list = r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
-  for (HostObject info : r.Host().Values().LiveArray(list, "sweep")->items) {
-    if (info && r.Name(info, "PrinterName") == "s:RawCap") {
-      r.Host().Values().Retain(info, "sweep");
-      r.kept.push_back(info);
-    }
-  }
-  r.Host().Drop(list);
-}
-
-// The levels' own settings written back: the printer ends as it was.
-Scenario WriteSettings(const char* declaration, HostInteger mode) {
-  static const char* const names[2][3] = {
-      {"SetPrinterSettings(2)", "SetPrinterSettings(8)", "SetPrinterSettings(9)"},
-      {"ChangePrinterSettings(2)", "ChangePrinterSettings(8)", "ChangePrinterSettings(9)"}};
-  const bool change = std::string(declaration).rfind("Change", 0) == 0;
-  return {names[change][mode == 2 ? 0 : mode == 8 ? 1 : 2],
-          [mode](Run& r) {
-            r.kept.push_back(OpenPrinterNamed(r, "RawCap", true));
-            r.kept.push_back(r.Host().Call<HostObject>(r.kept[0], "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", mode));
-          },
-          [declaration, mode](Run& r) {
-            return LasterrorBoolean(r, [&](HostObject p) { return r.Host().Call<HostBoolean>(p, declaration, r.kept[1], mode); });
-          },
-          [](Run&) { return std::string(); },
-          {"0"}};
-}
-
-// A raw job of this process open on RawCap, its document started (Wine's spooler shows a
-// process only its own open job): the job object in slot 0, the printer in slot 1, the job's
-// ID in jobID.
-HostInteger jobID = 0;
-void KeepOpenJob(Run& r) {
-  NewRawJob(r);
-  OpenForJob(r, r.kept[0]);
-  HostString doc = r.Text("zrq sweep job"), type = r.Text("RAW");
-  r.Host().Call<HostBoolean>(r.kept[0], "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type);
-  for (HostString t : {doc, type}) r.Host().Drop(t);
-  jobID = r.Integer(r.kept[0], "JobID");
-  r.kept.push_back(OpenRawCap(r));
-}
-
-constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
-constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
-constexpr char kFormName[] = "zrq sweep form";
-
-// A form object of the printer's A4 under another name, in slot 1 (the printer in slot 0).
-void KeepForm(Run& r) {
-  r.kept.push_back(OpenPrinterNamed(r, "RawCap", true));
-  HostString a4 = r.Text("A4"), name = r.Text(kFormName);
-  HostObject form = r.Host().Call<HostObject>(r.kept[0], kGetForm, a4);
-  r.Host().Set<HostString>(form, "Name", name);
-  for (HostString t : {a4, name}) r.Host().Drop(t);
-  r.kept.push_back(form);
-}
-
-// A Boolean member of the printer in a slot after setUp; False is its failure.
-Scenario PrinterBooleanMember(const char* name, void (*setUp)(Run&), size_t slot,
-                              std::function<HostBoolean(Run&, HostObject)> call) {
-  return {name,
-          setUp,
-          [slot, call](Run& r) { return LasterrorBoolean(r, [&](HostObject p) { return call(r, p); }, slot); },
-          [](Run&) { return std::string(); },
-          {"0"}};
-}
-
-// A modal dialog answered with OK on the virtual display; the dismisser stops waiting when
-// the call returned without one.
-template <typename Call>
-HostBoolean Answered(Call call) {
-  DialogDismisser dismisser(nullptr, DismissPlan{.button = IDOK});
-  const HostBoolean shown = call();
-  if (!shown) dismisser.Abandon();
-  dismisser.Dismissed();
-  return shown;
-}
-
-// A dialog's method and then its DevMode; failed when it raised or the dialog said why.
-Scenario DialogShown(const char* name, const char* className, const char* declaration) {
-  return {name,
-          [className](Run& r) { r.kept.push_back(r.Host().New(className, "Constructor")); },
-          [declaration](Run& r) {
-            HostObject dialog = r.kept[0];
-            const HostBoolean shown = Answered([&] { return r.Host().Call<HostBoolean>(dialog, declaration); });
-            std::string devMode = r.Keep(r.Host().Get<HostObject>(dialog, "DevMode"));
-            const std::string raised = r.Raised();
-            return Outcome{Number(shown) + " " + devMode, !raised.empty() || r.Integer(dialog, "Lasterror") != 0 || devMode == "nil"};
-          },
-          [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
-          {"0 nil", "1 nil"}};
-}
-
-// What a memory block holds: its size.
-std::string BlockSize(Run& r, HostObject block) {
-  if (!block) return "nil";
-  std::string size = "block:" + Number(r.Host().Values().LiveObject(block, "sweep")->dataSize);
-  r.Host().Drop(block);
-  return size;
-}
-
-// A name property of a device mode for PDF set to text: the old name stays when it fails.
-Scenario NameAssigned(const char* name, const char* property, const char* text) {
-  return {name,
-          [](Run& r) { r.kept.push_back(NewDeviceMode(r, "PDF")); },
-          [property, text](Run& r) {
-            HostString value = r.Text(text);
-            r.Host().Set<HostString>(r.kept[0], property, value);
-            r.Host().Drop(value);
-            return Outcome{"", !r.Raised().empty()};
-          },
-          [property](Run& r) { return r.Name(r.kept[0], property); },
-          {""}};
-}
-
-Scenario RawData(HostBoolean unicode) {
-  return {unicode ? "RawData(True)" : "RawData(False)",
-          [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
-          [unicode](Run& r) {
-            std::string value = BlockSize(r, r.Host().Call<HostObject>(r.kept[0], "RawData(Unicode as boolean = true) as memoryblock", unicode));
-            return Outcome{value, !r.Raised().empty()};
-          },
-          [](Run&) { return std::string(); },
-          {"nil"},
-          true};  // the ANSI form is nil when its block cannot be had, as documented
-}
-
-// The bytes of a device mode made for RawCap, as a memory block (slot 1) or a string (slot 2).
-Scenario FromRawData(bool fromString, HostBoolean unicode) {
-  static const char* const names[2][2] = {{"FromRawData(block, False)", "FromRawData(block, True)"},
-                                          {"FromRawData(string, False)", "FromRawData(string, True)"}};
-  return {names[fromString][unicode != 0],
-          [unicode](Run& r) {
-            r.kept.push_back(NewDeviceMode(r, "RawCap"));
-            HostObject block = r.Host().Call<HostObject>(r.kept[0], "RawData(Unicode as boolean = true) as memoryblock", unicode);
-            r.kept.push_back(block);
-            auto* live = r.Host().Values().LiveObject(block, "sweep");
-            r.kept.push_back(reinterpret_cast<HostObject>(
-                r.Host().Values().NewString({reinterpret_cast<const char*>(live->Data()), live->dataSize}, host_encoding::kUTF8)));
-          },
-          [fromString, unicode](Run& r) {
-            HostObject made = fromString
-                ? r.Host().CallShared<HostObject>(kDeviceMode, "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ",
-                                                  reinterpret_cast<HostString>(r.kept[2]), unicode)
-                : r.Host().CallShared<HostObject>(kDeviceMode, "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ",
-                                                  r.kept[1], unicode);
-            std::string value = r.Keep(made);
-            return Outcome{value, !r.Raised().empty()};
-          },
-          [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
-          {"nil"},
-          true};
-}
-
-constexpr char kStartDocToFile[] = "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean";
-constexpr char kStartDocToItem[] = "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean";
-
-// A document to a file of the temporary folder, named by its path (slot 1) or a FolderItem
-// (slot 2), and ended.
-Scenario DocumentToFile(const char* name, bool byItem) {
-  return {name,
-          [](Run& r) {
-            NewRawJob(r);
-            wchar_t folder[MAX_PATH];
-            GetTempPathW(MAX_PATH, folder);
-            std::string path;
-            for (const wchar_t* c = folder; *c; ++c) path += static_cast<char>(*c);
-            path += "zrq-sweep-output.prn";
-            r.kept.push_back(reinterpret_cast<HostObject>(r.Text(path)));
-            r.kept.push_back(r.Host().Builtins().NewFolderItem(path));
-          },
-          [byItem](Run& r) {
-            return JobCall(r, [&](HostObject job) {
-              HostString doc = r.Text("zrq sweep file"), type = r.Text("RAW");
-              std::string value = OpenForJob(r, job);
-              if (value == "1")
-                value += Number(byItem ? r.Host().Call<HostBoolean>(job, kStartDocToItem, doc, r.kept[2], type)
-                                       : r.Host().Call<HostBoolean>(job, kStartDocToFile, doc,
-                                                                    reinterpret_cast<HostString>(r.kept[1]), type));
-              if (value == "11") value += Number(r.Host().Call<HostBoolean>(job, "EndDocPrinter as boolean"));
-              for (HostString t : {doc, type}) r.Host().Drop(t);
-              return value;
-            });
-          },
-          [](Run&) { return std::string(); },
-          {"0", "10", "110"}};
-}
-
-constexpr char kDevNames[] =
-    "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref flags as "
-    "integer) as boolean";
-
-// GetDevNames of a dialog that holds RawCap's names.
-Scenario DevNames(const char* name, const char* className) {
-  return {name,
-          [className](Run& r) {
-            r.kept.push_back(r.Host().New(className, "Constructor"));
-            HostString driver = r.Text("winspool"), device = r.Text("RawCap"), port = r.Text("CUPS:");
-            r.Host().Call<HostBoolean>(
-                r.kept[0],
-                "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
-                driver, device, port, HostInteger{1});
-            for (HostString t : {driver, device, port}) r.Host().Drop(t);
-          },
-          [](Run& r) {
-            HostString a = nullptr, b = nullptr, c = nullptr;
-            HostInteger flags = 0;
-            std::string value = Number(r.Host().Call<HostBoolean>(r.kept[0], kDevNames, &a, &b, &c, &flags));
-            value += " " + r.Take(a) + " " + r.Take(b) + " " + r.Take(c) + " " + Number(flags);
-            return Outcome{value, !r.Raised().empty() || value[0] == '0'};
-          },
-          [](Run&) { return std::string(); },
-          {"0 nil nil nil 0"}};
+template <typename T>
+void Append(std::vector<T>& to, std::vector<T> more) {
+  for (T& item : more) to.push_back(std::move(item));
 }
 
 const std::vector<Scenario>& Scenarios() {
-  static const std::vector<Scenario> scenarios = {
-      {"WindowsDeviceModeZRQ constructor",
-       [](Run&) {},
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().New(kDeviceMode, "Constructor"));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Data") != 0); },
-       {"nil", "0"}},
-      NameAssigned("DeviceName assigned", "DeviceName", "RawCap"),
-      {"SetupString",
-       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
-       [](Run& r) {
-         std::string value = r.Take(r.Host().Call<HostString>(r.kept[0], kSetupString, HostInteger{2500}));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run&) { return std::string(); },
-       {"nil"},
-       true},
-      {"ApplyToSetupString",
-       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
-       [](Run& r) {
-         HostString given = r.Text(kGiven);
-         std::string value = r.Take(r.Host().Call<HostString>(r.kept[0], kApply, given));
-         r.Host().Drop(given);
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run&) { return std::string(); },
-       {std::string("s:") + kGiven},
-       true},
-      {"FromSetupString",
-       [](Run& r) {
-         HostObject d = NewDeviceMode(r, "RawCap");
-         r.kept.push_back(d);
-         r.kept.push_back(reinterpret_cast<HostObject>(r.Host().Call<HostString>(d, kSetupString, HostInteger{2500})));
-       },
-       [](Run& r) {
-         std::string value =
-             r.Keep(r.Host().CallShared<HostObject>(kDeviceMode, kFromSetup, reinterpret_cast<HostString>(r.kept[1])));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
-       {"nil"},
-       true},
-      {"LocalPrinters",
-       [](Run&) {},
-       [](Run& r) {
-         return Slots(r, r.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()"));
-       },
-       [](Run&) { return std::string(); },
-       {"nil", "slots:0"},
-       true},
-      {"WindowsPrinterZRQ constructor",
-       [](Run&) {},
-       [](Run& r) {
-         std::string value = r.Keep(OpenRawCap(r));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"nil", "0"}},
-      PrinterSettings(2),
-      PrinterSettings(8),
-      PrinterSettings(9),
-      {"GetPrinterTechnology",
-       &KeepRawCap,
-       [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Host().Call<HostString>(p, "GetPrinterTechnology as string")); });
-       },
-       [](Run&) { return std::string(); },
-       {"nil"}},
-      {"GetPrinterFormats",
-       &KeepRawCap,
-       [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) {
-           return r.Take(r.Host().Call<HostArray>(p, "GetPrinterFormats as WindowsPageFormatZRQ()"));
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"nil", "items:0"}},
-      {"GetForm",
-       &KeepRawCap,
-       [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) {
-           HostString name = r.Text("A4");
-           std::string value = r.Keep(r.Host().Call<HostObject>(p, "GetForm(name as string) as WindowsPageFormatZRQ", name));
-           r.Host().Drop(name);
-           return value;
-         });
-       },
-       [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "Name"); },
-       {"nil"}},
-      {"AllJobs",
-       &KeepRawCap,
-       [](Run& r) {
-         // Wine's EnumJobsW fails without an error of its own: the one the thread holds is taken.
-         SetLastError(0);
-         return LasterrorCall(r, [&](HostObject p) { return r.Take(r.Host().Call<HostArray>(p, "AllJobs as WindowsPrinterJobZRQ()")); });
-       },
-       [](Run&) { return std::string(); },
-       {"nil", "items:0"}},
-      {"DocumentProperties",
-       &KeepRawCap,
-       [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) {
-           HostObject out = nullptr;
-           HostInteger result = r.Host().Call<HostInteger>(
-               p,
-               "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
-               "Prompt as boolean = false, parent as window = nil) as integer",
-               HostObject{}, &out);
-           return Number(result) + " " + r.Keep(out);
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"-1 nil", "0 nil", "-1 object"}},
-      {"raw job: OpenPrinter",
-       &NewRawJob,
-       [](Run& r) { return JobCall(r, [&](HostObject job) { return OpenForJob(r, job); }); },
-       [](Run& r) { return Number(r.Integer(r.kept[0], "PrinterHandle") != 0); },
-       {"0"}},
-      {"raw job: AddJob, WriteJob, ScheduleJob",
-       &NewRawJob,
-       [](Run& r) {
-         return JobCall(r, [&](HostObject job) {
-           HostString data = r.Text("zrq sweep\r\n");
-           std::string value = OpenForJob(r, job);
-           if (value == "1") value += Number(r.Host().Call<HostBoolean>(job, "AddJob as boolean"));
-           if (value == "11") value += Number(r.Host().Call<HostInteger>(job, "WriteJob(data as string) as integer", data));
-           if (value == "1111") value += Number(r.Host().Call<HostBoolean>(job, "ScheduleJob as boolean"));
-           r.Host().Drop(data);
-           return value;
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"0", "10", "110", "11110"}},
-      {"raw job: StartDocPrinter to EndDocPrinter",
-       &NewRawJob,
-       [](Run& r) {
-         return JobCall(r, [&](HostObject job) {
-           HostString doc = r.Text("zrq sweep"), type = r.Text("RAW"), data = r.Text("zrq\r\n");
-           std::string value = OpenForJob(r, job);
-           if (value == "1")
-             value += Number(r.Host().Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type));
-           if (value == "11") {
-             value += Number(r.Host().Call<HostBoolean>(job, "StartPagePrinter as boolean"));
-             value += Number(r.Host().Call<HostInteger>(job, "WritePrinter(data as string) as integer", data));
-             value += Number(r.Host().Call<HostBoolean>(job, "EndPagePrinter as boolean"));
-             value += Number(r.Host().Call<HostBoolean>(job, "EndDocPrinter as boolean"));
-           }
-           for (HostString t : {doc, type, data}) r.Host().Drop(t);
-           return value;
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"0", "10", "110111", "111011", "111101", "111110", "110011", "110001", "110000", "111001", "111000", "111100",
-        "110101", "110100", "110110", "111010", "110010"}},
-      {"print dialog: SetDevNames",
-       [](Run& r) { r.kept.push_back(r.Host().New("WindowsPrintDialogZRQ", "Constructor")); },
-       [](Run& r) {
-         HostString driver = r.Text("winspool"), device = r.Text("RawCap"), port = r.Text("CUPS:");
-         std::string value = Number(r.Host().Call<HostBoolean>(
-             r.kept[0],
-             "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
-             driver, device, port, HostInteger{1}));
-         for (HostString t : {driver, device, port}) r.Host().Drop(t);
-         return Outcome{value, !r.Raised().empty() || value == "0"};
-       },
-       [](Run& r) {
-         HostString a = nullptr, b = nullptr, c = nullptr;
-         HostInteger flags = 0;
-         std::string got = Number(r.Host().Call<HostBoolean>(
-             r.kept[0],
-             "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref "
-             "flags as integer) as boolean",
-             &a, &b, &c, &flags));
-         return got + r.Take(a) + r.Take(b) + r.Take(c) + Number(flags);
-       },
-       {"0"}},
-      {"print dialog: DevMode",
-       [](Run& r) {
-         r.kept.push_back(r.Host().New("WindowsPrintDialogZRQ", "Constructor"));
-         r.kept.push_back(NewDeviceMode(r, "RawCap"));
-       },
-       [](Run& r) {
-         r.Host().Set<HostObject>(r.kept[0], "DevMode", r.kept[1]);
-         std::string value = r.Keep(r.Host().Get<HostObject>(r.kept[0], "DevMode"));
-         return Outcome{value, !r.Raised().empty() || value == "nil"};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "DeviceName"); },
-       {"nil"}},
-      GraphicsObject("graphics device context of a picture", &KeepPicture, "WindowsGraphicsDeviceContextZRQ",
-                     "Constructor(p as Picture)", "Handle"),
-      GraphicsObject("graphics info of a picture", &KeepPicture, "WindowsGraphicsInfoZRQ", "Constructor(p as Picture)",
-                     "BitsPerPixel"),
-      {"Graphics: WinEndPageZRQ, WinStartPageZRQ",
-       &KeepPrinterGraphics,
-       [](Run& r) {
-         std::string value = Number(r.Host().CallExtension<HostBoolean>(r.kept[0], "WinEndPageZRQ")) +
-                             Number(r.Host().CallExtension<HostBoolean>(r.kept[0], "WinStartPageZRQ"));
-         return Outcome{value, !r.Raised().empty() || value != "11"};
-       },
-       [](Run&) { return std::string(); },
-       {"00", "01", "10"}},
-      {"Graphics: WinApplyDevModeZRQ",
-       [](Run& r) {
-         KeepPrinterGraphics(r);
-         r.kept.push_back(NewDeviceMode(r, "RawCap"));
-         r.Host().Set<HostInteger>(r.kept[1], "Orientation", DMORIENT_LANDSCAPE);
-       },
-       [](Run& r) {
-         std::string value = Number(r.Host().CallExtension<HostBoolean>(r.kept[0], "WinApplyDevModeZRQ", r.kept[1]));
-         return Outcome{value, !r.Raised().empty() || value == "0"};
-       },
-       [](Run&) { return std::string(); },
-       {"0"}},
-      {"Graphics: WindowsGraphicsInfoZRQ",
-       &KeepPrinterGraphics,
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().CallExtension<HostObject>(r.kept[0], "WindowsGraphicsInfoZRQ"));
-         return Outcome{value, !r.Raised().empty() || value == "nil"};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "LogPixelsX")); },
-       {"nil"}},
-      GraphicsObject("graphics device context of a printer Graphics", &KeepPrinterGraphics,
-                     "WindowsGraphicsDeviceContextZRQ", "Constructor(g as graphics)", "Handle"),
-      GraphicsObject("graphics info of a printer Graphics", &KeepPrinterGraphics, "WindowsGraphicsInfoZRQ",
-                     "Constructor(g as graphics)", "PhysicalWidth"),
-      {"WindowsPrinterCapabilitiesZRQ constructor",
-       [](Run&) {},
-       [](Run& r) {
-         HostObject caps = NewCapabilities(r, kOffice);
-         std::string value = r.Keep(caps);
-         const std::string raised = r.Raised();
-         return Outcome{value, !raised.empty() || (caps && r.Integer(caps, "Lasterror") != 0)};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : CapabilitiesState(r, r.made[0]); },
-       {"nil", "failed"}},
-      {"Capabilities of an open printer",
-       [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, kOffice, false)); },
-       [](Run& r) {
-         Outcome got = LasterrorCall(r, [&](HostObject p) {
-           return r.Keep(r.Host().Call<HostObject>(p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", HostObject{}));
-         });
-         // What the driver answered is the new object's to say.
-         got.failed = got.failed || (!r.made.empty() && r.Integer(r.made[0], "Lasterror") != 0);
-         return got;
-       },
-       [](Run& r) { return r.made.empty() ? "none" : CapabilitiesState(r, r.made[0]); },
-       {"nil", "failed"}},
-      CapabilitiesList("Capabilities: Papers", "Papers() as WindowsPaperZRQ()"),
-      CapabilitiesList("Capabilities: Bins", "Bins() as WindowsPaperBinZRQ()"),
-      CapabilitiesList("Capabilities: Resolutions", "Resolutions() as WindowsResolutionZRQ()"),
-      CapabilitiesList("Capabilities: MediaTypes", "MediaTypes() as WindowsMediaTypeZRQ()"),
-      CapabilitiesFind("Capabilities: FindPaper", "FindPaper(Name as String) as Integer", "a4"),
-      CapabilitiesFind("Capabilities: FindBin", "FindBin(Name as String) as Integer", "Cassette 2"),
-      {"Capabilities: Check",
-       [](Run& r) {
-         r.kept.push_back(NewCapabilities(r, kOffice));
-         r.kept.push_back(NewDeviceMode(r, kOffice));
-         r.Host().Set<HostInteger>(r.kept[1], "Fields", DM_PAPERSIZE | DM_DEFAULTSOURCE | DM_DUPLEX);
-         r.Host().Set<HostInteger>(r.kept[1], "PaperSize", 9999);
-         r.Host().Set<HostInteger>(r.kept[1], "DefaultSource", 9999);
-         r.Host().Set<HostInteger>(r.kept[1], "Duplex", DMDUP_VERTICAL);
-       },
-       [](Run& r) {
-         Outcome got = LasterrorCall(r, [&](HostObject caps) {
-           return r.Take(r.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", r.kept[1]));
-         });
-         // A report the object says is made without the driver's whole answer is no result.
-         if (got.failed) got.value = "said";
-         return got;
-       },
-       [](Run&) { return std::string(); },
-       {"nil", "said"}},
-      PrinterStatus("StatusText", "StatusText as String", {"nil"}),
-      PrinterStatus("IsOffline", "IsOffline as Boolean", {"0"}),
-      PrinterStatus("IsPaused", "IsPaused as Boolean", {"0"}),
-      PrinterStatus("NeedsAttention", "NeedsAttention as Boolean", {"0"}),
-      PrinterStatus("Datatypes (EnumPrintProcessorDatatypesW patched)", "Datatypes as String", {"nil"}),
-      {"printer job: StatusText",
-       [](Run& r) {
-         KeepOpenJob(r);
-         r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], kGetJob, jobID));
-       },
-       [](Run& r) {
-         std::string value = r.Name(r.kept[2], "StatusText");
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run&) { return std::string(); },
-       {"nil"}},
-      {"printer info: StatusText and the states",
-       &KeepRawCapInfo,
-       [](Run& r) {
-         HostObject info = r.kept[0];
-         std::string value = r.Name(info, "StatusText");
-         const std::string raised = r.Raised();
-         for (const char* name : {"IsOffline", "IsPaused", "NeedsAttention"})
-           value += " " + Number(r.Host().Get<HostBoolean>(info, name));
-         return Outcome{value, !raised.empty()};
-       },
-       [](Run&) { return std::string(); },
-       {"nil 0 0 0"}},
-      {"printer info: OpenPrinter",
-       &KeepRawCapInfo,
-       [](Run& r) {
-         HostObject printer = r.Host().Call<HostObject>(r.kept[0], "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ", HostBoolean{0});
-         std::string value = r.Keep(printer);
-         return Outcome{value, !r.Raised().empty() || (printer && r.Integer(printer, "Lasterror") != 0)};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"nil", "0"},
-       true},
-      {"Printers(flags, name)",
-       [](Run& r) { r.kept.push_back(r.Host().Builtins().NewVariant("")); },
-       [](Run& r) {
-         return Slots(r, r.Host().CallShared<HostArray>(
-                             "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
-                             HostInteger{PRINTER_ENUM_LOCAL}, r.kept[0]));
-       },
-       [](Run&) { return std::string(); },
-       {"nil", "slots:0"},
-       true},
-      {"GetJob",
-       &KeepOpenJob,
-       [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) {
-           return r.Keep(r.Host().Call<HostObject>(p, kGetJob, jobID));
-         }, 1);
-       },
-       [](Run& r) { return r.made.empty() ? "none" : r.Name(r.made[0], "Document") + " " + r.Name(r.made[0], "StatusText"); },
-       {"nil"}},
-      PrinterBooleanMember("SetJob (SetJobW patched)",
-                           [](Run& r) {
-                             KeepOpenJob(r);
-                             r.kept.push_back(r.Host().Call<HostObject>(r.kept[1], kGetJob, jobID));
-                           },
-                           1,
-                           [](Run& r, HostObject p) {
-                             return r.Host().Call<HostBoolean>(p, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean",
-                                                               jobID, r.kept[2]);
-                           }),
-      PrinterBooleanMember("ControlJob, PauseJob, ResumeJob", &KeepOpenJob, 1,
-                           [](Run& r, HostObject p) {
-                             return HostBoolean(
-                                 r.Host().Call<HostBoolean>(p, "PauseJob(JobID as integer) as boolean", jobID) &&
-                                 r.Host().Call<HostBoolean>(p, "ResumeJob(JobID as integer) as boolean", jobID) &&
-                                 r.Host().Call<HostBoolean>(p, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
-                                                            jobID, HostInteger{JOB_CONTROL_RESUME}));
-                           }),
-      PrinterBooleanMember("AddForm", &KeepForm, 0,
-                           [](Run& r, HostObject p) {
-                             return r.Host().Call<HostBoolean>(p, "AddForm(form as WindowsPageFormatZRQ) as boolean", r.kept[1]);
-                           }),
-      PrinterBooleanMember("SetForm (SetFormW patched)", &KeepForm, 0,
-                           [](Run& r, HostObject p) {
-                             HostString name = r.Text(kFormName);
-                             HostBoolean done = r.Host().Call<HostBoolean>(
-                                 p, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, r.kept[1]);
-                             r.Host().Drop(name);
-                             return done;
-                           }),
-      PrinterBooleanMember("DeleteForm", [](Run& r) { r.kept.push_back(OpenPrinterNamed(r, "RawCap", true)); }, 0,
-                           [](Run& r, HostObject p) {
-                             HostString name = r.Text(kFormName);
-                             HostBoolean done = r.Host().Call<HostBoolean>(p, "DeleteForm(name as string) as boolean", name);
-                             r.Host().Drop(name);
-                             return done;
-                           }),
-      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
-      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
-      WriteSettings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
-      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 2),
-      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 8),
-      WriteSettings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", 9),
-      DialogShown("page setup dialog: PageSetupDialog, DevMode", "WindowsPageSetupDialogZRQ", "PageSetupDialog as boolean"),
-      DialogShown("print dialog: PrintDialog, DevMode", "WindowsPrintDialogZRQ", "PrintDialog as boolean"),
-      RawData(1),
-      RawData(0),
-      NameAssigned("FormName assigned", "FormName", "Letter"),
-      {"SetupString, every number given",
-       [](Run& r) { r.kept.push_back(NewDeviceMode(r, "RawCap")); },
-       [](Run& r) {
-         std::string value = r.Take(r.Host().Call<HostString>(
-             r.kept[0],
-             "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as integer, "
-             "MaxHorizontalResolution as integer, MaxVerticalResolution as integer, MarginLeft as integer = 2500, "
-             "MarginRight as integer = 2500, MarginTop as integer = 2500, MarginBottom as integer = 2500, "
-             "MinMarginLeft as integer = 0, MinMarginRight as integer = 0, MinMarginTop as integer = 0, "
-             "MinMarginBottom as integer = 0, PageSetupFlags as integer = 8) as string",
-             HostInteger{300}, HostInteger{300}, HostInteger{600}, HostInteger{600}, HostInteger{2500},
-             HostInteger{2500}, HostInteger{2500}, HostInteger{2500}, HostInteger{0}, HostInteger{0}, HostInteger{0},
-             HostInteger{0}, HostInteger{8}));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run&) { return std::string(); },
-       {"nil"},
-       true},
-      DocumentToFile("raw job: StartDocPrinter to a file path", false),
-      DocumentToFile("raw job: StartDocPrinter to a FolderItem", true),
-      {"raw job: StartDocPrinter, AbortJob",
-       &NewRawJob,
-       [](Run& r) {
-         return JobCall(r, [&](HostObject job) {
-           HostString doc = r.Text("zrq sweep aborted"), type = r.Text("RAW");
-           std::string value = OpenForJob(r, job);
-           if (value == "1")
-             value += Number(r.Host().Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type));
-           if (value == "11") value += Number(r.Host().Call<HostBoolean>(job, "AbortJob as Boolean"));
-           for (HostString t : {doc, type}) r.Host().Drop(t);
-           return value;
-         });
-       },
-       [](Run&) { return std::string(); },
-       {"0", "10", "110"}},
-      DevNames("print dialog: GetDevNames", "WindowsPrintDialogZRQ"),
-      DevNames("page setup dialog: GetDevNames", "WindowsPageSetupDialogZRQ"),
-      {"WindowsPrinterZRQ.OpenPrinter",
-       [](Run&) {},
-       [](Run& r) {
-         HostString name = r.Text("RawCap");
-         std::string value = r.Keep(r.Host().CallShared<HostObject>(
-             kPrinter, "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name, HostBoolean{0}));
-         r.Host().Drop(name);
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "Handle") != 0); },
-       {"nil"},
-       true},
-      {"GetDefaultPrinter",
-       [](Run&) {},
-       [](Run& r) {
-         std::string value = r.Take(r.Host().CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
-         // A spooler that names no default printer gives nil without an error, as documented.
-         return Outcome{value, !r.Raised().empty() || r.Host().Failures().Failed(FailureKind::System)};
-       },
-       [](Run&) { return std::string(); },
-       {"nil"}},
-      PrinterBooleanMember("CanPrinterPassThroughPostScript", &KeepRawCap, 0,
-                           [](Run& r, HostObject p) {
-                             return r.Host().Call<HostBoolean>(p, "CanPrinterPassThroughPostScript as boolean");
-                           }),
-      {"WaitForJob of an ended job",
-       [](Run& r) {
-         KeepOpenJob(r);
-         r.Host().Call<HostBoolean>(r.kept[0], "EndDocPrinter as boolean");
-       },
-       [](Run& r) {
-         return LasterrorCall(r, [&](HostObject p) {
-           return Number(r.Host().Call<HostInteger>(p, "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer", jobID, HostInteger{0}));
-         }, 1);
-       },
-       [](Run&) { return std::string(); },
-       {"-1"}},
-      {"graphics info of the screen",
-       [](Run&) {},
-       [](Run& r) {
-         std::string value = r.Keep(r.Host().New("WindowsGraphicsInfoZRQ", "Constructor"));
-         return Outcome{value, !r.Raised().empty()};
-       },
-       [](Run& r) { return r.made.empty() ? "none" : Number(r.Integer(r.made[0], "LogPixelsX")); },
-       {"nil", "0"}},
-      GraphicsObject("graphics device context of a window", &KeepWindow, "WindowsGraphicsDeviceContextZRQ",
-                     "Constructor(w as window)", "Handle"),
-      GraphicsObject("graphics info of a window", &KeepWindow, "WindowsGraphicsInfoZRQ", "Constructor(w as Window)",
-                     "LogPixelsX"),
-      FromRawData(false, 1),
-      FromRawData(false, 0),
-      FromRawData(true, 1),
-      FromRawData(true, 0),
-  };
+  static const std::vector<Scenario> scenarios = [] {
+    std::vector<Scenario> all;
+    for (auto list : {&DeviceModeScenarios, &PrinterScenarios, &PrinterInfoScenarios, &PrinterJobScenarios,
+                      &CapabilitiesScenarios, &WatcherScenarios, &RawJobScenarios, &PrintDialogScenarios, &PageSetupDialogScenarios,
+                      &GraphicsExtensionScenarios, &GraphicsDeviceContextScenarios, &GraphicsInfoScenarios})
+      Append(all, list());
+    return all;
+  }();
   return scenarios;
+}
+
+std::vector<Unswept> AllUnswept() {
+  std::vector<Unswept> all;
+  for (auto list : {&DeviceModeUnswept, &PrinterUnswept, &PrinterInfoUnswept, &PrinterJobUnswept, &CapabilitiesUnswept,
+                    &PageFormatUnswept, &WatcherUnswept, &RawJobUnswept, &PrintDialogUnswept, &PageSetupDialogUnswept,
+                    &GraphicsExtensionUnswept, &GraphicsDeviceContextUnswept, &GraphicsInfoUnswept})
+    Append(all, list());
+  return all;
+}
+
+// The sweep's own check, seen failing: a printer's StatusText that, after a failed spooler
+// call, leaves Lasterror at -1 as a member that forgot the call's code would.
+Scenario Planted() {
+  Scenario s = *std::find_if(Scenarios().begin(), Scenarios().end(),
+                             [](const Scenario& c) { return std::string_view(c.name) == "StatusText"; });
+  s.name = "planted: StatusText with Lasterror -1 after a failed spooler call";
+  s.act = [act = s.act](Run& r) {
+    Outcome got = act(r);
+    if (got.failed && !injected.empty()) r.Host().Set<HostInteger>(r.kept[0], "Lasterror", HostInteger{-1});
+    return got;
+  };
+  return s;
+}
+
+const Scenario& ScenarioAt(size_t index) {
+  static const Scenario planted = Planted();
+  return index < Scenarios().size() ? Scenarios()[index] : planted;
 }
 
 // ----------------------------------------------------------------------------- one scenario
@@ -1203,20 +327,29 @@ constexpr FailureKind kKinds[] = {FailureKind::Native, FailureKind::Host, Failur
 struct Attempt {
   std::string before;  // the state before the call
   Outcome outcome;
+  Run::Said said;                  // what the call raised and its object's error property
+  std::vector<Injected> injected;  // the Windows calls that failed
   std::string again;  // the same call once more without failures
   std::vector<std::string> problems;
 };
 
-Attempt Try(const Scenario& s, std::optional<FailurePlan> plan, std::array<int, kFailureKinds>* counts = nullptr) {
+// members: where a clean run notes the members it calls.
+Attempt Try(const Scenario& s, std::optional<FailurePlan> plan, std::array<int, kFailureKinds>* counts = nullptr,
+            std::set<std::string>* members = nullptr) {
   Attempt a;
   Run r;
   s.setUp(r);
   a.before = s.observe(r);
+  injected.clear();
   r.Host().Failures().Start(plan);
+  r.RecordMembers(members);
   a.outcome = s.act(r);
+  r.RecordMembers(nullptr);
   if (counts)
     for (FailureKind kind : kKinds) (*counts)[static_cast<size_t>(kind)] = r.Host().Failures().Count(kind);
   r.Host().Failures().Start();
+  a.injected = injected;
+  a.said = r.TakeSaid();
   a.outcome.state = s.observe(r);
   a.again = s.act(r).value;
   a.problems = r.Finish();
@@ -1246,6 +379,73 @@ std::string Judge(const Scenario& s, const Attempt& clean, const Attempt& a, boo
   return "";
 }
 
+// The system's text for a code as the plug-in's error properties hold it; "nil" for none.
+std::string SystemText(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
+  if (!FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 1024, nullptr)) return "nil";
+  std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+  LocalFree(text);
+  utf8.pop_back();
+  return "s:" + utf8;
+}
+
+std::string Codes(const std::vector<Injected>& calls) {
+  std::string text;
+  for (const Injected& i : calls) text += (text.empty() ? "" : " or ") + Number(i.code) + " (" + i.function + ")";
+  return text;
+}
+
+std::string Seen(const Run::Said& said) {
+  std::string text = said.code ? "Lasterror " + Number(*said.code) : std::string("no Lasterror");
+  return text + (said.raised.empty() ? ", nothing raised" : ", raises " + said.raised);
+}
+
+// Whether a failure that showed was said as the class's policy has it; empty when it was: the
+// failed call's code (and its text) where the class keeps codes, never -1 after a failed call;
+// 8 or the OutOfMemoryException where memory ran out. A failure that left the outcome as the
+// clean run's is not looked at.
+std::string JudgeReport(const Scenario& s, const Attempt& clean, const Attempt& a, FailureKind kind,
+                        bool hostExhausted) {
+  if (a.outcome == clean.outcome) return "";
+  const Run::Said& said = a.said;
+  constexpr char kOutOfMemory[] = "OutOfMemoryException";
+  if (kind == FailureKind::System) {
+    if (a.injected.empty()) return "";
+    if (said.raised == kOutOfMemory) return "raises " + said.raised + " after a failed " + a.injected[0].function;
+    std::vector<Injected> reported;
+    for (const Injected& i : a.injected)
+      if (!s.policy.reportedCall || i.function == s.policy.reportedCall) reported.push_back(i);
+    if (s.policy.windows != WindowsSaid::Code || !said.code || reported.empty()) return "";
+    const std::string expected = "expected " + Codes(reported);
+    if (!said.raised.empty()) return Seen(said) + ", " + expected;
+    for (const Injected& i : reported) {
+      if (*said.code != static_cast<HostInteger>(i.code)) continue;
+      if (said.message.empty() || said.message == SystemText(i.code)) return "";
+      return "Lasterror " + Number(i.code) + " with the message \"" + said.message + "\", expected \"" +
+             SystemText(i.code) + "\"";
+    }
+    return Seen(said) + ", " + expected;
+  }
+  const bool raisedMemory =
+      said.raised == kOutOfMemory || (hostExhausted && said.raised.empty()) ||
+      (kind == FailureKind::Host &&
+       std::find(s.hostNilRaises.begin(), s.hostNilRaises.end(), said.raised) != s.hostNilRaises.end());
+  switch (s.policy.memory) {
+    case MemorySaid::Lasterror8OrRaised:
+      if (raisedMemory || (said.code == ERROR_NOT_ENOUGH_MEMORY && said.raised.empty())) return "";
+      return Seen(said) + ", expected Lasterror 8 or an OutOfMemoryException";
+    case MemorySaid::Raised:
+      if (raisedMemory || (s.quiet && said.raised.empty())) return "";
+      return Seen(said) + ", expected an OutOfMemoryException";
+    case MemorySaid::Nothing:
+      if (said.raised.empty()) return "";
+      return Seen(said) + ", expected nothing raised";
+  }
+  return "";
+}
+
 // One line per fault: control bytes of results shown as escapes.
 std::string Escaped(const std::string& text) {
   std::string out;
@@ -1265,9 +465,12 @@ constexpr int kInjectionsPerChild = 300;
 // Runs injections from index resume on; prints one line per injection before it runs, so that
 // the parent knows where a crash happened, and "pause N" when it stops early for the next child.
 int RunScenario(size_t index, int resume) {
-  const Scenario& s = Scenarios()[index];
+  const Scenario& s = ScenarioAt(index);
   std::array<int, kFailureKinds> counts{};
-  Attempt clean = Try(s, std::nullopt, &counts);
+  std::set<std::string> members;
+  Attempt clean = Try(s, std::nullopt, &counts, &members);
+  if (resume == 1)
+    for (const std::string& m : members) std::printf("member %s\n", m.c_str());
   if (!clean.problems.empty() || clean.outcome.failed || clean.again != clean.outcome.value)
     std::printf("wrong: %s: the clean run fails: \"%s\", again \"%s\"%s\n", s.name, clean.outcome.value.c_str(),
                 clean.again.c_str(), clean.problems.empty() ? "" : (" " + clean.problems[0]).c_str());
@@ -1289,7 +492,9 @@ int RunScenario(size_t index, int resume) {
           std::printf("leak: %s, %s %s point %d: %s\n", s.name, FailureKindName(kind), how, first,
                       a.problems[0].c_str());
         const bool hostExhausted = kind == FailureKind::Host && onward;
-        if (std::string wrongly = Escaped(Judge(s, clean, a, hostExhausted)); !wrongly.empty())
+        std::string wrongly = Judge(s, clean, a, hostExhausted);
+        if (wrongly.empty()) wrongly = JudgeReport(s, clean, a, kind, hostExhausted);
+        if (wrongly = Escaped(wrongly); !wrongly.empty())
           std::printf("wrong: %s, %s %s point %d: %s\n", s.name, FailureKindName(kind), how, first, wrongly.c_str());
       }
     }
@@ -1357,58 +562,131 @@ ChildResult RunChild(size_t scenario, int resume) {
   return result;
 }
 
-// Runs every scenario, or those whose name contains only.
-int Parent(const char* only) {
-  std::printf("%-48s %-22s %7s %10s\n", "scenario", "kind", "points", "injections");
+// What the runs of scenarios found.
+struct Tally {
   long points = 0, injections = 0, crashes = 0, leaks = 0, wrong = 0;
-  for (size_t i = 0; i < Scenarios().size(); ++i) {
-    if (only && !std::strstr(Scenarios()[i].name, only)) continue;
-    std::array<long, kFailureKinds> kindPoints{}, kindInjections{};
-    int resume = 1;
-    for (;;) {
-      ChildResult child = RunChild(i, resume);
-      int last = 0, kind = 0, count = 0, next = 0;
-      bool done = false;
-      for (const std::string& line : child.lines) {
-        if (std::sscanf(line.c_str(), "pause %d", &next) == 1) continue;
-        if (std::sscanf(line.c_str(), "injection %d %d", &last, &kind) == 2) {
-          ++kindInjections[static_cast<size_t>(kind)];
-          continue;
-        }
-        if (std::sscanf(line.c_str(), "kind %d %d", &kind, &count) == 2) {
-          kindPoints[static_cast<size_t>(kind)] = count;
-          continue;
-        }
-        if (line == "done") {
-          done = true;
-          continue;
-        }
-        leaks += line.rfind("leak:", 0) == 0;
-        wrong += line.rfind("wrong:", 0) == 0;
-        std::printf("  %s\n", line.c_str());
-      }
-      if (done) break;
-      if (next && child.exitCode == 0) {
-        resume = next;
+  std::set<std::string> members;  // the members the scenarios call
+};
+
+// Runs one scenario in as many children as it takes; prints its lines and its figures.
+void Sweep(size_t i, Tally& tally) {
+  const char* name = ScenarioAt(i).name;
+  std::array<long, kFailureKinds> kindPoints{}, kindInjections{};
+  int resume = 1;
+  for (;;) {
+    ChildResult child = RunChild(i, resume);
+    int last = 0, kind = 0, count = 0, next = 0;
+    bool done = false;
+    for (const std::string& line : child.lines) {
+      if (std::sscanf(line.c_str(), "pause %d", &next) == 1) continue;
+      if (std::sscanf(line.c_str(), "injection %d %d", &last, &kind) == 2) {
+        ++kindInjections[static_cast<size_t>(kind)];
         continue;
       }
-      ++crashes;
-      std::printf("  crash: %s: exit 0x%08lX at injection %d\n", Scenarios()[i].name,
-                  static_cast<unsigned long>(child.exitCode), last);
-      if (last == 0) break;  // the clean run itself: nothing to resume
-      resume = last + 1;
+      if (std::sscanf(line.c_str(), "kind %d %d", &kind, &count) == 2) {
+        kindPoints[static_cast<size_t>(kind)] = count;
+        continue;
+      }
+      if (line.rfind("member ", 0) == 0) {
+        tally.members.insert(line.substr(7));
+        continue;
+      }
+      if (line == "done") {
+        done = true;
+        continue;
+      }
+      tally.leaks += line.rfind("leak:", 0) == 0;
+      tally.wrong += line.rfind("wrong:", 0) == 0;
+      std::printf("  %s\n", line.c_str());
     }
-    for (FailureKind kind : kKinds) {
-      const size_t k = static_cast<size_t>(kind);
-      std::printf("%-48s %-22s %7ld %10ld\n", Scenarios()[i].name, FailureKindName(kind), kindPoints[k],
-                  kindInjections[k]);
-      points += kindPoints[k];
-      injections += kindInjections[k];
+    if (done) break;
+    if (next && child.exitCode == 0) {
+      resume = next;
+      continue;
     }
+    ++tally.crashes;
+    std::printf("  crash: %s: exit 0x%08lX at injection %d\n", name, static_cast<unsigned long>(child.exitCode), last);
+    if (last == 0) break;  // the clean run itself: nothing to resume
+    resume = last + 1;
+  }
+  for (FailureKind kind : kKinds) {
+    const size_t k = static_cast<size_t>(kind);
+    std::printf("%-48s %-22s %7ld %10ld\n", name, FailureKindName(kind), kindPoints[k], kindInjections[k]);
+    tally.points += kindPoints[k];
+    tally.injections += kindInjections[k];
+  }
+}
+
+// Every registered member that runs code of the plug-in: "Owner.declaration" for a method,
+// "Owner.Property" for a property with a getter or setter of its own (the others the host
+// reads and writes itself); constants and events are values and calls of the host's.
+// Each with its routine (a property's own getter or setter).
+std::map<std::string, const void*> RegisteredMembers() {
+  Run r;
+  std::map<std::string, const void*> keys;
+  auto own = [](const void* accessor) { return accessor && !IsStandardAccessor(accessor); };
+  auto add = [&](const std::string& owner, const HostMembers& m) {
+    for (const auto* methods : {&m.methods, &m.sharedMethods})
+      for (const HostMethod& method : *methods) keys[owner + "." + method.declaration] = method.function;
+    for (const auto* properties : {&m.properties, &m.sharedProperties})
+      for (const HostProperty& p : *properties)
+        if (own(p.getter) || own(p.setter)) keys[owner + "." + p.name] = own(p.getter) ? p.getter : p.setter;
+  };
+  for (const std::string& name : r.Host().RegisteredClasses()) add(name, r.Host().Classes().Find(name)->members);
+  for (const HostModule& module : r.Host().Classes().Modules()) add(module.name, module.members);
+  r.Finish();
+  return keys;
+}
+
+// Each registered member has a scenario, or the routine of one that has (an overload for
+// DesktopWindow), or a listed reason why not; a reason names a registered member without a
+// scenario. One wrong result per member that does not.
+long CheckMembers(const std::set<std::string>& swept) {
+  const std::map<std::string, const void*> registered = RegisteredMembers();
+  std::set<const void*> sweptRoutines;
+  for (const std::string& member : swept)
+    if (auto m = registered.find(member); m != registered.end()) sweptRoutines.insert(m->second);
+  std::set<std::string> reasoned;
+  long wrong = 0;
+  auto say = [&](const std::string& member, const char* what) {
+    std::printf("  wrong: member %s: %s\n", member.c_str(), what);
+    ++wrong;
+  };
+  for (const Unswept& u : AllUnswept()) {
+    reasoned.insert(u.member);
+    if (!registered.count(u.member)) say(u.member, "not registered, but listed as unswept");
+    else if (swept.count(u.member)) say(u.member, "swept, but listed as unswept");
+  }
+  for (const auto& [member, routine] : registered)
+    if (!swept.count(member) && !sweptRoutines.count(routine) && !reasoned.count(member))
+      say(member, "no scenario and no reason why not");
+  return wrong;
+}
+
+// Runs every scenario, or those whose name contains only; then, for the whole sweep, the
+// check of the members and the planted fault that the checks must see.
+int Parent(const char* only) {
+  std::printf("%-48s %-22s %7s %10s\n", "scenario", "kind", "points", "injections");
+  Tally total;
+  for (size_t i = 0; i < Scenarios().size(); ++i)
+    if (!only || std::strstr(Scenarios()[i].name, only)) Sweep(i, total);
+  if (!only) {
+    total.wrong += CheckMembers(total.members);
+    Tally planted;
+    Sweep(Scenarios().size(), planted);
+    if (planted.wrong == 0) {
+      std::printf("  wrong: %s: not seen\n", ScenarioAt(Scenarios().size()).name);
+      ++total.wrong;
+    } else {
+      std::printf("  %s: seen %ld times\n", ScenarioAt(Scenarios().size()).name, planted.wrong);
+    }
+    total.crashes += planted.crashes;
+    total.leaks += planted.leaks;
   }
   std::printf("sweep (%d-bit): %ld failure points, %ld injections, %ld crashes, %ld leaks, %ld wrong results\n",
-              static_cast<int>(sizeof(void*) * 8), points, injections, crashes, leaks, wrong);
-  return crashes || leaks || wrong ? 1 : 0;
+              static_cast<int>(sizeof(void*) * 8), total.points, total.injections, total.crashes, total.leaks,
+              total.wrong);
+  return total.crashes || total.leaks || total.wrong ? 1 : 0;
 }
 
 }  // namespace

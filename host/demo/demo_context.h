@@ -10,17 +10,18 @@
 
 #include "demo_program.h"
 #include "host_interface.h"
+#include "support/members.h"
 
 inline constexpr const char* kDeviceMode = "WindowsDeviceModeZRQ";
 inline constexpr const char* kPrinter = "WindowsPrinterZRQ";
 inline constexpr const char* kPrinterInfo = "WindowsPrinterInfoZRQ";
 inline constexpr const char* kRawJob = "WindowsAddPrintJobZRQ";
 inline constexpr const char* kGraphicsInfo = "WindowsGraphicsInfoZRQ";
-inline constexpr const char* kSetupString = "SetupString(Margin as Integer = 2500) as string";
-inline constexpr const char* kFromSetupString = "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ";
+inline constexpr const char* kSetupString = member::device_mode::SetupString;
+inline constexpr const char* kFromSetupString = member::device_mode::FromSetupString;
 inline constexpr const char* kOpenPrinter =
-    "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ";
-inline constexpr const char* kGetSettings = "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ";
+    member::printer::OpenPrinter;
+inline constexpr const char* kGetSettings = member::printer::GetPrinterSettings;
 
 using Table = std::vector<std::vector<std::string>>;
 void PrintTable(const Table& rows);

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "demo_context.h"
+#include "support/members.h"
 
 namespace {
 
 constexpr const char* kQueue = "RawCap";
-constexpr const char* kStatusText = "StatusText as String";
-constexpr const char* kWait = "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer";
-constexpr const char* kAbort = "AbortJob as Boolean";
-constexpr const char* kOpenQueue = "OpenPrinter(PrinterName as string) as boolean";
+constexpr const char* kStatusText = member::printer::StatusText;
+constexpr const char* kWait = member::printer::WaitForJob;
+constexpr const char* kAbort = member::raw_job::AbortJob;
+constexpr const char* kOpenQueue = member::raw_job::OpenPrinter;
 
 std::string YesNo(SimHost& host, HostObject printer, const char* question) {
   return host.Call<HostBoolean>(printer, question) ? "yes" : "no";
@@ -25,9 +26,9 @@ void ShowState(DemoContext& demo, HostObject printer) {
   DemoProgram& p = demo.Program();
   Held<HostString> words(host, host.Call<HostString>(printer, kStatusText));
   std::printf("  %s: %s, offline %s, paused %s, needs attention %s\n", kQueue, p.Utf8(words.get()).c_str(),
-              YesNo(host, printer, "IsOffline as Boolean").c_str(), YesNo(host, printer, "IsPaused as Boolean").c_str(),
-              YesNo(host, printer, "NeedsAttention as Boolean").c_str());
-  Held<HostString> datatypes(host, host.Call<HostString>(printer, "Datatypes as String"));
+              YesNo(host, printer, member::printer::IsOffline).c_str(), YesNo(host, printer, member::printer::IsPaused).c_str(),
+              YesNo(host, printer, member::printer::NeedsAttention).c_str());
+  Held<HostString> datatypes(host, host.Call<HostString>(printer, member::printer::Datatypes));
   std::printf("  datatypes of its print processor: %s\n",
               datatypes ? p.Utf8(datatypes.get()).c_str() : ("not listed, " + demo.PrinterError(printer)).c_str());
 }
@@ -45,12 +46,12 @@ void WaitForAJob(DemoContext& demo, HostObject printer) {
   if (!host.Call<HostBoolean>(job.get(), kOpenQueue, queue.get()))
     failed = "OpenPrinter";
   else if (!host.Call<HostBoolean>(
-               job.get(), "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
+               job.get(), member::raw_job::StartDocPrinterToPath,
                doc.get(), file.get(), type.get()))
     failed = "StartDocPrinter";
-  else if (!host.Call<HostInteger>(job.get(), "WritePrinter(data as string) as integer", data.get()))
+  else if (!host.Call<HostInteger>(job.get(), member::raw_job::WritePrinter, data.get()))
     failed = "WritePrinter";
-  else if (!host.Call<HostBoolean>(job.get(), "EndDocPrinter as boolean"))
+  else if (!host.Call<HostBoolean>(job.get(), member::raw_job::EndDocPrinter))
     failed = "EndDocPrinter";
   if (failed) {
     DeleteFileW(path.c_str());
@@ -71,17 +72,17 @@ void CancelAJob(DemoContext& demo) {
   Held<HostObject> job(host, host.New(kRawJob));
   Held<HostString> queue = p.Text(kQueue), data = p.Text("never printed\r\n");
   if (!host.Call<HostBoolean>(job.get(), kOpenQueue, queue.get()) ||
-      !host.Call<HostBoolean>(job.get(), "AddJob as boolean"))
+      !host.Call<HostBoolean>(job.get(), member::raw_job::AddJob))
     return demo.Fail("AddJob: " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
   const std::wstring path = DemoProgram::Wide(p.StringProperty(job.get(), "JobPath"));
-  host.Call<HostInteger>(job.get(), "WriteJob(data as string) as integer", data.get());
+  host.Call<HostInteger>(job.get(), member::raw_job::WriteJob, data.get());
   if (!host.Call<HostBoolean>(job.get(), kAbort))
     return demo.Fail("AbortJob: " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
   const bool gone = GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
   std::printf("  a raw job through AddJob, cancelled with AbortJob: deleted, JobID now %lld, spool file %s\n",
               static_cast<long long>(host.Get<HostInteger>(job.get(), "JobID")), gone ? "gone" : "still there");
   if (!gone) demo.Fail("the cancelled job's spool file is still there");
-  host.Call(job.get(), "ClosePrinter");
+  host.Call(job.get(), member::raw_job::ClosePrinter);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_context.h"
+#include "support/members.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void ShowQueue(DemoContext& demo, const std::string& queue) {
   SimHost& host = p.Host();
   Held<HostString> name = p.Text(queue);
   Held<HostObject> caps(
-      host, host.New(kCapabilities, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
+      host, host.New(kCapabilities, member::capabilities::Constructor,
                      name.get(), HostObject{nullptr}));
   if (!caps) return demo.Fail("New " + std::string(kCapabilities) + " gives nil for " + queue);
   if (host.Get<HostInteger>(caps.get(), "Lasterror") != 0)
@@ -57,13 +58,13 @@ void ShowQueue(DemoContext& demo, const std::string& queue) {
   std::printf("  %s: port %s, duplex %s, colour %s, up to %s copies\n", queue.c_str(),
               p.StringProperty(c, "Port").c_str(), host.Get<HostBoolean>(c, "CanDuplex") ? "yes" : "no",
               host.Get<HostBoolean>(c, "CanColor") ? "yes" : "no", Number(host.Get<HostInteger>(c, "MaxCopies")).c_str());
-  PrintList("papers", Listed(p, c, "Papers() as WindowsPaperZRQ()", [&](HostObject paper) {
+  PrintList("papers", Listed(p, c, member::capabilities::Papers, [&](HostObject paper) {
               return p.StringProperty(paper, "Name") + " [" + Number(host.Get<HostInteger>(paper, "ID")) + "]";
             }));
-  PrintList("bins", Listed(p, c, "Bins() as WindowsPaperBinZRQ()", [&](HostObject bin) {
+  PrintList("bins", Listed(p, c, member::capabilities::Bins, [&](HostObject bin) {
               return p.StringProperty(bin, "Name") + " [" + Number(host.Get<HostInteger>(bin, "ID")) + "]";
             }));
-  PrintList("resolutions", Listed(p, c, "Resolutions() as WindowsResolutionZRQ()", [&](HostObject r) {
+  PrintList("resolutions", Listed(p, c, member::capabilities::Resolutions, [&](HostObject r) {
               return Number(host.Get<HostInteger>(r, "X")) + "x" + Number(host.Get<HostInteger>(r, "Y"));
             }));
 }

@@ -5,10 +5,11 @@
 #include "demo_capture.h"
 #include "demo_context.h"
 #include "host_encodings.h"
+#include "support/members.h"
 
 namespace {
 
-constexpr const char* kStartDoc = "StartDocPrinter(DocName as string, Datatype as string) as boolean";
+constexpr const char* kStartDoc = member::raw_job::StartDocPrinter;
 
 }  // namespace
 
@@ -32,15 +33,15 @@ void SendRawToCapture(DemoContext& demo, const std::string& printerName) {
   Held<HostString> name = p.Text(printerName), doc = p.Text(title);
   Held<HostString> datatype = p.Text(p.StringConstant(kRawJob, "kDataFormatRAW"));
   Held<HostString> bytes(host, host.Values().NewString(data, host_encoding::kUnknown));
-  if (!host.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name.get())) return failed("OpenPrinter");
+  if (!host.Call<HostBoolean>(j, member::raw_job::OpenPrinter, name.get())) return failed("OpenPrinter");
   if (!host.Call<HostBoolean>(j, kStartDoc, doc.get(), datatype.get())) return failed("StartDocPrinter");
   bool written = false;
-  if (!host.Call<HostBoolean>(j, "StartPagePrinter as boolean")) failed("StartPagePrinter");
-  else if (host.Call<HostInteger>(j, "WritePrinter(data as string) as integer", bytes.get()) != 1) failed("WritePrinter");
-  else if (!host.Call<HostBoolean>(j, "EndPagePrinter as boolean")) failed("EndPagePrinter");
+  if (!host.Call<HostBoolean>(j, member::raw_job::StartPagePrinter)) failed("StartPagePrinter");
+  else if (host.Call<HostInteger>(j, member::raw_job::WritePrinter, bytes.get()) != 1) failed("WritePrinter");
+  else if (!host.Call<HostBoolean>(j, member::raw_job::EndPagePrinter)) failed("EndPagePrinter");
   else written = true;
-  if (!host.Call<HostBoolean>(j, "EndDocPrinter as boolean")) return failed("EndDocPrinter");
-  host.Call(j, "ClosePrinter");
+  if (!host.Call<HostBoolean>(j, member::raw_job::EndDocPrinter)) return failed("EndDocPrinter");
+  host.Call(j, member::raw_job::ClosePrinter);
   if (!written) return;
 
   const std::optional<Capture> capture = WaitForCapture(before, title);

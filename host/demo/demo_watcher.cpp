@@ -7,12 +7,13 @@
 #include <string>
 
 #include "demo_context.h"
+#include "support/members.h"
 
 namespace {
 
 constexpr const char* kWatcher = "WindowsPrinterWatcherZRQ";
-constexpr const char* kConstructor = "Constructor(PrinterName as String = \"\")";
-constexpr const char* kWatchJob = "WatchJob(JobID as Integer)";
+constexpr const char* kConstructor = member::watcher::Constructor;
+constexpr const char* kWatchJob = member::watcher::WatchJob;
 constexpr const char* kQueue = "RawCap";
 // The program's own work between two turns of its event loop, and how long it waits at most.
 constexpr DWORD kTurnMs = 20;
@@ -46,16 +47,16 @@ void ShowWatchedJob(DemoContext& demo) {
   const TempFile output = DemoTempFile(L"winprintzrq-demo-watched.prn");
   Held<HostObject> job(host, host.New(kRawJob));
   Held<HostString> doc = p.Text(title), file = p.Text(output.utf8), type = p.Text("RAW"), data = p.Text("a watched job\r\n");
-  if (!host.Call<HostBoolean>(job.get(), "OpenPrinter(PrinterName as string) as boolean", queue.get()) ||
+  if (!host.Call<HostBoolean>(job.get(), member::raw_job::OpenPrinter, queue.get()) ||
       !host.Call<HostBoolean>(
-          job.get(), "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean",
+          job.get(), member::raw_job::StartDocPrinterToPath,
           doc.get(), file.get(), type.get()))
     return demo.Fail("StartDocPrinter: " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
   host.Call(watcher.get(), kWatchJob, host.Get<HostInteger>(job.get(), "JobID"));
   if (host.Get<HostInteger>(watcher.get(), "Lasterror") != 0) demo.Fail("WatchJob: " + demo.PrinterError(watcher.get()));
   host.Events().RunLoop(250);  // the program goes on; the watcher's next look sees the job
-  host.Call<HostInteger>(job.get(), "WritePrinter(data as string) as integer", data.get());
-  const bool ended = host.Call<HostBoolean>(job.get(), "EndDocPrinter as boolean");
+  host.Call<HostInteger>(job.get(), member::raw_job::WritePrinter, data.get());
+  const bool ended = host.Call<HostBoolean>(job.get(), member::raw_job::EndDocPrinter);
   DeleteFileW(output.path.c_str());
   if (!ended) return demo.Fail("EndDocPrinter: " + demo.PrinterError(job.get(), "lastError", "lastErrorMessage"));
   std::printf("  the document ended; the program goes on with its own work, its window never waits\n");

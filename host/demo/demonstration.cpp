@@ -7,12 +7,13 @@
 #include "demo_context.h"
 #include "demo_program.h"
 #include "host_graphics.h"
+#include "support/members.h"
 
 namespace {
 
-constexpr const char* kSetSettings = "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean";
+constexpr const char* kSetSettings = member::printer::SetPrinterSettings;
 constexpr const char* kChangeSettings =
-    "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean";
+    member::printer::ChangePrinterSettings;
 
 class Demonstration {
  public:
@@ -40,9 +41,9 @@ class Demonstration {
   void ListPrinters() {
     std::printf("\n1. Installed printers\n");
     if (!demo_.Needs({kPrinterInfo, kPrinter})) return;
-    Held<HostString> defaultName(host_, host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+    Held<HostString> defaultName(host_, host_.CallShared<HostString>(kPrinter, member::printer::GetDefaultPrinter));
     const std::string defaultPrinter = p_.Utf8(defaultName.get());
-    Held<HostArray> list(host_, host_.CallShared<HostArray>(kPrinterInfo, "LocalPrinters as WindowsPrinterInfoZRQ()"));
+    Held<HostArray> list(host_, host_.CallShared<HostArray>(kPrinterInfo, member::printer_info::LocalPrinters));
     HostArrayImpl* items = list ? host_.Values().LiveArray(list.get(), "demo") : nullptr;
     if (!items || items->items.empty()) return demo_.Fail("LocalPrinters lists no printer");
     Table rows{{"Name", "Port", "Driver", "Datatype", "Status", "Attributes", "Jobs", "Paper", "Default"}};
@@ -62,7 +63,7 @@ class Demonstration {
 
   Held<HostString> DefaultPrinter() {
     if (!p_.HasClass(kPrinter)) return {};
-    Held<HostString> name(host_, host_.CallShared<HostString>(kPrinter, "GetDefaultPrinter as string"));
+    Held<HostString> name(host_, host_.CallShared<HostString>(kPrinter, member::printer::GetDefaultPrinter));
     if (!name) demo_.Fail("GetDefaultPrinter gives no default printer");
     return name;
   }
@@ -183,18 +184,18 @@ class Demonstration {
     Held<HostObject> job(host_, host_.New(kRawJob));
     HostObject j = job.get();
     auto failed = [&](const char* step) { demo_.Fail(std::string(step) + ": " + demo_.PrinterError(j, "lastError", "lastErrorMessage")); };
-    if (!host_.Call<HostBoolean>(j, "OpenPrinter(PrinterName as string) as boolean", name)) return failed("OpenPrinter");
+    if (!host_.Call<HostBoolean>(j, member::raw_job::OpenPrinter, name)) return failed("OpenPrinter");
     Held<HostString> doc = p_.Text(title), datatype = p_.Text(p_.StringConstant(kRawJob, "kDataFormatRAW"));
     Held<HostString> data = p_.Text(ps);
-    bool ok = host_.Call<HostBoolean>(j, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc.get(),
+    bool ok = host_.Call<HostBoolean>(j, member::raw_job::StartDocPrinter, doc.get(),
                                       datatype.get());
     if (!ok) return failed("StartDocPrinter");
     const int32_t id = host_.Get<HostInteger>(j, "JobID");
-    if (!host_.Call<HostBoolean>(j, "StartPagePrinter as boolean")) failed("StartPagePrinter");
-    else if (!host_.Call<HostInteger>(j, "WritePrinter(data as string) as integer", data.get())) failed("WritePrinter");
-    else if (!host_.Call<HostBoolean>(j, "EndPagePrinter as boolean")) failed("EndPagePrinter");
-    if (!host_.Call<HostBoolean>(j, "EndDocPrinter as boolean")) return failed("EndDocPrinter");
-    host_.Call(j, "ClosePrinter");
+    if (!host_.Call<HostBoolean>(j, member::raw_job::StartPagePrinter)) failed("StartPagePrinter");
+    else if (!host_.Call<HostInteger>(j, member::raw_job::WritePrinter, data.get())) failed("WritePrinter");
+    else if (!host_.Call<HostBoolean>(j, member::raw_job::EndPagePrinter)) failed("EndPagePrinter");
+    if (!host_.Call<HostBoolean>(j, member::raw_job::EndDocPrinter)) return failed("EndDocPrinter");
+    host_.Call(j, member::raw_job::ClosePrinter);
     std::printf("  raw PostScript, %zu bytes through WindowsAddPrintJobZRQ as job %d\n", ps.size(), id);
     std::printf("    document: %s\n", title.c_str());
   }

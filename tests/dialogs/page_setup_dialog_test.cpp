@@ -13,6 +13,7 @@
 
 #include "support/dialog_dismisser.h"
 #include "support/dialog_test.h"
+#include "support/members.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -31,7 +32,7 @@ class PageSetup : public DialogProgram {
 
   bool Show(HostObject dialog, DismissPlan plan, HWND owner = nullptr, HWND* seenOwner = nullptr) {
     DialogDismisser dismisser(owner, std::move(plan));
-    bool result = Host().Call<HostBoolean>(dialog, "PageSetupDialog as boolean");
+    bool result = Host().Call<HostBoolean>(dialog, member::page_setup_dialog::PageSetupDialog);
     EXPECT_TRUE(dismisser.Dismissed()) << "no Page Setup dialog appeared";
     if (seenOwner) *seenOwner = dismisser.DialogOwner();
     return result;
@@ -46,7 +47,7 @@ TEST_F(PageSetup, RegistersItsWholeTableWithoutAFinding) {
   for (const char* name : kRecordProperties) expected.push_back(std::string(name) + " as Integer");
   expected.push_back("DevMode as WindowsDeviceModeZRQ");
   EXPECT_THAT(registered.properties, ElementsAreArray(expected));
-  EXPECT_THAT(registered.methods, ElementsAreArray({"Constructor", "PageSetupDialog as boolean", kGetDevNames, kSetDevNames}));
+  EXPECT_THAT(registered.methods, ElementsAreArray({"Constructor", member::page_setup_dialog::PageSetupDialog, kGetDevNames, kSetDevNames}));
 
   const SdkConstant constants[] = {
       {"PSD_DEFAULTMINMARGINS", PSD_DEFAULTMINMARGINS},
@@ -160,7 +161,7 @@ TEST_F(PageSetup, WithoutItsRecordNothingWorksButParentIsKept) {
     Host().Set<HostInteger>(dialog, name, 3);
     EXPECT_EQ(Host().Get<HostInteger>(dialog, name), 0) << name;
   }
-  EXPECT_FALSE(Host().Call<HostBoolean>(dialog, "PageSetupDialog as boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(dialog, member::page_setup_dialog::PageSetupDialog));
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), -1);
   ExpectDeviceMembersInert(dialog);
   HostObject window = Host().Builtins().NewWindowObject("Window");
@@ -250,7 +251,7 @@ TEST_F(PageSetup, CancelledGivesFalseWithoutAnError) {
 TEST_F(PageSetup, ReturnDefaultFillsModeAndNamesWithoutAWindow) {
   HostObject dialog = NewPageSetup();
   Host().Set<HostInteger>(dialog, "Flags", PSD_RETURNDEFAULT | PSD_INHUNDREDTHSOFMILLIMETERS);
-  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PageSetupDialog as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, member::page_setup_dialog::PageSetupDialog));
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);

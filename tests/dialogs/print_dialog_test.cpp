@@ -15,6 +15,7 @@
 
 #include "support/dialog_dismisser.h"
 #include "support/dialog_test.h"
+#include "support/members.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -29,7 +30,7 @@ class PrintDialog : public DialogProgram {
   // Shows the older dialog, answered by plan.
   bool Show(HostObject dialog, DismissPlan plan, DialogDismisser** seen = nullptr) {
     dismisser_ = std::make_unique<DialogDismisser>(nullptr, std::move(plan));
-    bool result = Host().Call<HostBoolean>(dialog, "PrintDialog as boolean");
+    bool result = Host().Call<HostBoolean>(dialog, member::print_dialog::PrintDialog);
     EXPECT_TRUE(dismisser_->Dismissed()) << "no Print dialog appeared";
     if (seen) *seen = dismisser_.get();
     return result;
@@ -56,7 +57,7 @@ TEST_F(PrintDialog, RegistersItsWholeTableWithoutAFinding) {
   EXPECT_FALSE(IsStandardAccessor(cls->members.properties[0].setter));
 
   EXPECT_THAT(registered.methods,
-              ElementsAreArray({"Constructor", "PrintDialog as boolean", "PrintDialogEx as Integer",
+              ElementsAreArray({"Constructor", member::print_dialog::PrintDialog, member::print_dialog::PrintDialogEx,
                                 kGetDevNames, kSetDevNames, kGetPageRange, kSetPageRange}));
 
   const SdkConstant constants[] = {
@@ -312,10 +313,10 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
       Host().Set<HostInteger>(dialog, name, 3);
       EXPECT_EQ(Host().Get<HostInteger>(dialog, name), 0) << name;
     }
-    EXPECT_FALSE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
+    EXPECT_FALSE(Host().Call<HostBoolean>(dialog, member::print_dialog::PrintDialog));
     EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), -1);
     Host().Set<HostInteger>(dialog, "Lasterror", 0);
-    EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), -1);
+    EXPECT_EQ(Host().Call<HostInteger>(dialog, member::print_dialog::PrintDialogEx), -1);
     EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), -1);
     ExpectDeviceMembersInert(dialog);
     HostObject window = Host().Builtins().NewWindowObject("Window");
@@ -357,7 +358,7 @@ TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
 
   // The older dialog has no page ranges.
   Host().Set<HostInteger>(dialog, "Flags", PD_RETURNDEFAULT);
-  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, member::print_dialog::PrintDialog));
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
 
   // The property-sheet dialog refuses a range count without its array instead of showing.
@@ -366,7 +367,7 @@ TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
   Host().Set<HostObject>(dialog, "Parent", window);
   Host().Set<HostInteger>(dialog, "Flags", 0);
   DialogDismisser dismisser(handle, {.button = IDCANCEL});
-  EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), E_INVALIDARG);
+  EXPECT_EQ(Host().Call<HostInteger>(dialog, member::print_dialog::PrintDialogEx), E_INVALIDARG);
   EXPECT_FALSE(dismisser.Dismissed());
   for (HostObject o : {dialog, window}) Host().Drop(o);
   EXPECT_EQ(Host().LiveBlocks(), 0u);
@@ -378,7 +379,7 @@ TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrintersModeAndNames) {
   HostObject dialog = NewPrintDialog();
   const size_t live = Host().LiveBlocks();
   Host().Set<HostInteger>(dialog, "Flags", PD_RETURNDEFAULT);
-  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, member::print_dialog::PrintDialog));
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0);
   HostObject mode = Host().Get<HostObject>(dialog, "DevMode");
   ASSERT_NE(mode, nullptr);
@@ -397,7 +398,7 @@ TEST_F(PrintDialog, ReturnDefaultGivesTheDefaultPrintersModeAndNames) {
 TEST_F(PrintDialog, TheDcTheDialogReturnsStaysTheProgramsAfterTheObjectDies) {
   HostObject dialog = NewPrintDialog();
   Host().Set<HostInteger>(dialog, "Flags", PD_RETURNDEFAULT | PD_RETURNDC);
-  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, "PrintDialog as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(dialog, member::print_dialog::PrintDialog));
   auto dc = reinterpret_cast<HDC>(static_cast<uintptr_t>(Host().Get<HostInteger>(dialog, "DC")));
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
@@ -514,7 +515,7 @@ TEST_F(PrintDialog, ADeviceModeThatAnnouncesMoreThanItsObjectHoldsIsCopiedWithin
 TEST_F(PrintDialog, PrintDialogExNeedsAnOwnerAndReportsTheUsersChoice) {
   HostObject dialog = NewPrintDialog();
   Host().Set<HostInteger>(dialog, "ResultAction", 7);
-  EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), E_HANDLE);
+  EXPECT_EQ(Host().Call<HostInteger>(dialog, member::print_dialog::PrintDialogEx), E_HANDLE);
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "ResultAction"), PD_RESULT_CANCEL);
 
   HWND handle = nullptr;
@@ -526,7 +527,7 @@ TEST_F(PrintDialog, PrintDialogExNeedsAnOwnerAndReportsTheUsersChoice) {
   };
   for (const Case& c : {Case{IDCANCEL, PD_RESULT_CANCEL}, Case{IDOK, PD_RESULT_PRINT}}) {
     DialogDismisser dismisser(handle, {.button = c.button});
-    EXPECT_EQ(Host().Call<HostInteger>(dialog, "PrintDialogEx as Integer"), S_OK);
+    EXPECT_EQ(Host().Call<HostInteger>(dialog, member::print_dialog::PrintDialogEx), S_OK);
     EXPECT_TRUE(dismisser.Dismissed());
     EXPECT_EQ(dismisser.DialogOwner(), handle);
     EXPECT_EQ(Host().Get<HostInteger>(dialog, "ResultAction"), c.action);

@@ -12,6 +12,7 @@
 #include "support/host_test.h"
 #include "support/pdf_files.h"
 #include "support/sdk_capabilities.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -111,50 +112,50 @@ TEST_P(ConstructorFailure, RaisesAndHoldsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, ConstructorFailure,
     ::testing::Values(
-        FailureCase{kDC, "Constructor(g as graphics)", Argument::Nil, "", "NilObjectException: graphics is nil"},
-        FailureCase{kDC, "Constructor(g as graphics)", Argument::GraphicsWithoutDC, "",
+        FailureCase{kDC, member::graphics_source::ConstructorGraphics, Argument::Nil, "", "NilObjectException: graphics is nil"},
+        FailureCase{kDC, member::graphics_source::ConstructorGraphics, Argument::GraphicsWithoutDC, "",
                     "UnsupportedOperationException: Failed to initialize"},
-        FailureCase{kDC, "Constructor(p as Picture)", Argument::Nil, "", "NilObjectException: Picture object is nil"},
-        FailureCase{kDC, "Constructor(p as Picture)", Argument::PictureWithoutGraphics, "",
+        FailureCase{kDC, member::graphics_source::ConstructorPicture, Argument::Nil, "", "NilObjectException: Picture object is nil"},
+        FailureCase{kDC, member::graphics_source::ConstructorPicture, Argument::PictureWithoutGraphics, "",
                     "NilObjectException: graphics is nil"},
-        FailureCase{kDC, "Constructor(w as window)", Argument::Nil, "", "NilObjectException: Window object is nil"},
-        FailureCase{kDC, "Constructor(w as window)", Argument::WithoutHandle, "Window",
+        FailureCase{kDC, member::graphics_dc::ConstructorWindow, Argument::Nil, "", "NilObjectException: Window object is nil"},
+        FailureCase{kDC, member::graphics_dc::ConstructorWindow, Argument::WithoutHandle, "Window",
                     "UnsupportedOperationException: Failed to get window handle"},
-        FailureCase{kDC, "Constructor(w as DesktopWindow)", Argument::WithoutHandle, "DesktopWindow",
+        FailureCase{kDC, member::graphics_source::ConstructorDesktopWindow, Argument::WithoutHandle, "DesktopWindow",
                     "UnsupportedOperationException: Failed to get window handle"},
-        FailureCase{kDC, "Constructor(c as control)", Argument::Nil, "", "NilObjectException: Control object is nil"},
-        FailureCase{kDC, "Constructor(c as control)", Argument::WithoutHandle, "Control",
+        FailureCase{kDC, member::graphics_dc::ConstructorControl, Argument::Nil, "", "NilObjectException: Control object is nil"},
+        FailureCase{kDC, member::graphics_dc::ConstructorControl, Argument::WithoutHandle, "Control",
                     "UnsupportedOperationException: Failed to get control handle"},
-        FailureCase{kDC, "Constructor(c as DesktopControl)", Argument::WithoutHandle, "DesktopControl",
+        FailureCase{kDC, member::graphics_source::ConstructorDesktopControl, Argument::WithoutHandle, "DesktopControl",
                     "UnsupportedOperationException: Failed to get control handle"},
-        FailureCase{kDC, "Constructor(w as window)", Argument::DestroyedWindow, "Window",
+        FailureCase{kDC, member::graphics_dc::ConstructorWindow, Argument::DestroyedWindow, "Window",
                     "NilObjectException: No HDC for Graphics object."},
-        FailureCase{kDC, "Constructor(c as control)", Argument::DestroyedWindow, "Control",
+        FailureCase{kDC, member::graphics_dc::ConstructorControl, Argument::DestroyedWindow, "Control",
                     "NilObjectException: No HDC for Graphics object."},
-        FailureCase{kInfo, "Constructor(g as graphics)", Argument::Nil, "",
+        FailureCase{kInfo, member::graphics_source::ConstructorGraphics, Argument::Nil, "",
                     "NilObjectException: Graphics object is nil"},
-        FailureCase{kInfo, "Constructor(g as graphics)", Argument::GraphicsWithoutDC, "",
+        FailureCase{kInfo, member::graphics_source::ConstructorGraphics, Argument::GraphicsWithoutDC, "",
                     "NilObjectException: No HDC for Graphics object."},
-        FailureCase{kInfo, "Constructor(p as Picture)", Argument::Nil, "", "NilObjectException: Picture object is nil"},
-        FailureCase{kInfo, "Constructor(p as Picture)", Argument::PictureWithoutGraphics, "",
+        FailureCase{kInfo, member::graphics_source::ConstructorPicture, Argument::Nil, "", "NilObjectException: Picture object is nil"},
+        FailureCase{kInfo, member::graphics_source::ConstructorPicture, Argument::PictureWithoutGraphics, "",
                     "NilObjectException: Graphics object is nil"},
-        FailureCase{kInfo, "Constructor(w as Window)", Argument::Nil, "", "NilObjectException: Window object is nil"},
-        FailureCase{kInfo, "Constructor(w as Window)", Argument::WithoutHandle, "Window",
+        FailureCase{kInfo, member::graphics_info::ConstructorWindow, Argument::Nil, "", "NilObjectException: Window object is nil"},
+        FailureCase{kInfo, member::graphics_info::ConstructorWindow, Argument::WithoutHandle, "Window",
                     "UnsupportedOperationException: Failed to get window handle"},
-        FailureCase{kInfo, "Constructor(w as DesktopWindow)", Argument::WithoutHandle, "DesktopWindow",
+        FailureCase{kInfo, member::graphics_source::ConstructorDesktopWindow, Argument::WithoutHandle, "DesktopWindow",
                     "UnsupportedOperationException: Failed to get window handle"},
-        FailureCase{kInfo, "Constructor(c as Control)", Argument::Nil, "", "NilObjectException: Control object is nil"},
-        FailureCase{kInfo, "Constructor(c as DesktopControl)", Argument::Nil, "",
+        FailureCase{kInfo, member::graphics_info::ConstructorControl, Argument::Nil, "", "NilObjectException: Control object is nil"},
+        FailureCase{kInfo, member::graphics_source::ConstructorDesktopControl, Argument::Nil, "",
                     "NilObjectException: Control object is nil"},
-        FailureCase{kInfo, "Constructor(w as Window)", Argument::DestroyedWindow, "Window",
+        FailureCase{kInfo, member::graphics_info::ConstructorWindow, Argument::DestroyedWindow, "Window",
                     "NilObjectException: No HDC for Graphics object."},
-        FailureCase{kInfo, "Constructor(c as Control)", Argument::DestroyedWindow, "Control",
+        FailureCase{kInfo, member::graphics_info::ConstructorControl, Argument::DestroyedWindow, "Control",
                     "NilObjectException: No HDC for Graphics object."}));
 
 TEST_F(GraphicsClasses, GraphicsDCIsHeldWithALockAndGivenBackBeforeTheUnlock) {
   HostObject picture = Graphics().NewPicture(40, 30);
   HostObject graphics = GraphicsOf(picture);
-  HostObject object = Host().New(kDC, "Constructor(g as graphics)", graphics);
+  HostObject object = Host().New(kDC, member::graphics_source::ConstructorGraphics, graphics);
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(Get(object, "Handle"), AsInteger(Graphics().DCOf(graphics)));
   HostObject held = Host().Get<HostObject>(object, "Graphics");
@@ -167,11 +168,11 @@ TEST_F(GraphicsClasses, GraphicsDCIsHeldWithALockAndGivenBackBeforeTheUnlock) {
   Host().Drop(graphics);
   Host().Drop(picture);
   EXPECT_EQ(Host().Values().RefCount(graphics), 1);
-  Host().Call(object, "Close");
+  Host().Call(object, member::graphics_dc::Close);
   EXPECT_EQ(Host().Values().RefCount(graphics), 0);
   EXPECT_EQ(Get(object, "Handle"), 0);
   EXPECT_EQ(Host().Get<HostObject>(object, "Graphics"), nullptr);
-  Host().Call(object, "Close");
+  Host().Call(object, member::graphics_dc::Close);
   const std::string serial = std::to_string(graphics->serial);
   EXPECT_THAT(Graphics().Calls(), ElementsAre("DC #" + serial, "release #" + serial));
   Host().Drop(object);
@@ -181,7 +182,7 @@ TEST_F(GraphicsClasses, GraphicsDCIsHeldWithALockAndGivenBackBeforeTheUnlock) {
 TEST_F(GraphicsClasses, PictureDCOutlivesTheGettersReferenceAndIsGivenBackWhenTheObjectDies) {
   HostObject picture = Graphics().NewPicture(40, 30);
   HostObject graphics = GraphicsOf(picture);  // the test's own look at the same Graphics
-  HostObject object = Host().New(kDC, "Constructor(p as Picture)", picture);
+  HostObject object = Host().New(kDC, member::graphics_source::ConstructorPicture, picture);
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(Get(object, "Handle"), AsInteger(Graphics().DCOf(graphics)));
   HostObject held = Host().Get<HostObject>(object, "Graphics");
@@ -222,8 +223,8 @@ TEST_P(WindowDC, IsTheClientDCAndReleasedOnTheSameWindow_ReleaseSeenThroughImpor
   EXPECT_EQ(WindowFromDC(dc), handle);
   EXPECT_EQ(Host().Get<HostObject>(object, "Graphics"), nullptr);
   EXPECT_THAT(releasedDCs, IsEmpty());
-  Host().Call(object, "Close");
-  Host().Call(object, "Close");
+  Host().Call(object, member::graphics_dc::Close);
+  Host().Call(object, member::graphics_dc::Close);
   EXPECT_THAT(releasedDCs, ElementsAre(std::pair{handle, dc}));
   EXPECT_EQ(Get(object, "Handle"), 0);
   Host().Drop(object);
@@ -232,10 +233,10 @@ TEST_P(WindowDC, IsTheClientDCAndReleasedOnTheSameWindow_ReleaseSeenThroughImpor
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructors, WindowDC,
-                         ::testing::Values(WindowCase{"Constructor(w as window)", "Window"},
-                                           WindowCase{"Constructor(c as control)", "Control"},
-                                           WindowCase{"Constructor(w as DesktopWindow)", "DesktopWindow"},
-                                           WindowCase{"Constructor(c as DesktopControl)", "DesktopControl"}));
+                         ::testing::Values(WindowCase{member::graphics_dc::ConstructorWindow, "Window"},
+                                           WindowCase{member::graphics_dc::ConstructorControl, "Control"},
+                                           WindowCase{member::graphics_source::ConstructorDesktopWindow, "DesktopWindow"},
+                                           WindowCase{member::graphics_source::ConstructorDesktopControl, "DesktopControl"}));
 
 TEST_F(GraphicsClasses, SnapshotOfTheScreen) {
   HostObject info = Host().New(kInfo, "Constructor");
@@ -259,7 +260,7 @@ TEST_F(GraphicsClasses, SnapshotOfTheScreen) {
 
 TEST_F(GraphicsClasses, SnapshotOfAControlWithoutHandleIsTheScreens) {
   HostObject control = Host().New("Control");
-  HostObject info = Host().New(kInfo, "Constructor(c as Control)", control);
+  HostObject info = Host().New(kInfo, member::graphics_info::ConstructorControl, control);
   EXPECT_EQ(Raised(), "");
   HDC screen = GetDC(nullptr);
   ExpectSnapshotOf(info, screen);
@@ -295,7 +296,7 @@ TEST_F(GraphicsClasses, SnapshotAndDCOfAWindowsGraphics) {
   ASSERT_NE(graphics, nullptr);
   HostObject info = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
   ExpectSnapshotOf(info, Graphics().DCOf(graphics));
-  HostObject dc = Host().New(kDC, "Constructor(g as graphics)", graphics);
+  HostObject dc = Host().New(kDC, member::graphics_source::ConstructorGraphics, graphics);
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(WindowFromDC(HandleOf(dc)), handle);
   for (HostObject o : {dc, info, graphics, window}) Host().Drop(o);
@@ -305,7 +306,7 @@ TEST_F(GraphicsClasses, SnapshotAndDCOfAWindowsGraphics) {
 TEST_F(GraphicsClasses, SnapshotOfAPictureGivesTheGettersReferenceBack) {
   HostObject picture = Graphics().NewPicture(50, 20);
   HostObject graphics = GraphicsOf(picture);
-  HostObject info = Host().New(kInfo, "Constructor(p as Picture)", picture);
+  HostObject info = Host().New(kInfo, member::graphics_source::ConstructorPicture, picture);
   EXPECT_EQ(Raised(), "");
   ExpectSnapshotOf(info, Graphics().DCOf(graphics));
   EXPECT_EQ(Host().Values().RefCount(graphics), 2);
@@ -319,7 +320,7 @@ TEST_F(GraphicsClasses, SnapshotOfAPrinterGraphicsIsThePrintersPage) {
   std::string title = UniqueDocumentTitle("zrq-printer-caps");
   HostObject graphics = PrinterGraphics(title);
   ASSERT_NE(graphics, nullptr);
-  HostObject constructed = Host().New(kInfo, "Constructor(g as graphics)", graphics);
+  HostObject constructed = Host().New(kInfo, member::graphics_source::ConstructorGraphics, graphics);
   HostObject extended = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(Graphics().Lent(graphics), 0);
@@ -469,7 +470,7 @@ class SetupStringPages : public GraphicsClasses, public ::testing::WithParamInte
 
 TEST_P(SetupStringPages, LandscapeSetupStringGivesLandscapePages) {
   HostObject landscape = LandscapeDeviceMode();
-  HostString setup = Host().Call<HostString>(landscape, "SetupString(Margin as Integer = 2500) as string");
+  HostString setup = Host().Call<HostString>(landscape, member::device_mode::SetupString);
   ASSERT_NE(setup, nullptr);
   std::string title = UniqueDocumentTitle("zrq-setup-landscape");
   HostObject graphics = Graphics().NewPrinterGraphics(L"PDF", setup->bytes, Wide(title));

@@ -34,6 +34,7 @@
 #include "plugin_calls.h"
 #include "support/host_test.h"
 #include "support/printer_handles.h"
+#include "support/members.h"
 
 namespace {
 
@@ -194,15 +195,15 @@ class BadInputSweep : public HostTest, public ::testing::WithParamInterface<doub
     samples_["desktopwindow"] = host.Builtins().NewWindowObject("DesktopWindow");
     HostString name = Text("PDF");
     HostObject printer = host.CallShared<HostObject>(
-        "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name,
+        "WindowsPrinterZRQ", member::printer::OpenPrinter, name,
         HostBoolean{0});
     host.Drop(name);
     ASSERT_NE(printer, nullptr);
     samples_["windowsdevicemodezrq"] =
-        host.Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", int32_t{2});
+        host.Call<HostObject>(printer, member::printer::GetPrinterSettings, int32_t{2});
     HostString a4 = Text("A4");
     samples_["windowspageformatzrq"] =
-        host.Call<HostObject>(printer, "GetForm(name as string) as WindowsPageFormatZRQ", a4);
+        host.Call<HostObject>(printer, member::printer::GetForm, a4);
     host.Drop(a4);
     host.Drop(printer);
     for (const auto& [type, sample] : samples_) ASSERT_NE(sample, nullptr) << type;
@@ -606,7 +607,7 @@ class NilHostObjects : public HostTest {
   HostObject OpenPdf() {
     HostString name = Text("PDF");
     HostObject printer = Host().CallShared<HostObject>(
-        "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", name,
+        "WindowsPrinterZRQ", member::printer::OpenPrinter, name,
         HostBoolean{0});
     Host().Drop(name);
     return printer;
@@ -641,20 +642,20 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
   const NilCase cases[] = {
       {"WinEndPageZRQ",
        [](NilHostObjects& t, HostObject) {
-         return t.Boolean(t.Host().CallModule<HostBoolean>(kExtensions, "WinEndPageZRQ(extends ref as Graphics) as boolean", kNil));
+         return t.Boolean(t.Host().CallModule<HostBoolean>(kExtensions, member::graphics_module::WinEndPageZRQ, kNil));
        },
        "False", ""},
       {"WinStartPageZRQ",
        [](NilHostObjects& t, HostObject) {
          return t.Boolean(
-             t.Host().CallModule<HostBoolean>(kExtensions, "WinStartPageZRQ(extends ref as Graphics) as boolean", kNil));
+             t.Host().CallModule<HostBoolean>(kExtensions, member::graphics_module::WinStartPageZRQ, kNil));
        },
        "False", ""},
       {"WinApplyDevModeZRQ",
        [](NilHostObjects& t, HostObject) {
          HostObject devMode = t.Host().New("WindowsDeviceModeZRQ", "Constructor");
          const HostBoolean applied = t.Host().CallModule<HostBoolean>(
-             kExtensions, "WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean", kNil,
+             kExtensions, member::graphics_module::WinApplyDevModeZRQ, kNil,
              devMode);
          t.Host().Drop(devMode);
          return t.Boolean(applied);
@@ -663,23 +664,23 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
       {"WindowsGraphicsInfoZRQ",
        [](NilHostObjects& t, HostObject) {
          return t.Described(t.Host().CallModule<HostObject>(
-             kExtensions, "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ", kNil));
+             kExtensions, member::graphics_module::WindowsGraphicsInfoZRQ, kNil));
        },
        "nil", ""},
       {"WindowsDeviceModeZRQ.FromRawData(memoryblock)",
        [](NilHostObjects& t, HostObject) {
          return t.Described(t.Host().CallShared<HostObject>(
-             "WindowsDeviceModeZRQ", "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ",
+             "WindowsDeviceModeZRQ", member::device_mode::FromRawDataBlock,
              kNil));
        },
        "nil", ""},
       {"WindowsPrinterInfoZRQ.Printers(flags, nil)",
        [](NilHostObjects& t, HostObject) {
          HostArray named = t.Host().CallShared<HostArray>(
-             "WindowsPrinterInfoZRQ", "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
+             "WindowsPrinterInfoZRQ", member::printer_info::Printers,
              HostInteger{PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS}, kNil);
          HostArray local =
-             t.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+             t.Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters);
          const bool same = named && t.Count(named) > 0 && t.Count(named) == t.Count(local);
          t.Host().Drop(named);
          t.Host().Drop(local);
@@ -689,7 +690,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
       {"SetPrinterSettings",
        [](NilHostObjects& t, HostObject printer) {
          const std::string stored = t.Boolean(t.Host().Call<HostBoolean>(
-             printer, "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean", kNil));
+             printer, member::printer::SetPrinterSettings, kNil));
          const std::string result = stored + t.Lasterror(printer);
          return result;
        },
@@ -697,7 +698,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
       {"AddForm",
        [](NilHostObjects& t, HostObject printer) {
          const std::string result =
-             t.Boolean(t.Host().Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", kNil));
+             t.Boolean(t.Host().Call<HostBoolean>(printer, member::printer::AddForm, kNil));
          return result;
        },
        "False", "NilObjectException: form is nil"},
@@ -705,7 +706,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
        [](NilHostObjects& t, HostObject printer) {
          HostString name = t.Text("A4");
          const std::string result = t.Boolean(
-             t.Host().Call<HostBoolean>(printer, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean", name, kNil));
+             t.Host().Call<HostBoolean>(printer, member::printer::SetForm, name, kNil));
          t.Host().Drop(name);
          return result;
        },
@@ -713,7 +714,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
       {"SetJob",
        [](NilHostObjects& t, HostObject printer) {
          const std::string result = t.Boolean(t.Host().Call<HostBoolean>(
-             printer, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean", HostInteger{1}, kNil));
+             printer, member::printer::SetJob, HostInteger{1}, kNil));
          return result;
        },
        "False", "NilObjectException: job is nil"},
@@ -722,8 +723,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
          HostObject output = nullptr;
          const HostInteger answer = t.Host().Call<HostInteger>(
              printer,
-             "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
-             "Prompt as boolean = false, parent as window = nil) as integer",
+             member::printer::DocumentProperties,
              kNil, &output, HostBoolean{0}, kNil);
          std::string result = std::to_string(answer) + ", " + t.Described(output);
          result += t.Lasterror(printer);
@@ -733,7 +733,7 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
       {"Capabilities(nil)",
        [](NilHostObjects& t, HostObject printer) {
          HostObject caps = t.Host().Call<HostObject>(
-             printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", kNil);
+             printer, member::printer::Capabilities, kNil);
          std::string result = t.Lasterror(printer);
          result += caps ? t.Lasterror(caps) : ", no object";
          t.Host().Drop(caps);
@@ -744,10 +744,10 @@ TEST_F(NilHostObjects, GiveTheDocumentedResultWithoutHandingNilToTheHost) {
        [](NilHostObjects& t, HostObject) {
          HostString name = t.Text("PDF");
          HostObject caps = t.Host().New("WindowsPrinterCapabilitiesZRQ",
-                                        "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", name, kNil);
+                                        member::capabilities::Constructor, name, kNil);
          t.Host().Drop(name);
          const std::string before = t.Lasterror(caps);
-         HostString report = t.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", kNil);
+         HostString report = t.Host().Call<HostString>(caps, member::capabilities::Check, kNil);
          const std::string result = before + (report ? ", a report" : ", \"\"");
          t.Host().Drop(report);
          t.Host().Drop(caps);

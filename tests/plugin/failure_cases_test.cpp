@@ -15,12 +15,11 @@
 
 #include "support/heap_refused.h"
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
-constexpr char kDocumentProperties[] =
-    "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-    "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer";
+constexpr auto& kDocumentProperties = member::printer::DocumentProperties;
 constexpr char kOutOfMemory[] = "OutOfMemoryException: Failed to allocate memory.";
 
 class FailureCases : public PrinterTest {
@@ -50,7 +49,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
          HostObject job = t.Host().New("WindowsAddPrintJobZRQ");
          HostString name = t.Text("RawCap");
          t.Host().LimitAllocations(0);
-         const bool opened = t.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name);
+         const bool opened = t.Host().Call<HostBoolean>(job, member::raw_job::OpenPrinter, name);
          t.raised = t.Raised();
          t.Host().LimitAllocations(std::nullopt);
          const HostInteger error = t.Host().Get<HostInteger>(job, "lastError");
@@ -62,7 +61,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
        [](FailureCases& t, HostObject printer) {
          HostString name = t.Text("A4");
          t.Host().LimitAllocations(0);
-         HostObject form = t.Host().Call<HostObject>(printer, "GetForm(name as string) as WindowsPageFormatZRQ", name);
+         HostObject form = t.Host().Call<HostObject>(printer, member::printer::GetForm, name);
          t.raised = t.Raised();
          t.Host().LimitAllocations(std::nullopt);
          t.Host().Drop(name);
@@ -72,7 +71,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
       {"GetPrinterTechnology",
        [](FailureCases& t, HostObject printer) {
          t.Host().LimitAllocations(0);
-         HostString technology = t.Host().Call<HostString>(printer, "GetPrinterTechnology as string");
+         HostString technology = t.Host().Call<HostString>(printer, member::printer::GetPrinterTechnology);
          t.raised = t.Raised();
          t.Host().LimitAllocations(std::nullopt);
          t.Host().Drop(technology);
@@ -80,7 +79,7 @@ TEST_F(FailureCases, TextArgumentsThatCannotBeCopiedRaiseOutOfMemory) {
        }},
       {"WindowsDeviceModeZRQ.DeviceName",
        [](FailureCases& t, HostObject printer) {
-         HostObject devMode = t.Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+         HostObject devMode = t.Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
          HostString name = t.Text("Another printer");
          t.Host().LimitAllocations(0);
          t.Host().Set<HostString>(devMode, "DeviceName", name);
@@ -160,22 +159,22 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
   const Case cases[] = {
       {"GetPrinterSettings",
        [](FailureCases& t, HostObject p) {
-         EXPECT_EQ(t.Host().Call<HostObject>(p, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"), nullptr);
+         EXPECT_EQ(t.Host().Call<HostObject>(p, member::printer::GetPrinterSettings), nullptr);
        }},
       {"GetForm",
        [](FailureCases& t, HostObject p) {
          HostString name = t.Text("A4");
-         EXPECT_EQ(t.Host().Call<HostObject>(p, "GetForm(name as string) as WindowsPageFormatZRQ", name), nullptr);
+         EXPECT_EQ(t.Host().Call<HostObject>(p, member::printer::GetForm, name), nullptr);
          t.Host().Drop(name);
        }},
       {"GetPrinterFormats",
        [](FailureCases& t, HostObject p) {
-         t.Host().Drop(t.Host().Call<HostArray>(p, "GetPrinterFormats as WindowsPageFormatZRQ()"));
+         t.Host().Drop(t.Host().Call<HostArray>(p, member::printer::GetPrinterFormats));
        }},
       {"Capabilities",
        [](FailureCases& t, HostObject p) {
          EXPECT_EQ(t.Host().Call<HostObject>(
-                       p, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ",
+                       p, member::printer::Capabilities,
                        HostObject{}),
                    nullptr);
        }},
@@ -195,7 +194,7 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
 }
 
 constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
-constexpr char kCapabilitiesConstructor[] = "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
+constexpr auto& kCapabilitiesConstructor = member::capabilities::Constructor;
 
 // Each native block a member needs refused in turn (the first n get theirs): a driver list or
 // the driver's default settings without its block is memory running out, never an empty list,
@@ -223,14 +222,14 @@ TEST_F(FailureCases, DriverAnswersWithoutTheirBlocksRaiseOutOfMemory) {
     };
   };
   const Case cases[] = {
-      {"Papers", list("Papers() as WindowsPaperZRQ()")},
-      {"Bins", list("Bins() as WindowsPaperBinZRQ()")},
-      {"Resolutions", list("Resolutions() as WindowsResolutionZRQ()")},
-      {"FindPaper", find("FindPaper(Name as String) as Integer", "a4")},
-      {"FindBin", find("FindBin(Name as String) as Integer", "Cassette 2")},
+      {"Papers", list(member::capabilities::Papers)},
+      {"Bins", list(member::capabilities::Bins)},
+      {"Resolutions", list(member::capabilities::Resolutions)},
+      {"FindPaper", find(member::capabilities::FindPaper, "a4")},
+      {"FindBin", find(member::capabilities::FindBin, "Cassette 2")},
       {"Check",
        [](FailureCases& t, HostObject caps, HostObject devMode) {
-         HostString report = t.Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", devMode);
+         HostString report = t.Host().Call<HostString>(caps, member::capabilities::Check, devMode);
          t.Host().Drop(report);
          return report == nullptr;
        }},
@@ -294,7 +293,7 @@ TEST_F(FailureCases, PatchedCapabilitiesWithoutTheirNameDevModeOrPortRaiseBefore
     realDeviceCapabilities = patch.OriginalAs<decltype(&DeviceCapabilitiesW)>();
     HostObject printer = NewPrinter("OfficeCap");
     ASSERT_NE(printer, nullptr);
-    HostObject devMode = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+    HostObject devMode = Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
     ASSERT_NE(devMode, nullptr);
     HostString name = Text("OfficeCap");
     driverQuestions = 0;
@@ -302,7 +301,7 @@ TEST_F(FailureCases, PatchedCapabilitiesWithoutTheirNameDevModeOrPortRaiseBefore
     HostObject caps = nullptr;
     if (c.throughPrinter) {
       caps = Host().Call<HostObject>(
-          printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", devMode);
+          printer, member::printer::Capabilities, devMode);
       EXPECT_EQ(caps, nullptr);
     } else {
       caps = Host().New(kCapabilities, kCapabilitiesConstructor, name, devMode);
@@ -326,13 +325,13 @@ TEST_F(FailureCases, PatchedCapabilitiesWithoutTheirNameDevModeOrPortRaiseBefore
 TEST_F(FailureCases, StateWordsTheHostCannotMakeAreSaid) {
   HostObject printer = NewPrinter("RawCap");
   ASSERT_NE(printer, nullptr);
-  HostArray list = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  HostArray list = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters);
   ASSERT_NE(list, nullptr);
   ASSERT_FALSE(Host().Values().LiveArray(list, "test")->items.empty());
   HostObject info = Host().Values().LiveArray(list, "test")->items[0];
   const FailurePlan firstText{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"};
   Host().Failures().Start(firstText);
-  EXPECT_EQ(Host().Call<HostString>(printer, "StatusText as String"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer, member::printer::StatusText), nullptr);
   EXPECT_EQ(Lasterror(printer), ERROR_NOT_ENOUGH_MEMORY);
   EXPECT_EQ(Raised(), "");
   EXPECT_EQ(Host().Failures().Injected(), 1);
@@ -351,7 +350,7 @@ TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   HostObject dialog = Host().New("WindowsPrintDialogZRQ", "Constructor");
   HostString driver = Text("winspool"), device = Text("RawCap"), port = Text("CUPS:");
   ASSERT_TRUE(Host().Call<HostBoolean>(
-      dialog, "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as integer) as boolean",
+      dialog, member::dialog::SetDevNames,
       driver, device, port, HostInteger{1}));
   for (HostString t : {driver, device, port}) Host().Drop(t);
   HostString names[3] = {};
@@ -359,8 +358,7 @@ TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   Host().Failures().Start(FailurePlan{FailureKind::Host, 2, false, "REALBuildStringWithEncoding"});
   EXPECT_FALSE(Host().Call<HostBoolean>(
       dialog,
-      "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as string, byref flags as "
-      "integer) as boolean",
+      member::dialog::GetDevNames,
       &names[0], &names[1], &names[2], &flags));
   EXPECT_EQ(Host().Failures().Injected(), 1);
   Host().Failures().Start();
@@ -370,11 +368,11 @@ TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   Host().Drop(dialog);
 
   Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"});
-  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", member::printer::GetDefaultPrinter), nullptr);
   Host().Failures().Start();
   EXPECT_EQ(Raised(), kOutOfMemory);
   Host().LimitAllocations(0);
-  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", member::printer::GetDefaultPrinter), nullptr);
   Host().LimitAllocations(std::nullopt);
   EXPECT_EQ(Raised(), kOutOfMemory);
 
@@ -382,7 +380,7 @@ TEST_F(FailureCases, NamesTheHostCannotMakeAreNotHandedOutAsMissing) {
   HostString name = Text("RawCap");
   Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "PluginNewInstance"});
   EXPECT_EQ(Host().CallShared<HostObject>(
-                "WindowsPrinterZRQ", "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ",
+                "WindowsPrinterZRQ", member::printer::OpenPrinter,
                 name, HostBoolean{false}),
             nullptr);
   EXPECT_EQ(Host().Failures().Injected(), 1);
@@ -398,12 +396,12 @@ TEST_F(FailureCases, ListsTheHostCannotGrowAreNotHandedOutCut) {
   HostObject printer = NewPrinter("RawCap");
   ASSERT_NE(printer, nullptr);
   Host().Failures().Start(FailurePlan{FailureKind::Host, 2, false, "PluginObjectArrayInsertProc"});
-  HostArray printers = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  HostArray printers = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters);
   EXPECT_EQ(Host().Failures().Injected(), 1);
   ASSERT_NE(printers, nullptr);
   EXPECT_THAT(Host().Values().LiveArray(printers, "test")->items, ::testing::IsEmpty());
   Host().Failures().Start(FailurePlan{FailureKind::Host, 50, false, "PluginObjectArrayInsertProc"});
-  HostArray forms = Host().Call<HostArray>(printer, "GetPrinterFormats as WindowsPageFormatZRQ()");
+  HostArray forms = Host().Call<HostArray>(printer, member::printer::GetPrinterFormats);
   EXPECT_EQ(Host().Failures().Injected(), 1);
   Host().Failures().Start();
   EXPECT_EQ(forms, nullptr);
@@ -431,18 +429,18 @@ DWORD WINAPI StartDocRefused(HANDLE, DWORD, LPBYTE) {
   return 0;
 }
 
-constexpr char kCheck[] = "Check(DevMode as WindowsDeviceModeZRQ) as String";
+constexpr auto& kCheck = member::capabilities::Check;
 // The printer's capabilities and its settings with a paper and a copy count it does not offer.
 struct CheckedPair {
   HostObject caps, devMode;
 };
 CheckedPair Checked(FailureCases& t, HostObject printer) {
-  HostObject devMode = t.Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  HostObject devMode = t.Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
   t.Host().Set<HostInteger>(devMode, "Fields", DM_PAPERSIZE | DM_COPIES);
   t.Host().Set<HostInteger>(devMode, "PaperSize", 70);
   t.Host().Set<HostInteger>(devMode, "Copies", 10000);
   HostObject caps = t.Host().Call<HostObject>(
-      printer, "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", HostObject{});
+      printer, member::printer::Capabilities, HostObject{});
   return {caps, devMode};
 }
 
@@ -463,14 +461,14 @@ std::string StatusTextOf(FailureCases& t, const char* className, HostInteger bit
 const Wording kWordings[] = {
     {"WindowsPrinterZRQ.StatusText",
      [](FailureCases& t, HostObject printer) {
-       HostString text = t.Host().Call<HostString>(printer, "StatusText as String");
+       HostString text = t.Host().Call<HostString>(printer, member::printer::StatusText);
        t.raised = t.Raised();
        return Said(t, text, t.Lasterror(printer));
      }},
     {"WindowsPrinterZRQ.Datatypes",
      [](FailureCases& t, HostObject printer) {
        t.Host().PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&DatatypesListed));
-       HostString text = t.Host().Call<HostString>(printer, "Datatypes as String");
+       HostString text = t.Host().Call<HostString>(printer, member::printer::Datatypes);
        t.raised = t.Raised();
        return Said(t, text, t.Lasterror(printer));
      }},
@@ -494,8 +492,8 @@ const Wording kWordings[] = {
        t.Host().PatchImport("winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&StartDocRefused));
        HostObject job = t.Host().New("WindowsAddPrintJobZRQ");
        HostString queue = t.Text("RawCap"), name = t.Text("zrq-refused"), type = t.Text("RAW");
-       EXPECT_TRUE(t.Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", queue));
-       EXPECT_FALSE(t.Host().Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean",
+       EXPECT_TRUE(t.Host().Call<HostBoolean>(job, member::raw_job::OpenPrinter, queue));
+       EXPECT_FALSE(t.Host().Call<HostBoolean>(job, member::raw_job::StartDocPrinter,
                                                name, type));
        t.raised = t.Raised();
        const std::string said = Said(t, t.Host().Get<HostString>(job, "lastErrorMessage"),

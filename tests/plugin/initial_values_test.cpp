@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::function<HostObject(InitialValues&)> Capabilities(const char* printer) {
   return [printer](InitialValues& t) {
     HostString name = t.Text(printer);
     HostObject caps = t.Host().New("WindowsPrinterCapabilitiesZRQ",
-                                   "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", name,
+                                   member::capabilities::Constructor, name,
                                    HostObject{});
     t.Host().Drop(name);
     return caps;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/capabilities_test.h"
+#include "support/members.h"
 
 using ::testing::Each;
 using ::testing::IsEmpty;
@@ -84,16 +85,16 @@ struct ListMember {
 
 TEST_F(OlderHost, ListsAreWholeThroughTheFallbackOn32BitAndEmptyWithProcNotFoundOn64Bit) {
   const ListMember members[] = {
-      {"LocalPrinters", [](OlderHost& t) { return t.Shared("LocalPrinters as WindowsPrinterInfoZRQ()"); }},
+      {"LocalPrinters", [](OlderHost& t) { return t.Shared(member::printer_info::LocalPrinters); }},
       {"Printers",
        [](OlderHost& t) {
-         return t.Shared("Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()",
+         return t.Shared(member::printer_info::Printers,
                          HostInteger{PRINTER_ENUM_LOCAL}, HostObject{nullptr});
        }},
-      {"GetPrinterFormats", [](OlderHost& t) { return t.OnPrinter("GetPrinterFormats as WindowsPageFormatZRQ()"); }},
-      {"Papers", [](OlderHost& t) { return t.OnCapabilities("Papers() as WindowsPaperZRQ()"); }},
-      {"Bins", [](OlderHost& t) { return t.OnCapabilities("Bins() as WindowsPaperBinZRQ()"); }},
-      {"Resolutions", [](OlderHost& t) { return t.OnCapabilities("Resolutions() as WindowsResolutionZRQ()"); }},
+      {"GetPrinterFormats", [](OlderHost& t) { return t.OnPrinter(member::printer::GetPrinterFormats); }},
+      {"Papers", [](OlderHost& t) { return t.OnCapabilities(member::capabilities::Papers); }},
+      {"Bins", [](OlderHost& t) { return t.OnCapabilities(member::capabilities::Bins); }},
+      {"Resolutions", [](OlderHost& t) { return t.OnCapabilities(member::capabilities::Resolutions); }},
   };
   for (const ListMember& m : members) {
     SCOPED_TRACE(m.what);
@@ -124,7 +125,7 @@ TEST_F(OlderHost, ListsAreWholeThroughTheFallbackOn32BitAndEmptyWithProcNotFound
 TEST_F(OlderHost, WindowHandleIsReadThroughTheFallbackOn32BitOnly) {
   Start(Runtime2014r21());
   HostObject window = Host().Builtins().NewWindowObject("Window");
-  HostObject info = Host().New("WindowsGraphicsInfoZRQ", "Constructor(w as Window)", window);
+  HostObject info = Host().New("WindowsGraphicsInfoZRQ", member::graphics_info::ConstructorWindow, window);
   if (kOn32Bit) {
     EXPECT_EQ(Raised(), "");
     EXPECT_EQ(Host().Get<HostInteger>(info, "Technology"), DT_RASDISPLAY);
@@ -134,7 +135,7 @@ TEST_F(OlderHost, WindowHandleIsReadThroughTheFallbackOn32BitOnly) {
   EXPECT_EQ(Host().LookupCount("REALGetPropValueInt"), kOn32Bit ? 1 : 0);
   // An exception's ErrorNumber is set through the same family: the raise still carries its message.
   HostObject caps = NewCapabilities("PDF");
-  Host().Drop(Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", HostObject{nullptr}));
+  Host().Drop(Host().Call<HostString>(caps, member::capabilities::Check, HostObject{nullptr}));
   EXPECT_EQ(Raised(), "NilObjectException: DevMode is nil");
   EXPECT_EQ(Host().LookupCount("REALSetPropValueInt"), kOn32Bit ? 1 : 0);
   for (HostObject o : {caps, info, window}) Host().Drop(o);
@@ -148,20 +149,20 @@ TEST_F(OlderHost, GraphicsDCIsTakenWithoutAReleaseAsOftenAsNeeded) {
   ASSERT_NE(graphics, nullptr);
   constexpr char kModule[] = "GraphicsWinPrintZRQExtensionZRQ";
   for (int page = 0; page < 2; ++page) {
-    EXPECT_TRUE(Host().CallModule<HostBoolean>(kModule, "WinEndPageZRQ(extends ref as Graphics) as boolean", graphics));
-    EXPECT_TRUE(Host().CallModule<HostBoolean>(kModule, "WinStartPageZRQ(extends ref as Graphics) as boolean", graphics));
+    EXPECT_TRUE(Host().CallModule<HostBoolean>(kModule, member::graphics_module::WinEndPageZRQ, graphics));
+    EXPECT_TRUE(Host().CallModule<HostBoolean>(kModule, member::graphics_module::WinStartPageZRQ, graphics));
   }
   HostObject info = Host().CallModule<HostObject>(
-      kModule, "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ", graphics);
+      kModule, member::graphics_module::WindowsGraphicsInfoZRQ, graphics);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(Host().Get<HostInteger>(info, "Technology"), DT_RASPRINTER);
   Host().Drop(info);
   const HDC dc = Host().Graphics().DCOf(graphics);
   for (int take = 0; take < 2; ++take) {
-    HostObject held = Host().New("WindowsGraphicsDeviceContextZRQ", "Constructor(g as graphics)", graphics);
+    HostObject held = Host().New("WindowsGraphicsDeviceContextZRQ", member::graphics_source::ConstructorGraphics, graphics);
     EXPECT_EQ(Raised(), "");
     EXPECT_EQ(reinterpret_cast<HDC>(Host().Get<HostInteger>(held, "Handle")), dc) << "take " << take + 1;
-    Host().Call(held, "Close");
+    Host().Call(held, member::graphics_dc::Close);
     EXPECT_EQ(Host().Get<HostInteger>(held, "Handle"), 0);
     EXPECT_EQ(Host().Get<HostObject>(held, "Graphics"), nullptr);
     Host().Drop(held);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/host_test.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -225,13 +226,13 @@ TEST_P(Registration, OfTheWholePlugin) {
                           "WindowsPaperBinZRQ", "WindowsResolutionZRQ", "WindowsMediaTypeZRQ",
                           "WindowsPrinterWatcherZRQ"));
 
-  std::vector<std::string> dc = {"Constructor(p as Picture)", "Constructor(w as window)", "Constructor(c as control)",
-                                 "Constructor(g as graphics)", "Close"};
-  std::vector<std::string> info = {"Constructor(g as graphics)", "Constructor(p as Picture)",
-                                   "Constructor(w as Window)", "Constructor(c as Control)", "Constructor"};
+  std::vector<std::string> dc = {member::graphics_source::ConstructorPicture, member::graphics_dc::ConstructorWindow, member::graphics_dc::ConstructorControl,
+                                 member::graphics_source::ConstructorGraphics, member::graphics_dc::Close};
+  std::vector<std::string> info = {member::graphics_source::ConstructorGraphics, member::graphics_source::ConstructorPicture,
+                                   member::graphics_info::ConstructorWindow, member::graphics_info::ConstructorControl, "Constructor"};
   if (GetParam().desktopClasses)
     for (auto* list : {&dc, &info})
-      list->insert(list->end(), {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"});
+      list->insert(list->end(), {member::graphics_source::ConstructorDesktopWindow, member::graphics_source::ConstructorDesktopControl});
   EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsDeviceContextZRQ")->members.methods), dc);
   EXPECT_EQ(Declarations(host.Classes().Find("WindowsGraphicsInfoZRQ")->members.methods), info);
   // The printer's overloads for a DesktopWindow parent close its method list, and only there.
@@ -244,9 +245,9 @@ TEST_P(Registration, OfTheWholePlugin) {
       EXPECT_THAT(printerMethods[i], HasSubstr("as DesktopWindow")) << i;
   }
 
-  const std::vector<std::string> declared = {"WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean",
-                                             "WinEndPageZRQ as boolean", "WinStartPageZRQ as boolean",
-                                             "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"};
+  const std::vector<std::string> declared = {member::graphics_extension::WinApplyDevModeZRQ,
+                                             member::graphics_extension::WinEndPageZRQ, member::graphics_extension::WinStartPageZRQ,
+                                             member::graphics_extension::WindowsGraphicsInfoZRQ};
   const HostClassImpl& graphics = *host.Classes().Find("Graphics");
   if (GetParam().extensionAsModule) {
     EXPECT_THAT(host.RegisteredExtensions(), IsEmpty());
@@ -255,10 +256,10 @@ TEST_P(Registration, OfTheWholePlugin) {
     const HostModule& module = *host.Classes().FindModule("GraphicsWinPrintZRQExtensionZRQ");
     EXPECT_EQ(module.flags, 4u);
     EXPECT_THAT(Declarations(module.members.methods),
-                ElementsAre("WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean",
-                            "WinEndPageZRQ(extends ref as Graphics) as boolean",
-                            "WinStartPageZRQ(extends ref as Graphics) as boolean",
-                            "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ"));
+                ElementsAre(member::graphics_module::WinApplyDevModeZRQ,
+                            member::graphics_module::WinEndPageZRQ,
+                            member::graphics_module::WinStartPageZRQ,
+                            member::graphics_module::WindowsGraphicsInfoZRQ));
     for (const HostMethod& m : module.members.methods) EXPECT_EQ(m.flags, 0x10u) << m.declaration;
     ASSERT_EQ(module.members.properties.size(), 1u);
     EXPECT_EQ(module.members.properties[0].name, "Debugging");
@@ -330,8 +331,8 @@ TEST_F(PluginLoad, OlderHostsLoseOnlyTheDesktopOverloadsThatCloseThreeMethodList
 
   // The dropped entries, as the start of their declarations, in table order.
   const std::map<std::string, std::vector<std::string>> dropped = {
-      {"WindowsGraphicsDeviceContextZRQ", {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"}},
-      {"WindowsGraphicsInfoZRQ", {"Constructor(w as DesktopWindow)", "Constructor(c as DesktopControl)"}},
+      {"WindowsGraphicsDeviceContextZRQ", {member::graphics_source::ConstructorDesktopWindow, member::graphics_source::ConstructorDesktopControl}},
+      {"WindowsGraphicsInfoZRQ", {member::graphics_source::ConstructorDesktopWindow, member::graphics_source::ConstructorDesktopControl}},
       {"WindowsPrinterZRQ",
        {"ConfigurePort(", "AdvancedDocumentProperties(", "DocumentProperties(", "ConnectToPrinterDialog(",
         "PrinterProperties("}},
@@ -360,3 +361,24 @@ TEST_F(PluginLoad, OlderHostsLoseOnlyTheDesktopOverloadsThatCloseThreeMethodList
 }
 
 }  // namespace
+
+// Each declaration of the members' table names a method that its owner registers: a host of
+// 2021.03 sees the Graphics methods as a module, one of 3000.0 as the class's own.
+TEST_F(PluginLoad, MemberTableNamesRegisteredDeclarations) {
+  std::set<std::pair<std::string, std::string>> registered;
+  for (double version : {2021.03, 3000.0}) {
+    HostConfig config;
+    config.version = version;
+    SimHost& host = LoadPlugin(config);
+    auto add = [&](const std::string& owner, const HostMembers& members) {
+      for (const auto* methods : {&members.methods, &members.sharedMethods})
+        for (const HostMethod& m : *methods) registered.insert({owner, m.declaration});
+    };
+    for (const std::string& name : host.RegisteredClasses()) add(name, host.Classes().Find(name)->members);
+    add("Graphics", host.Classes().Find("Graphics")->members);
+    for (const HostModule& module : host.Classes().Modules()) add(module.name, module.members);
+  }
+  for (const member::Entry& e : member::kAll)
+    EXPECT_TRUE(registered.count({std::string(e.owner), std::string(e.declaration)}))
+        << e.owner << ": " << e.declaration;
+}

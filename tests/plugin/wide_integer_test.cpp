@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/host_test.h"
+#include "support/members.h"
 
 namespace {
 
@@ -139,10 +140,10 @@ TEST_F(WideInteger, ThirtyTwoBitWindowsFieldsRefuseWhatDoesNotFit) {
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "Flags"), 0x104);
   Host().Set<HostInteger>(dialog, "StartPanel", static_cast<HostInteger>(int64_t{0xFFFFFFFF}));
   EXPECT_EQ(Host().Get<HostInteger>(dialog, "StartPanel"), -1) << "&hFFFFFFFF is START_PAGE_GENERAL's 32 bits";
-  Host().Call(dialog, "setPageRange(index as integer, fromPage as integer, toPage as integer)", 0, 3, 4);
-  Host().Call(dialog, "setPageRange(index as integer, fromPage as integer, toPage as integer)", 0, kWide, 9);
+  Host().Call(dialog, member::print_dialog::setPageRange, 0, 3, 4);
+  Host().Call(dialog, member::print_dialog::setPageRange, 0, kWide, 9);
   HostInteger from = -1, to = -1;
-  Host().Call(dialog, "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)", 0,
+  Host().Call(dialog, member::print_dialog::getPageRange, 0,
               &from, &to);
   EXPECT_EQ(from, 3);
   EXPECT_EQ(to, 4);
@@ -154,10 +155,10 @@ TEST_F(WideInteger, ThirtyTwoBitWindowsFieldsRefuseWhatDoesNotFit) {
   Host().Set<HostInteger>(mode, "Fields", 0x100);
   Host().Set<HostInteger>(mode, "Fields", kWide);
   EXPECT_EQ(Host().Get<HostInteger>(mode, "Fields"), 0x100);
-  HostString text = Host().Call<HostString>(mode, "SetupString(Margin as Integer = 2500) as string", kWide);
+  HostString text = Host().Call<HostString>(mode, member::device_mode::SetupString, kWide);
   EXPECT_EQ(text, nullptr) << "a margin beyond 32 bits gives no setup string";
   Host().Drop(text);
-  text = Host().Call<HostString>(mode, "SetupString(Margin as Integer = 2500) as string", 2500);
+  text = Host().Call<HostString>(mode, member::device_mode::SetupString, 2500);
   EXPECT_NE(text, nullptr);
   Host().Drop(text);
   Host().Drop(mode);
@@ -176,16 +177,16 @@ TEST_F(WideInteger, SpoolerArgumentsBeyondThirtyTwoBitsAreRefused) {
   LoadPlugin();
   HostString queue = Host().Values().NewString("RawCap", host_encoding::kUTF8);
   HostObject printer =
-      Host().New("WindowsPrinterZRQ", "Constructor(PrinterName as string, admin as boolean = false)", queue, HostBoolean{0});
+      Host().New("WindowsPrinterZRQ", member::printer::Constructor, queue, HostBoolean{0});
   Host().Drop(queue);
   ASSERT_NE(Host().Get<HostInteger>(printer, "Handle"), 0);
-  EXPECT_EQ(Host().Call<HostObject>(printer, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ", kWide), nullptr);
+  EXPECT_EQ(Host().Call<HostObject>(printer, member::printer::GetJob, kWide), nullptr);
   EXPECT_EQ(Host().Get<HostInteger>(printer, "Lasterror"), -1);
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "PauseJob(JobID as integer) as boolean", kWide));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, member::printer::PauseJob, kWide));
   EXPECT_EQ(Host().Get<HostInteger>(printer, "Lasterror"), -1);
   Host().Drop(printer);
 
-  constexpr char kPrinters[] = "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()";
+  constexpr auto& kPrinters = member::printer_info::Printers;
   auto count = [&](HostInteger flags) {
     HostArray list = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", kPrinters, flags);
     size_t n = list ? Host().Values().LiveArray(list, "test")->items.size() : 0;
@@ -232,7 +233,7 @@ TEST_F(WideInteger, PatchedSignedThirtyTwoBitFieldsTakeTheirWholeRangeAndNothing
   ASSERT_TRUE(Host().PatchImport("winspool.drv", "AddFormW", reinterpret_cast<void*>(&AddFormSeen)).Active());
   HostString queue = Host().Values().NewString("RawCap", host_encoding::kUTF8);
   HostObject printer =
-      Host().New("WindowsPrinterZRQ", "Constructor(PrinterName as string, admin as boolean = false)", queue, HostBoolean{0});
+      Host().New("WindowsPrinterZRQ", member::printer::Constructor, queue, HostBoolean{0});
   Host().Drop(queue);
   HostObject mode = Host().New(kDeviceMode, "Constructor");
   // Each member given the value: what reached the setup text or the Windows record, or nothing
@@ -244,7 +245,7 @@ TEST_F(WideInteger, PatchedSignedThirtyTwoBitFieldsTakeTheirWholeRangeAndNothing
   const Member members[] = {
       {"SetupString(Margin)",
        [](SimHost& host, HostObject, HostObject mode, HostInteger value) {
-         return SetupNumber(host, host.Call<HostString>(mode, "SetupString(Margin as Integer = 2500) as string", value),
+         return SetupNumber(host, host.Call<HostString>(mode, member::device_mode::SetupString, value),
                         "MarginBottom");
        }},
       {"SetupString(..., PageSetupFlags)",
@@ -252,12 +253,7 @@ TEST_F(WideInteger, PatchedSignedThirtyTwoBitFieldsTakeTheirWholeRangeAndNothing
          return SetupNumber(host,
                         host.Call<HostString>(
                             mode,
-                            "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as "
-                            "integer, MaxHorizontalResolution as integer, MaxVerticalResolution as integer, "
-                            "MarginLeft as integer = 2500, MarginRight as integer = 2500, MarginTop as integer = "
-                            "2500, MarginBottom as integer = 2500, MinMarginLeft as integer = 0, MinMarginRight as "
-                            "integer = 0, MinMarginTop as integer = 0, MinMarginBottom as integer = 0, "
-                            "PageSetupFlags as integer = 8) as string",
+                            member::device_mode::SetupStringOfEveryNumber,
                             HostInteger{96}, HostInteger{96}, HostInteger{72}, HostInteger{72}, HostInteger{1},
                             HostInteger{2}, HostInteger{3}, HostInteger{4}, HostInteger{5}, HostInteger{6},
                             HostInteger{7}, HostInteger{8}, value),
@@ -270,7 +266,7 @@ TEST_F(WideInteger, PatchedSignedThirtyTwoBitFieldsTakeTheirWholeRangeAndNothing
          host.Set<HostInteger>(form, "ImageableAreaLeft", value);
          const HostInteger kept = host.Get<HostInteger>(form, "ImageableAreaLeft");
          const int calls = sentForm->calls;
-         const bool added = host.Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", form);
+         const bool added = host.Call<HostBoolean>(printer, member::printer::AddForm, form);
          host.Drop(form);
          if (kept != value) {
            EXPECT_EQ(kept, 10) << "a refused edge leaves the area as it was";
@@ -284,7 +280,7 @@ TEST_F(WideInteger, PatchedSignedThirtyTwoBitFieldsTakeTheirWholeRangeAndNothing
          HostObject form = host.New(kPageFormat);
          host.Set<HostInteger>(form, "SizeWidth", value);
          const int calls = sentForm->calls;
-         const bool added = host.Call<HostBoolean>(printer, "AddForm(form as WindowsPageFormatZRQ) as boolean", form);
+         const bool added = host.Call<HostBoolean>(printer, member::printer::AddForm, form);
          const HostInteger lastError = host.Get<HostInteger>(printer, "Lasterror");
          host.Drop(form);
          if (added) return sentForm->calls == calls + 1 ? std::optional<int64_t>(sentForm->width) : std::nullopt;
@@ -322,16 +318,16 @@ TEST_F(WideInteger, RawJobIdBeyondThirtyTwoBitsIsRefused) {
   LoadPlugin();
   HostObject job = Host().New("WindowsAddPrintJobZRQ");
   HostString queue = Host().Values().NewString("RawCap", host_encoding::kUTF8);
-  ASSERT_TRUE(Host().Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", queue));
+  ASSERT_TRUE(Host().Call<HostBoolean>(job, member::raw_job::OpenPrinter, queue));
   Host().Drop(queue);
-  ASSERT_TRUE(Host().Call<HostBoolean>(job, "AddJob as boolean"));
+  ASSERT_TRUE(Host().Call<HostBoolean>(job, member::raw_job::AddJob));
   const HostInteger id = Host().Get<HostInteger>(job, "JobID");
   Host().Set<HostInteger>(job, "JobID", kWide - 5 + id);
-  EXPECT_FALSE(Host().Call<HostBoolean>(job, "AbortJob as Boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(job, member::raw_job::AbortJob));
   EXPECT_EQ(Host().Get<HostInteger>(job, "lastError"), -1);
   Host().Set<HostInteger>(job, "JobID", id);
-  EXPECT_TRUE(Host().Call<HostBoolean>(job, "AbortJob as Boolean"));
-  Host().Call(job, "ClosePrinter");
+  EXPECT_TRUE(Host().Call<HostBoolean>(job, member::raw_job::AbortJob));
+  Host().Call(job, member::raw_job::ClosePrinter);
   Host().Drop(job);
 }
 
@@ -343,26 +339,26 @@ TEST_F(WideInteger, HostValuesAboveFourGigabytesReachThePlugInWhole) {
   auto high = [](const void* value) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value)) >> 32 != 0; };
   HostString queue = Host().Values().NewString("PDF", host_encoding::kUTF8);
   HostObject printer =
-      Host().New("WindowsPrinterZRQ", "Constructor(PrinterName as string, admin as boolean = false)", queue, HostBoolean{0});
+      Host().New("WindowsPrinterZRQ", member::printer::Constructor, queue, HostBoolean{0});
   Host().Drop(queue);
   ASSERT_TRUE(high(printer));
   HostString name = Host().Get<HostString>(printer, "PrinterName");
   EXPECT_TRUE(high(name));
   EXPECT_EQ(Host().Values().LiveString(name, "test")->bytes, "PDF");
   Host().Drop(name);
-  HostObject settings = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  HostObject settings = Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(high(settings));
   HostString device = Host().Get<HostString>(settings, "DeviceName");
   EXPECT_EQ(Host().Values().LiveString(device, "test")->bytes, "PDF");
   Host().Drop(device);
-  HostString setup = Host().Call<HostString>(settings, "SetupString(Margin as Integer = 2500) as string");
+  HostString setup = Host().Call<HostString>(settings, member::device_mode::SetupString);
   EXPECT_TRUE(high(setup));
-  HostObject back = Host().CallShared<HostObject>(kDeviceMode, "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ",
+  HostObject back = Host().CallShared<HostObject>(kDeviceMode, member::device_mode::FromSetupString,
                                                   setup);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Host().Get<HostInteger>(back, "PaperSize"), Host().Get<HostInteger>(settings, "PaperSize"));
-  HostArray forms = Host().Call<HostArray>(printer, "GetPrinterFormats as WindowsPageFormatZRQ()");
+  HostArray forms = Host().Call<HostArray>(printer, member::printer::GetPrinterFormats);
   ASSERT_NE(forms, nullptr);
   EXPECT_TRUE(high(forms));
   EXPECT_FALSE(Host().Values().LiveArray(forms, "test")->items.empty());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/capabilities_test.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -175,10 +176,10 @@ TEST_F(PatchedCapabilities, TwoQuestionsFailingWithDifferentCodesLeaveTheFirstCo
         {DC_FIELDS, Answer{-1, -1, {}, ERROR_ACCESS_DENIED}},
         {DC_DRIVER, Answer{-1, -1, {}, 0}}},
        ERROR_INVALID_PARAMETER},
-      {"the IDs' size query, then the names'", "Bins() as WindowsPaperBinZRQ()",
+      {"the IDs' size query, then the names'", member::capabilities::Bins,
        {{DC_BINS, Answer{-1, -1, {}, ERROR_INVALID_DATA}}, {DC_BINNAMES, Answer{-1, -1, {}, ERROR_NOT_SUPPORTED}}},
        ERROR_INVALID_DATA},
-      {"the IDs' second call, then the names'", "Papers() as WindowsPaperZRQ()",
+      {"the IDs' second call, then the names'", member::capabilities::Papers,
        {{DC_PAPERS, Answer{2, -1, {}, ERROR_GEN_FAILURE}}, {DC_PAPERNAMES, Answer{-1, -1, {}, ERROR_NOT_SUPPORTED}},
         {DC_PAPERSIZE, Answer{-1, -1, {}, ERROR_INVALID_DATA}}},
        ERROR_GEN_FAILURE},
@@ -244,7 +245,7 @@ TEST_F(PatchedCapabilities, ADriverThatReturnsMoreThanItCountedWritesIntoRoomTha
 
 TEST_F(PatchedCapabilities, TheDriverIsAskedWithThePrintersOwnPortAndTheDeviceMode) {
   HostObject printer = NewPrinter("RawCap");
-  HostObject dm = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  HostObject dm = Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
   ASSERT_NE(dm, nullptr);
   for (HostObject given : {HostObject{nullptr}, dm}) {
     patched_.ports.clear();

@@ -14,26 +14,19 @@
 
 #include "support/dialog_dismisser.h"
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-constexpr char kDocumentProperties[] =
-    "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
-    "Prompt as boolean = false, parent as window = nil) as integer";
-constexpr char kDocumentPropertiesDesktop[] =
-    "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
-    "Prompt as boolean, parent as DesktopWindow) as integer";
-constexpr char kAdvanced[] =
-    "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-    "WindowsDeviceModeZRQ, parent as window = nil) as integer";
-constexpr char kPrinterProperties[] = "PrinterProperties(parent as window = nil) as boolean";
-constexpr char kConfigurePort[] =
-    "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as boolean";
-constexpr char kConfigurePortDesktop[] =
-    "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean";
-constexpr char kConnect[] = "ConnectToPrinterDialog(parent as window = nil) as boolean";
+constexpr auto& kDocumentProperties = member::printer::DocumentProperties;
+constexpr auto& kDocumentPropertiesDesktop = member::printer::DocumentPropertiesDesktop;
+constexpr auto& kAdvanced = member::printer::AdvancedDocumentProperties;
+constexpr auto& kPrinterProperties = member::printer::PrinterProperties;
+constexpr auto& kConfigurePort = member::printer::ConfigurePort;
+constexpr auto& kConfigurePortDesktop = member::printer::ConfigurePortDesktop;
+constexpr auto& kConnect = member::printer::ConnectToPrinterDialog;
 
 class DriverDialogs : public PrinterTest {
  protected:
@@ -98,7 +91,7 @@ class DriverPropertySheet : public DriverDialogs, public ::testing::WithParamInt
 TEST_P(DriverPropertySheet, ShowsTheSheetOwnedByTheWindowAndSetsTheOutput) {
   const PromptCase& c = GetParam();
   HostObject window = Window(c.windowClass);
-  HostObject in = Host().Call<HostObject>(printer_, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", 2);
+  HostObject in = Host().Call<HostObject>(printer_, member::printer::GetPrinterSettings, 2);
   ASSERT_NE(in, nullptr);
   HostObject out = nullptr;
   DismissPlan plan;
@@ -178,7 +171,7 @@ TEST_F(DriverDialogs, PatchedAdvancedDocumentPropertiesHandsBackTheDriversOutput
   advancedCalls.clear();
   Host().PatchImport("winspool.drv", "AdvancedDocumentPropertiesW",
                      reinterpret_cast<void*>(&AcceptingAdvancedDocumentProperties));
-  HostObject in = Host().Call<HostObject>(printer_, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", 2);
+  HostObject in = Host().Call<HostObject>(printer_, member::printer::GetPrinterSettings, 2);
   HostObject out = nullptr;
   EXPECT_EQ(Host().Call<HostInteger>(printer_, kAdvanced, in, &out, Window()), IDOK);
   EXPECT_EQ(Lasterror(printer_), 0);
@@ -209,7 +202,7 @@ TEST_F(DriverDialogs, PatchedPrinterPropertiesGetsTheHandleAndTheOwner) {
   EXPECT_TRUE(Host().Call<HostBoolean>(printer_, kPrinterProperties, Window("Window")));
   EXPECT_EQ(Lasterror(printer_), 0);
   HostObject desktop = Host().Builtins().NewWindowObject("DesktopWindow");
-  EXPECT_TRUE(Host().Call<HostBoolean>(printer_, "PrinterProperties(parent as DesktopWindow) as boolean", desktop));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer_, member::printer::PrinterPropertiesDesktop, desktop));
   const HWND desktopHandle = reinterpret_cast<HWND>(static_cast<uintptr_t>(Host().Values().LiveObject(desktop, "test")->integers["Handle"]));
   ASSERT_EQ(propertiesCalls.size(), 2u);
   EXPECT_EQ(propertiesCalls[0].window, WindowHandle());

@@ -18,6 +18,7 @@
 
 #include "printers/spooler_constants.h"
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::Values;
@@ -25,10 +26,10 @@ using ::testing::Values;
 namespace {
 
 constexpr char kJob[] = "WindowsPrinterJobZRQ";
-constexpr char kAllJobs[] = "AllJobs as WindowsPrinterJobZRQ()";
-constexpr char kGetJob[] = "GetJob(JobID as Integer) as WindowsPrinterJobZRQ";
-constexpr char kSetJob[] = "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean";
-constexpr char kControl[] = "ControlJob(JobID as Integer, Command as Integer) as Boolean";
+constexpr char kAllJobs[] = member::printer::AllJobs;
+constexpr char kGetJob[] = member::printer::GetJob;
+constexpr char kSetJob[] = member::printer::SetJob;
+constexpr char kControl[] = member::printer::ControlJob;
 
 // One job as the spooler describes it at level 2: the record, and its texts and device mode
 // somewhere behind the records in the same buffer.
@@ -289,7 +290,7 @@ TEST_F(PrinterJobs, WineShowsTheOpenDocumentAndItsControls) {
   EXPECT_EQ(StringProperty(job, "Document"), "zrq-job-under-test");
   EXPECT_GE(Host().Get<int64_t>(job, "Size"), 0);
   Host().Drop(job);
-  for (const char* control : {"PauseJob(JobID as integer) as boolean", "ResumeJob(JobID as integer) as boolean"}) {
+  for (const char* control : {member::printer::PauseJob, member::printer::ResumeJob}) {
     EXPECT_TRUE(Host().Call<HostBoolean>(printer_, control, document.Id())) << control;
     EXPECT_EQ(LastError(), 0) << control;
   }
@@ -298,7 +299,7 @@ TEST_F(PrinterJobs, WineShowsTheOpenDocumentAndItsControls) {
 TEST_F(PrinterJobs, UnknownJobGivesNilAndFailedControls) {
   EXPECT_EQ(GetJob(9999), nullptr);
   EXPECT_NE(LastError(), -1);
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer_, "PauseJob(JobID as integer) as boolean", 9999));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer_, member::printer::PauseJob, 9999));
   EXPECT_NE(LastError(), -1);
 }
 
@@ -322,12 +323,12 @@ TEST_F(PrinterJobs, WineUnknownJobFailsWithInvalidParameter) {
          return found != nullptr;
        }},
       {"SetJob", [this, job] { return SetJob(9999, job); }},
-      {"PauseJob", control("PauseJob(JobID as integer) as boolean")},
-      {"ResumeJob", control("ResumeJob(JobID as integer) as boolean")},
-      {"DeleteJob", control("DeleteJob(JobID as integer) as boolean")},
+      {"PauseJob", control(member::printer::PauseJob)},
+      {"ResumeJob", control(member::printer::ResumeJob)},
+      {"DeleteJob", control(member::printer::DeleteJob)},
       {"ControlJob",
        [this] {
-         return Host().Call<HostBoolean>(printer_, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
+         return Host().Call<HostBoolean>(printer_, member::printer::ControlJob,
                                          HostInteger{9999}, HostInteger{JOB_CONTROL_RESTART}) != 0;
        }},
   };
@@ -371,9 +372,9 @@ TEST_P(PatchedJobControl, SendsTheCommandAndReportsTheSpoolersCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PatchedJobControl,
-                         Values(ControlCase{"PauseJob(JobID as integer) as boolean", JOB_CONTROL_PAUSE},
-                                ControlCase{"ResumeJob(JobID as integer) as boolean", JOB_CONTROL_RESUME},
-                                ControlCase{"DeleteJob(JobID as integer) as boolean", JOB_CONTROL_DELETE}));
+                         Values(ControlCase{member::printer::PauseJob, JOB_CONTROL_PAUSE},
+                                ControlCase{member::printer::ResumeJob, JOB_CONTROL_RESUME},
+                                ControlCase{member::printer::DeleteJob, JOB_CONTROL_DELETE}));
 
 TEST_F(PrinterJobs, PatchedGetJobMapsEveryField) {
   PatchSpooler();

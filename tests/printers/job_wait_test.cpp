@@ -15,12 +15,13 @@
 
 #include "support/printer_fixture.h"
 #include "support/spool_output.h"
+#include "support/members.h"
 
 using ::testing::ElementsAreArray;
 
 namespace {
 
-constexpr char kWait[] = "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer";
+constexpr char kWait[] = member::printer::WaitForJob;
 
 class JobWait : public RawCapTest {
  protected:
@@ -34,11 +35,11 @@ HostInteger PrintRawJob(SimHost& host, const std::string& title) {
   HostString doc = host.Values().NewString(title, 0x08000100), type = host.Values().NewString("RAW", 0x08000100);
   HostString data = host.Values().NewString(title + "\r\n", 0x08000100);
   HostInteger id = 0;
-  if (host.Call<HostBoolean>(job, "OpenPrinter(PrinterName as string) as boolean", name) &&
-      host.Call<HostBoolean>(job, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type)) {
+  if (host.Call<HostBoolean>(job, member::raw_job::OpenPrinter, name) &&
+      host.Call<HostBoolean>(job, member::raw_job::StartDocPrinter, doc, type)) {
     id = host.Get<HostInteger>(job, "JobID");
-    host.Call<HostInteger>(job, "WritePrinter(data as string) as integer", data);
-    if (!host.Call<HostBoolean>(job, "EndDocPrinter as boolean")) id = 0;
+    host.Call<HostInteger>(job, member::raw_job::WritePrinter, data);
+    if (!host.Call<HostBoolean>(job, member::raw_job::EndDocPrinter)) id = 0;
   }
   for (HostString s : {name, doc, type, data}) host.Drop(s);
   host.Drop(job);

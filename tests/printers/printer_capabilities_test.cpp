@@ -17,6 +17,7 @@
 #include "support/capabilities_test.h"
 #include "support/ppd_file.h"
 #include "support/spool_output.h"
+#include "support/members.h"
 
 using ::testing::IsEmpty;
 using ::testing::Values;
@@ -159,7 +160,7 @@ TEST_P(QueueCapabilities, TheOpenPrintersMethodGivesTheSameObject) {
 TEST_P(QueueCapabilities, CheckOfThePrintersOwnSettingsIsEmpty) {
   HostObject printer = NewPrinter(GetParam());
   ASSERT_NE(printer, nullptr);
-  HostObject settings = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  HostObject settings = Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
   ASSERT_NE(settings, nullptr);
   // The default tray (7) is not among the bins, nor need the default resolution be listed.
   EXPECT_EQ(Check(caps_, settings), "");
@@ -228,8 +229,8 @@ TEST_F(Capabilities, UnknownPrinterRaisesNothingAndListsNothing) {
 // memory: each list method raises (the nil it then gives cannot be helped). A host without an
 // array constructor is not out of memory: it says so in Lasterror and raises nothing.
 TEST_F(Capabilities, UnknownPrinterWithoutAnArrayRaisesForMemoryOnly) {
-  const char* const lists[] = {"Papers() as WindowsPaperZRQ()", "Bins() as WindowsPaperBinZRQ()",
-                               "Resolutions() as WindowsResolutionZRQ()", "MediaTypes() as WindowsMediaTypeZRQ()"};
+  const char* const lists[] = {member::capabilities::Papers, member::capabilities::Bins,
+                               member::capabilities::Resolutions, member::capabilities::MediaTypes};
   HostObject caps = NewCapabilities("No such printer ZRQ");
   for (const char* list : lists) {
     SCOPED_TRACE(list);
@@ -283,7 +284,7 @@ TEST_F(Capabilities, CheckReportsEachSettingTheQueueDoesNotOffer) {
 
 TEST_F(Capabilities, CheckOfNilRaises) {
   HostObject caps = NewCapabilities("PDF");
-  EXPECT_EQ(Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", HostObject{nullptr}),
+  EXPECT_EQ(Host().Call<HostString>(caps, member::capabilities::Check, HostObject{nullptr}),
             nullptr);
   auto raised = Host().TakeException();
   ASSERT_TRUE(raised);
@@ -307,7 +308,7 @@ TEST_F(Capabilities, TrayChosenByNameAndDuplexReachTheOfficePrinter) {
 
   HostObject printer = NewPrinter(queue);
   ASSERT_NE(printer, nullptr);
-  HostObject dm = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  HostObject dm = Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
   ASSERT_NE(dm, nullptr);
   HostObject caps = Host().Call<HostObject>(printer, kPrinterCapabilities, dm);
   ASSERT_NE(caps, nullptr);

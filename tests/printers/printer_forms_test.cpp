@@ -12,17 +12,18 @@
 #include <vector>
 
 #include "support/page_format_test.h"
+#include "support/members.h"
 
 using ::testing::Values;
 
 namespace {
 
 constexpr char kClass[] = "WindowsPageFormatZRQ";
-constexpr char kGetForms[] = "GetPrinterFormats as WindowsPageFormatZRQ()";
-constexpr char kGetForm[] = "GetForm(name as string) as WindowsPageFormatZRQ";
-constexpr char kAddForm[] = "AddForm(form as WindowsPageFormatZRQ) as boolean";
-constexpr char kSetForm[] = "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean";
-constexpr char kDeleteForm[] = "DeleteForm(name as string) as boolean";
+constexpr char kGetForms[] = member::printer::GetPrinterFormats;
+constexpr char kGetForm[] = member::printer::GetForm;
+constexpr char kAddForm[] = member::printer::AddForm;
+constexpr char kSetForm[] = member::printer::SetForm;
+constexpr char kDeleteForm[] = member::printer::DeleteForm;
 
 // A record as the spooler was handed it, its texts copied; none for a null pointer.
 struct SentForm {

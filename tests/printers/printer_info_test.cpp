@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ using ::testing::ElementsAre;
 using ::testing::Optional;
 
 constexpr char kInfo[] = "WindowsPrinterInfoZRQ";
-constexpr char kPrinters[] = "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()";
-constexpr char kLocalPrinters[] = "LocalPrinters as WindowsPrinterInfoZRQ()";
-constexpr char kOpen[] = "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ";
+constexpr auto& kPrinters = member::printer_info::Printers;
+constexpr auto& kLocalPrinters = member::printer_info::LocalPrinters;
+constexpr auto& kOpen = member::printer_info::OpenPrinter;
 
 // The level-2 records of a direct listing, kept in their own buffer.
 struct DirectListing {

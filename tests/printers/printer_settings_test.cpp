@@ -14,14 +14,15 @@
 
 #include "support/devmode_listener.h"
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
 using ::testing::Contains;
 
-constexpr char kGet[] = "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ";
-constexpr char kSet[] = "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean";
-constexpr char kChange[] = "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean";
+constexpr auto& kGet = member::printer::GetPrinterSettings;
+constexpr auto& kSet = member::printer::SetPrinterSettings;
+constexpr auto& kChange = member::printer::ChangePrinterSettings;
 
 // A printer record of one level, fetched directly.
 std::vector<BYTE> DirectRecord(const wchar_t* printer, DWORD level) {

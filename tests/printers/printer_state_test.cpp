@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr char kLocalPrinters[] = "LocalPrinters as WindowsPrinterInfoZRQ()";
+constexpr char kLocalPrinters[] = member::printer_info::LocalPrinters;
 
 class PrinterState : public RawCapTest {
  protected:
@@ -25,9 +26,9 @@ class PrinterState : public RawCapTest {
 };
 
 TEST_F(PrinterState, WineQueuesAreReadyInWords) {
-  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "StatusText as String")), "ready");
+  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, member::printer::StatusText)), "ready");
   EXPECT_EQ(LastError(), 0);
-  for (const char* question : {"IsOffline as Boolean", "IsPaused as Boolean", "NeedsAttention as Boolean"}) {
+  for (const char* question : {member::printer::IsOffline, member::printer::IsPaused, member::printer::NeedsAttention}) {
     EXPECT_FALSE(Ask(question)) << question;
     EXPECT_EQ(LastError(), 0) << question;
   }
@@ -107,23 +108,23 @@ TEST_F(PrinterState, PatchedOpenPrinterAnswersFromItsFreshRecord) {
   for (const Case& c : cases) {
     state.status = c.status;
     state.attributes = c.attributes;
-    EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "StatusText as String")), c.words);
-    EXPECT_EQ(Ask("IsOffline as Boolean"), c.offline) << c.words;
-    EXPECT_EQ(Ask("IsPaused as Boolean"), c.paused) << c.words;
-    EXPECT_EQ(Ask("NeedsAttention as Boolean"), c.attention) << c.words;
+    EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, member::printer::StatusText)), c.words);
+    EXPECT_EQ(Ask(member::printer::IsOffline), c.offline) << c.words;
+    EXPECT_EQ(Ask(member::printer::IsPaused), c.paused) << c.words;
+    EXPECT_EQ(Ask(member::printer::NeedsAttention), c.attention) << c.words;
     EXPECT_EQ(LastError(), 0);
   }
   state.fails = TRUE;
-  EXPECT_EQ(Host().Call<HostString>(printer_, "StatusText as String"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer_, member::printer::StatusText), nullptr);
   EXPECT_EQ(LastError(), ERROR_INVALID_HANDLE);
-  EXPECT_FALSE(Ask("IsOffline as Boolean"));
+  EXPECT_FALSE(Ask(member::printer::IsOffline));
   EXPECT_EQ(LastError(), ERROR_INVALID_HANDLE);
   patchedState = nullptr;
 }
 
 TEST_F(PrinterState, WineListsNoDatatypesAndSaysSo) {
   // Wine fails EnumPrintProcessorDatatypesW without a code: not a success with no datatypes.
-  EXPECT_EQ(Host().Call<HostString>(printer_, "Datatypes as String"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer_, member::printer::Datatypes), nullptr);
   EXPECT_EQ(LastError(), ERROR_NOT_SUPPORTED);
   EXPECT_EQ(LasterrorMessage(printer_), SystemText(ERROR_NOT_SUPPORTED));
 }
@@ -156,7 +157,7 @@ TEST_F(PrinterState, PatchedDatatypesOfThePrintersOwnProcessor) {
   DatatypeList list{{L"RAW", L"NT EMF 1.008"}, L"XPS_PASS", {}, {}};
   datatypeList = &list;
   Host().PatchImport("winspool.drv", "EnumPrintProcessorDatatypesW", reinterpret_cast<void*>(&EnumDatatypesListed));
-  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, "Datatypes as String")), "RAW, NT EMF 1.008, XPS_PASS");
+  EXPECT_EQ(TakeText(Host().Call<HostString>(printer_, member::printer::Datatypes)), "RAW, NT EMF 1.008, XPS_PASS");
   EXPECT_EQ(LastError(), 0);
   // Wine's record names the print processor WinPrint, on the local server.
   EXPECT_THAT(list.processors, ElementsAre(L"WinPrint", L"WinPrint", L"WinPrint"));

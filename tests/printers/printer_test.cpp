@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(Printer, ConstructorRaisesForANameNoPrinterHas) {
         std::optional<std::string_view>("No such printer ZRQ")}) {
     HostString text = name ? Text(*name) : nullptr;
     HostObject printer = Host().New("WindowsPrinterZRQ",
-                                    "Constructor(PrinterName as string, admin as boolean = false)", text,
+                                    member::printer::Constructor, text,
                                     HostBoolean{false});
     Host().Drop(text);
     auto raised = Host().TakeException();
@@ -127,15 +128,15 @@ BOOL WINAPI AcceptingSetPrinter(HANDLE handle, DWORD level, BYTE* record, DWORD 
 TEST_F(Printer, PatchedSetPrinterAcceptsQueueControlAndTheSuccessClearsTheError) {
   queueCalls.clear();
   HostObject printer = NewPrinter("PDF", true);
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "PausePrinter as boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, member::printer::PausePrinter));
   ASSERT_NE(LasterrorMessage(printer), std::nullopt);
   Host().PatchImport("winspool.drv", "SetPrinterW", reinterpret_cast<void*>(&AcceptingSetPrinter));
   const HANDLE handle = HandleOf(printer);
-  EXPECT_TRUE(Host().Call<HostBoolean>(printer, "PausePrinter as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer, member::printer::PausePrinter));
   EXPECT_EQ(Lasterror(printer), 0);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
-  EXPECT_TRUE(Host().Call<HostBoolean>(printer, "ResumePrinter as boolean"));
-  EXPECT_TRUE(Host().Call<HostBoolean>(printer, "PurgePrinter as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer, member::printer::ResumePrinter));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer, member::printer::PurgePrinter));
   ASSERT_EQ(queueCalls.size(), 3u);
   for (DWORD i = 0; i < 3; ++i) {
     EXPECT_EQ(queueCalls[i].handle, handle);
@@ -153,8 +154,8 @@ std::wstring DirectDefaultPrinter() {
 }
 
 TEST_F(Printer, DefaultPrinterRoundTripWithinTheProcess) {
-  const char* get = "GetDefaultPrinter as string";
-  const char* set = "SetDefaultPrinter(PrinterName as string) as integer";
+  const char* get = member::printer::GetDefaultPrinter;
+  const char* set = member::printer::SetDefaultPrinter;
   const std::wstring before = DirectDefaultPrinter();
   ASSERT_FALSE(before.empty());
   // Wine may keep the choice for processes that start while this one runs.
@@ -184,7 +185,7 @@ BOOL WINAPI NoDefaultPrinter(LPWSTR, LPDWORD size) {
 // A machine without a default printer, which this one cannot be.
 TEST_F(Printer, PatchedGetDefaultPrinterWithoutADefaultGivesNil) {
   Host().PatchImport("winspool.drv", "GetDefaultPrinterW", reinterpret_cast<void*>(&NoDefaultPrinter));
-  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", "GetDefaultPrinter as string"), nullptr);
+  EXPECT_EQ(Host().CallShared<HostString>("WindowsPrinterZRQ", member::printer::GetDefaultPrinter), nullptr);
   EXPECT_EQ(Host().LiveBlocks(), 0u);
 }
 
@@ -198,7 +199,7 @@ BOOL WINAPI RefusingDeletePrinterConnection(LPWSTR name) {
 }
 
 TEST_F(Printer, DeletePrinterConnectionAsTheSpoolerAnswers) {
-  const char* del = "DeletePrinterConnection(name as string) as boolean";
+  const char* del = member::printer::DeletePrinterConnection;
   HostString name = Text("\\\\server\\No such connection ZRQ");
   EXPECT_TRUE(Host().CallShared<HostBoolean>("WindowsPrinterZRQ", del, name));
   deletedConnections.clear();
@@ -222,13 +223,13 @@ TEST_F(Printer, TechnologyAndPostScriptAsTheDriverAnswers) {
   HostObject printer = NewPrinter("PDF");
   const std::string technology = DirectTechnology(L"PDF");
   ASSERT_FALSE(technology.empty());
-  EXPECT_THAT(TakeText(Host().Call<HostString>(printer, "GetPrinterTechnology as string")), Optional(technology));
+  EXPECT_THAT(TakeText(Host().Call<HostString>(printer, member::printer::GetPrinterTechnology)), Optional(technology));
   EXPECT_EQ(Lasterror(printer), 0);
   HDC dc = CreateDCW(nullptr, L"PDF", nullptr, nullptr);
   DWORD escape = POSTSCRIPT_PASSTHROUGH;
   const bool passes = ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) > 0;
   DeleteDC(dc);
-  EXPECT_EQ(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean") != 0, passes);
+  EXPECT_EQ(Host().Call<HostBoolean>(printer, member::printer::CanPrinterPassThroughPostScript) != 0, passes);
   EXPECT_EQ(Lasterror(printer), passes ? 0 : -1);
   Host().Drop(printer);
 }
@@ -239,9 +240,9 @@ TEST_F(Printer, DriverQuestionsForANameWithoutADeviceContext) {
   Host().Set<HostString>(printer, "PrinterName", unknown);
   Host().Drop(unknown);
   SetLastError(0);
-  EXPECT_EQ(Host().Call<HostString>(printer, "GetPrinterTechnology as string"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer, member::printer::GetPrinterTechnology), nullptr);
   EXPECT_NE(Lasterror(printer), -1);
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, member::printer::CanPrinterPassThroughPostScript));
   EXPECT_EQ(Lasterror(printer), -1);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
   Host().Drop(printer);
@@ -261,10 +262,10 @@ TEST_F(Printer, PatchedExtEscapeWithoutTheEscapesGivesNilAndTheError) {
   escapesAsked.clear();
   HostObject printer = NewPrinter("PDF");
   Host().PatchImport("gdi32.dll", "ExtEscape", reinterpret_cast<void*>(&EscapelessExtEscape));
-  EXPECT_EQ(Host().Call<HostString>(printer, "GetPrinterTechnology as string"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer, member::printer::GetPrinterTechnology), nullptr);
   EXPECT_EQ(Lasterror(printer), ERROR_NOT_SUPPORTED);
   EXPECT_EQ(LasterrorMessage(printer), SystemText(ERROR_NOT_SUPPORTED));
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, member::printer::CanPrinterPassThroughPostScript));
   EXPECT_EQ(Lasterror(printer), ERROR_NOT_SUPPORTED);
   EXPECT_THAT(escapesAsked, ElementsAre(DWORD{GETTECHNOLOGY}, DWORD{POSTSCRIPT_PASSTHROUGH}));
   Host().Drop(printer);
@@ -282,13 +283,13 @@ TEST_F(Printer, DeleteOfAClosedHandleFailsAndPatchedDeletePrinterSucceeds) {
   HostObject printer = NewPrinter("RawCap");
   const HANDLE real = HandleOf(printer);
   SetHandle(printer, nullptr);
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, member::printer::DeletePrinter));
   EXPECT_EQ(Lasterror(printer), ERROR_INVALID_HANDLE);
   EXPECT_EQ(LasterrorMessage(printer), SystemText(ERROR_INVALID_HANDLE));
   SetHandle(printer, real);
   deleted.clear();
   Host().PatchImport("winspool.drv", "DeletePrinter", reinterpret_cast<void*>(&RecordingDeletePrinter));
-  EXPECT_TRUE(Host().Call<HostBoolean>(printer, "DeletePrinter as boolean"));
+  EXPECT_TRUE(Host().Call<HostBoolean>(printer, member::printer::DeletePrinter));
   EXPECT_EQ(Lasterror(printer), 0);
   EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
   EXPECT_THAT(deleted, ElementsAre(real));
@@ -344,45 +345,43 @@ TEST_F(Printer, EveryMethodReportsItsFailureThroughTheStatusFields) {
   };
   void* escapeless = reinterpret_cast<void*>(&EscapelessExtEscape);
   const Row rows[] = {
-      {"pause", boolean("PausePrinter as boolean"), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
-      {"resume", boolean("ResumePrinter as boolean"), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
-      {"purge", boolean("PurgePrinter as boolean"), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
-      {"delete", boolean("DeletePrinter as boolean"), true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
+      {"pause", boolean(member::printer::PausePrinter), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
+      {"resume", boolean(member::printer::ResumePrinter), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
+      {"purge", boolean(member::printer::PurgePrinter), false, nullptr, nullptr, nullptr, ERROR_INVALID_LEVEL},
+      {"delete", boolean(member::printer::DeletePrinter), true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
       {"get settings",
        [](HostProgram& host, HostObject p) {
-         return host.Call<HostObject>(p, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ", 2) ==
+         return host.Call<HostObject>(p, member::printer::GetPrinterSettings, 2) ==
                 nullptr;
        },
        true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
-      {"set settings", settings("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+      {"set settings", settings(member::printer::SetPrinterSettings),
        true, nullptr, nullptr, nullptr, ERROR_INVALID_HANDLE},
       {"change settings",
-       settings("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"), true, nullptr,
+       settings(member::printer::ChangePrinterSettings), true, nullptr,
        nullptr, nullptr, ERROR_INVALID_HANDLE},
-      {"printer properties", boolean("PrinterProperties(parent as window = nil) as boolean"), false, nullptr,
+      {"printer properties", boolean(member::printer::PrinterProperties), false, nullptr,
        nullptr, nullptr, ERROR_CALL_NOT_IMPLEMENTED},
       // Both names empty: the spooler is handed null for each.
       {"configure port",
-       boolean("ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as boolean"),
+       boolean(member::printer::ConfigurePort),
        false, nullptr, nullptr, nullptr, RPC_X_NULL_REF_POINTER},
       {"technology",
        [](HostProgram& host, HostObject p) {
-         return host.Call<HostString>(p, "GetPrinterTechnology as string") == nullptr;
+         return host.Call<HostString>(p, member::printer::GetPrinterTechnology) == nullptr;
        },
        false, "gdi32.dll", "ExtEscape", escapeless, ERROR_NOT_SUPPORTED},
-      {"postscript", boolean("CanPrinterPassThroughPostScript as boolean"), false, "gdi32.dll", "ExtEscape",
+      {"postscript", boolean(member::printer::CanPrinterPassThroughPostScript), false, "gdi32.dll", "ExtEscape",
        escapeless, ERROR_NOT_SUPPORTED},
       {"document properties",
-       document("DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer"),
+       document(member::printer::DocumentProperties),
        false, "winspool.drv", "DocumentPropertiesW", reinterpret_cast<void*>(&FailingDocumentProperties),
        ERROR_ACCESS_DENIED},
       {"advanced document properties",
-       document("AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, parent as window = nil) as integer"),
+       document(member::printer::AdvancedDocumentProperties),
        false, "winspool.drv", "AdvancedDocumentPropertiesW",
        reinterpret_cast<void*>(&FailingAdvancedDocumentProperties), ERROR_ACCESS_DENIED},
-      {"connect dialog", boolean("ConnectToPrinterDialog(parent as window = nil) as boolean"), false,
+      {"connect dialog", boolean(member::printer::ConnectToPrinterDialog), false,
        "winspool.drv", "ConnectToPrinterDlg", reinterpret_cast<void*>(&CancelledConnectDialog), ERROR_CANCELLED},
   };
   for (const Row& row : rows) {
@@ -415,13 +414,11 @@ std::vector<std::string> Declarations(const std::vector<HostMethod>& methods) {
 // Hosts before 2021.03 have no DesktopWindow: the overloads that take one are not registered.
 TEST_F(Printer, DesktopWindowOverloadsOnlyFromHost2021Point03) {
   const std::vector<std::string> desktop = {
-      "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean",
-      "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-      "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer",
-      "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as WindowsDeviceModeZRQ, "
-      "Prompt as boolean, parent as DesktopWindow) as integer",
-      "ConnectToPrinterDialog(parent as DesktopWindow) as boolean",
-      "PrinterProperties(parent as DesktopWindow) as boolean"};
+      member::printer::ConfigurePortDesktop,
+      member::printer::AdvancedDocumentPropertiesDesktop,
+      member::printer::DocumentPropertiesDesktop,
+      member::printer::ConnectToPrinterDialogDesktop,
+      member::printer::PrinterPropertiesDesktop};
   struct Case {
     std::optional<double> version;
     bool registered;
@@ -442,19 +439,19 @@ TEST_F(Printer, DesktopWindowOverloadsOnlyFromHost2021Point03) {
       EXPECT_EQ(methods.size(), whole - 5);
       for (const std::string& d : desktop) EXPECT_EQ(std::count(methods.begin(), methods.end(), d), 0) << d;
       // The Window overloads stay.
-      EXPECT_EQ(std::count(methods.begin(), methods.end(), "PrinterProperties(parent as window = nil) as boolean"), 1);
+      EXPECT_EQ(std::count(methods.begin(), methods.end(), member::printer::PrinterProperties), 1);
     }
     EXPECT_EQ(cls->members.sharedMethods.size(), 4u);
     // The methods added for every host come before the DesktopWindow overloads.
     const std::vector<std::string> added = {
-        "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ",
-        "StatusText as String",
-        "IsOffline as Boolean",
-        "IsPaused as Boolean",
-        "NeedsAttention as Boolean",
-        "Datatypes as String",
-        "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer",
-        "ControlJob(JobID as Integer, Command as Integer) as Boolean"};
+        member::printer::Capabilities,
+        member::printer::StatusText,
+        member::printer::IsOffline,
+        member::printer::IsPaused,
+        member::printer::NeedsAttention,
+        member::printer::Datatypes,
+        member::printer::WaitForJob,
+        member::printer::ControlJob};
     const auto addedEnd = methods.end() - (c.registered ? 5 : 0);
     EXPECT_EQ(std::vector<std::string>(addedEnd - static_cast<std::ptrdiff_t>(added.size()), addedEnd), added);
   }

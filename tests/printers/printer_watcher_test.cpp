@@ -19,6 +19,7 @@
 #include "support/heap_refused.h"
 #include "support/printer_fixture.h"
 #include "support/spool_output.h"
+#include "support/members.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -28,10 +29,10 @@ using ::testing::Not;
 namespace {
 
 constexpr char kWatcher[] = "WindowsPrinterWatcherZRQ";
-constexpr char kConstructor[] = "Constructor(PrinterName as String = \"\")";
-constexpr char kWatchJob[] = "WatchJob(JobID as Integer)";
-constexpr char kRefresh[] = "Refresh";
-constexpr char kControl[] = "ControlJob(JobID as Integer, Command as Integer) as Boolean";
+constexpr auto& kConstructor = member::watcher::Constructor;
+constexpr auto& kWatchJob = member::watcher::WatchJob;
+constexpr auto& kRefresh = member::watcher::Refresh;
+constexpr auto& kControl = member::printer::ControlJob;
 // Long enough for any look of this machine; the loops end as soon as the event is there.
 constexpr DWORD kLoopLimitMs = 20000;
 
@@ -112,8 +113,8 @@ class RawJob {
   RawJob(SimHost& host, const std::string& title) : host_(host), title_(title) {
     job_ = host.New("WindowsAddPrintJobZRQ");
     HostString name = String("RawCap"), doc = String(title), type = String("RAW");
-    if (host.Call<HostBoolean>(job_, "OpenPrinter(PrinterName as string) as boolean", name) &&
-        host.Call<HostBoolean>(job_, "StartDocPrinter(DocName as string, Datatype as string) as boolean", doc, type))
+    if (host.Call<HostBoolean>(job_, member::raw_job::OpenPrinter, name) &&
+        host.Call<HostBoolean>(job_, member::raw_job::StartDocPrinter, doc, type))
       id_ = host.Get<HostInteger>(job_, "JobID");
     for (HostString s : {name, doc, type}) host.Drop(s);
   }
@@ -122,9 +123,9 @@ class RawJob {
   std::string Data() const { return title_ + "\r\n"; }
   bool End() {
     HostString data = String(Data());
-    host_.Call<HostInteger>(job_, "WritePrinter(data as string) as integer", data);
+    host_.Call<HostInteger>(job_, member::raw_job::WritePrinter, data);
     host_.Drop(data);
-    return host_.Call<HostBoolean>(job_, "EndDocPrinter as boolean") != 0;
+    return host_.Call<HostBoolean>(job_, member::raw_job::EndDocPrinter) != 0;
   }
 
  private:

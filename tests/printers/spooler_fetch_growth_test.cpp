@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ class GrowingPrinter : public PrinterTest {
 
 TEST_F(GrowingPrinter, ListingAsksAgainAndShowsTheNewComment) {
   Time("EnumPrintersW", reinterpret_cast<void*>(&EnumPrintersTimed));
-  HostArray list = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", "LocalPrinters as WindowsPrinterInfoZRQ()");
+  HostArray list = Host().CallShared<HostArray>("WindowsPrinterInfoZRQ", member::printer_info::LocalPrinters);
   ExpectAskedAgain();
   int found = 0;
   for (HostObject info : Host().Values().LiveArray(list, "test")->items)
@@ -138,12 +139,12 @@ TEST_F(GrowingPrinter, OpenPrinterRecordAsksAgain) {
   HostObject printer = NewPrinter("RawCap");
   ASSERT_NE(printer, nullptr);
   Time("GetPrinterW", reinterpret_cast<void*>(&GetPrinterTimed));
-  EXPECT_EQ(TakeText(Host().Call<HostString>(printer, "StatusText as String")), "ready");
+  EXPECT_EQ(TakeText(Host().Call<HostString>(printer, member::printer::StatusText)), "ready");
   EXPECT_EQ(Lasterror(printer), 0);
   ExpectAskedAgain();
   // The settings read through the same fetch, now that the printer holds still.
   growth_.calls.clear();
-  HostObject settings = Host().Call<HostObject>(printer, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ");
+  HostObject settings = Host().Call<HostObject>(printer, member::printer::GetPrinterSettings);
   EXPECT_NE(settings, nullptr);
   EXPECT_EQ(growth_.calls.size(), 2u);
   Host().Drop(settings);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "examples.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -17,17 +18,13 @@ const Api& TestApi() {
                          "",
                          {{MemberKind::Property, "Lasterror as Integer", false},
                           {MemberKind::Property, "Handle as Integer", true},
-                          {MemberKind::Method, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"},
-                          {MemberKind::Method, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ"},
-                          {MemberKind::Method, "AllJobs as WindowsPrinterJobZRQ()"},
-                          {MemberKind::Method, "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref "
-                                               "OutputDevMode as WindowsDeviceModeZRQ, Prompt as boolean = false, "
-                                               "parent as window = nil) as integer"},
-                          {MemberKind::Method, "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref "
-                                               "OutputDevMode as WindowsDeviceModeZRQ, Prompt as boolean, parent "
-                                               "as DesktopWindow) as integer"},
+                          {MemberKind::Method, member::printer::GetPrinterSettings},
+                          {MemberKind::Method, member::printer::GetJob},
+                          {MemberKind::Method, member::printer::AllJobs},
+                          {MemberKind::Method, member::printer::DocumentProperties},
+                          {MemberKind::Method, member::printer::DocumentPropertiesDesktop},
                           {MemberKind::SharedMethod,
-                           "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ"}},
+                           member::printer::OpenPrinter}},
                          {}},
                         {Registration::Kind::Class,
                          "WindowsDeviceModeZRQ",
@@ -43,7 +40,7 @@ const Api& TestApi() {
                         {Registration::Kind::Extension,
                          "Graphics",
                          "",
-                         {{MemberKind::Method, "WinEndPageZRQ as boolean"}},
+                         {{MemberKind::Method, member::graphics_extension::WinEndPageZRQ}},
                          {}}});
   return api;
 }
@@ -53,17 +50,16 @@ std::vector<std::string> Check(const std::string& code) {
 }
 
 TEST(DocExamples, DeclarationsGiveTheMemberItsArgumentCountsAndResult) {
-  ApiMember m = ParseDeclaration("DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                                 "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer");
+  ApiMember m = ParseDeclaration(member::printer::DocumentProperties);
   EXPECT_EQ(m.name, "DocumentProperties");
   EXPECT_EQ(m.minArgs, 2);
   EXPECT_EQ(m.maxArgs, 4);
   EXPECT_EQ(m.type, "integer");
-  ApiMember jobs = ParseDeclaration("AllJobs as WindowsPrinterJobZRQ()");
+  ApiMember jobs = ParseDeclaration(member::printer::AllJobs);
   EXPECT_EQ(jobs.maxArgs, 0);
   EXPECT_EQ(jobs.type, "WindowsPrinterJobZRQ");
   EXPECT_TRUE(jobs.isArray);
-  ApiMember extension = ParseDeclaration("WinEndPageZRQ(extends ref as Graphics) as boolean");
+  ApiMember extension = ParseDeclaration(member::graphics_module::WinEndPageZRQ);
   EXPECT_EQ(extension.maxArgs, 0);
 }
 

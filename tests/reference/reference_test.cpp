@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reference.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -17,7 +18,7 @@ Registration Printer() {
           "WindowsPrinterZRQ",
           "",
           {{MemberKind::Property, "Lasterror as Integer", true},
-           {MemberKind::Method, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ"},
+           {MemberKind::Method, member::printer::GetJob},
            {MemberKind::Method, "Jobs(FirstJob as Integer = 0) as WindowsPrinterJobZRQ()"},
            {MemberKind::SharedMethod, "OpenPrinter(name as string) as WindowsPrinterZRQ"},
            {MemberKind::SharedMethod, "OpenPrinter(name as string, access as integer) as WindowsPrinterZRQ"}},
@@ -150,7 +151,7 @@ TEST(ReferencePages, RegistrationDirectiveNamesWhatAPageDocuments) {
   Registration module{Registration::Kind::Module,
                       "GraphicsWinPrintZRQExtensionZRQ",
                       "",
-                      {{MemberKind::Method, "WinEndPageZRQ(extends ref as Graphics) as boolean"}},
+                      {{MemberKind::Method, member::graphics_module::WinEndPageZRQ}},
                       {}};
   Rendered r = Render({module},
                       "@registration GraphicsWinPrintZRQExtensionZRQ\n@title Graphics\n"
@@ -165,9 +166,9 @@ TEST(ReferencePages, OnePageDocumentsTheRegistrationsOfEveryHost) {
   Registration module{Registration::Kind::Module,
                       "GraphicsWinPrintZRQExtensionZRQ",
                       "",
-                      {{MemberKind::Method, "WinEndPageZRQ(extends ref as Graphics) as boolean"}},
+                      {{MemberKind::Method, member::graphics_module::WinEndPageZRQ}},
                       {}};
-  Registration native{Registration::Kind::Extension, "Graphics", "", {{MemberKind::Method, "WinEndPageZRQ as boolean"}}, {}};
+  Registration native{Registration::Kind::Extension, "Graphics", "", {{MemberKind::Method, member::graphics_extension::WinEndPageZRQ}}, {}};
   const std::string prose =
       "@registration GraphicsWinPrintZRQExtensionZRQ\n@registration Graphics\n"
       "@member WinEndPageZRQ(extends ref as Graphics) as boolean\n@member WinEndPageZRQ as boolean\nEnds the page.\n"

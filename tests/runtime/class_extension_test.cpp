@@ -12,6 +12,7 @@
 #include "runtime/definitions.h"
 #include "runtime/registration.h"
 #include "support/registration_test.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -40,12 +41,12 @@ TEST_F(Rewrite, WorkedExamplesAndEdges) {
     const char* result;
   };
   const Case cases[] = {
-      {"WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean", false,
-       "WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean"},
-      {"WinEndPageZRQ as boolean", false, "WinEndPageZRQ(extends ref as Graphics) as boolean"},
-      {"WinStartPageZRQ as boolean", false, "WinStartPageZRQ(extends ref as Graphics) as boolean"},
-      {"WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ", false,
-       "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ"},
+      {member::graphics_extension::WinApplyDevModeZRQ, false,
+       member::graphics_module::WinApplyDevModeZRQ},
+      {member::graphics_extension::WinEndPageZRQ, false, member::graphics_module::WinEndPageZRQ},
+      {member::graphics_extension::WinStartPageZRQ, false, member::graphics_module::WinStartPageZRQ},
+      {member::graphics_extension::WindowsGraphicsInfoZRQ, false,
+       member::graphics_module::WindowsGraphicsInfoZRQ},
       {"Size as integer", true, "Size(extends ref as Graphics, assigns value as integer)"},
       {"Size as integer", false, "Size(extends ref as Graphics) as integer"},
       {"Pen(index as integer) as double", true,
@@ -115,12 +116,12 @@ void SetPen(HostObject g, int32_t width) {
 }
 
 const char* const kDeclarations[] = {
-    "WinApplyDevModeZRQ(devmode as WindowsDeviceModeZRQ) as boolean", "WinEndPageZRQ as boolean",
-    "WinStartPageZRQ as boolean", "WindowsGraphicsInfoZRQ as WindowsGraphicsInfoZRQ"};
+    member::graphics_extension::WinApplyDevModeZRQ, member::graphics_extension::WinEndPageZRQ,
+    member::graphics_extension::WinStartPageZRQ, member::graphics_extension::WindowsGraphicsInfoZRQ};
 const char* const kRewritten[] = {
-    "WinApplyDevModeZRQ(extends ref as Graphics, devmode as WindowsDeviceModeZRQ) as boolean",
-    "WinEndPageZRQ(extends ref as Graphics) as boolean", "WinStartPageZRQ(extends ref as Graphics) as boolean",
-    "WindowsGraphicsInfoZRQ(extends ref as Graphics) as WindowsGraphicsInfoZRQ"};
+    member::graphics_module::WinApplyDevModeZRQ,
+    member::graphics_module::WinEndPageZRQ, member::graphics_module::WinStartPageZRQ,
+    member::graphics_module::WindowsGraphicsInfoZRQ};
 
 // The extension of Graphics as the plug-in's start-up registers it, with flags of its own.
 struct GraphicsTable {
@@ -254,7 +255,7 @@ TEST_F(Extension, NativeRegistrationHasNoDebuggingProperty) {
 TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
   MethodDefinition methods[] = {
       {.function = Routine(&GetPen), .setter = Routine(&SetPen), .declaration = "PenWidthZRQ as integer"},
-      {.function = Routine(&EndPage), .declaration = "WinEndPageZRQ as boolean"},
+      {.function = Routine(&EndPage), .declaration = member::graphics_extension::WinEndPageZRQ},
   };
   ClassExtensionDefinition e{.version = kCurrentREALControlVersion, .name = "Graphics", .methods = methods,
                              .methodCount = 2};
@@ -269,7 +270,7 @@ TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
   }
   EXPECT_THAT(declarations, ElementsAre("PenWidthZRQ(extends ref as Graphics, assigns value as integer)",
                                         "PenWidthZRQ(extends ref as Graphics) as integer",
-                                        "WinEndPageZRQ(extends ref as Graphics) as boolean"));
+                                        member::graphics_module::WinEndPageZRQ));
   EXPECT_THAT(functions, ElementsAre(Routine(&SetPen), Routine(&GetPen), Routine(&EndPage)));
   HostObject g = NewGraphics();
   penWidth = 1;
@@ -284,7 +285,7 @@ TEST_F(Extension, SetterAndFunctionGiveTwoRecordsSetterFirst) {
 TEST_F(Extension, FailedRewriteRegistersNoModuleAndFreesWhatItMade) {
   const std::string tooLong = "Long" + std::string(990, 'x') + " as integer";
   MethodDefinition methods[] = {
-      {.function = Routine(&EndPage), .declaration = "WinEndPageZRQ as boolean"},
+      {.function = Routine(&EndPage), .declaration = member::graphics_extension::WinEndPageZRQ},
       {.function = Routine(&GetPen), .declaration = tooLong.c_str()},
   };
   ClassExtensionDefinition e{.version = kCurrentREALControlVersion, .name = "Graphics", .methods = methods,

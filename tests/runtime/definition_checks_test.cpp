@@ -15,6 +15,7 @@
 #include "runtime/definition_checks.h"
 #include "runtime/definitions.h"
 #include "runtime/registration.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -58,8 +59,8 @@ struct CheckedClass : Pinned {
 
 // The extension of a host class that passes every check.
 struct CheckedExtension : Pinned {
-  MethodDefinition methods[2] = {{.function = kRoutine, .declaration = "WinEndPageZRQ as boolean"},
-                                 {.function = kRoutine, .declaration = "WinStartPageZRQ as boolean"}};
+  MethodDefinition methods[2] = {{.function = kRoutine, .declaration = member::graphics_extension::WinEndPageZRQ},
+                                 {.function = kRoutine, .declaration = member::graphics_extension::WinStartPageZRQ}};
   PropertyDefinition properties[1] = {{.name = "Width", .type = "Integer", .getter = kRoutine}};
   ConstantDefinition constants[1] = {{.declaration = "kOne = 1"}};
   EventDefinition events[1] = {{.declaration = "Changed()"}};

@@ -13,6 +13,7 @@
 #include "runtime/definitions.h"
 #include "runtime/registration.h"
 #include "support/registration_test.h"
+#include "support/members.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -234,7 +235,7 @@ struct FullClass {
   MethodDefinition methods[2] = {
       {.function = kRoutine, .declaration = "Open(name as String) as Boolean", .flags = 0x200,
        .attributeCount = 1, .attributes = attributes},
-      {.function = kRoutine, .declaration = "Close"},
+      {.function = kRoutine, .declaration = member::graphics_dc::Close},
   };
   EventDefinition events[1] = {{.declaration = "Changed()"}};
   ConstantDefinition constants[2] = {{.declaration = "kOne = 1"}, {.declaration = "kName = \"x\""}};
@@ -291,7 +292,7 @@ TEST_F(RegistrationTest, OldHostReceivesTheShortLayoutWithConvertedArraysThatSta
   EXPECT_EQ(c->members.properties[1].name, "Second");
   EXPECT_EQ(c->members.properties[1].param, 4);
   ASSERT_EQ(c->members.methods.size(), 2u);
-  EXPECT_EQ(c->members.methods[1].declaration, "Close");
+  EXPECT_EQ(c->members.methods[1].declaration, member::graphics_dc::Close);
   ASSERT_EQ(c->members.constants.size(), 2u);
   EXPECT_EQ(c->members.constants[1].value, "\"x\"");
   EXPECT_EQ(c->members.sharedMethods.at(0).declaration, "Make as FullZRQ");

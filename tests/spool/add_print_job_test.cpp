@@ -13,20 +13,19 @@
 
 #include "support/printer_fixture.h"
 #include "support/spool_output.h"
+#include "support/members.h"
 
 using ::testing::Values;
 
 namespace {
 
 constexpr char kClass[] = "WindowsAddPrintJobZRQ";
-constexpr char kOpen[] = "OpenPrinter(PrinterName as string) as boolean";
-constexpr char kStartDoc[] = "StartDocPrinter(DocName as string, Datatype as string) as boolean";
-constexpr char kStartDocToPath[] =
-    "StartDocPrinter(DocName as string, OutputFilePath as string, Datatype as string) as boolean";
-constexpr char kStartDocToFile[] =
-    "StartDocPrinter(DocName as string, OutputFile as folderitem, Datatype as string) as boolean";
-constexpr char kWritePrinter[] = "WritePrinter(data as string) as integer";
-constexpr char kWriteJob[] = "WriteJob(data as string) as integer";
+constexpr auto& kOpen = member::raw_job::OpenPrinter;
+constexpr auto& kStartDoc = member::raw_job::StartDocPrinter;
+constexpr auto& kStartDocToPath = member::raw_job::StartDocPrinterToPath;
+constexpr auto& kStartDocToFile = member::raw_job::StartDocPrinterToFile;
+constexpr auto& kWritePrinter = member::raw_job::WritePrinter;
+constexpr auto& kWriteJob = member::raw_job::WriteJob;
 
 // Every byte value, with CR, LF, CR LF and runs of zeros and 0xFF between a unique marker.
 std::string BinaryPayload(const std::string& marker, size_t randomBytes = 0) {
@@ -99,19 +98,19 @@ class RawJob : public PrinterTest {
     ASSERT_TRUE(Open(job, printer));
     ASSERT_TRUE(StartDoc(job, title));
     EXPECT_GT(Integer(job, "JobID"), 0);
-    ASSERT_TRUE(Boolean(job, "StartPagePrinter as boolean"));
+    ASSERT_TRUE(Boolean(job, member::raw_job::StartPagePrinter));
     // One, not the byte count.
     EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 1);
     ExpectStatus(job, 0);
-    ASSERT_TRUE(Boolean(job, "EndPagePrinter as boolean"));
-    ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+    ASSERT_TRUE(Boolean(job, member::raw_job::EndPagePrinter));
+    ASSERT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
     ExpectStatus(job, 0);
   }
 
   // The whole spool-file route; every step must succeed, and the job keeps its id and path.
   void PrintSpoolFile(HostObject job, const std::string& printer, const std::string& data) {
     ASSERT_TRUE(Open(job, printer));
-    ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+    ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
     ExpectStatus(job, 0);
     const int32_t id = Integer(job, "JobID");
     const auto path = StringProperty(job, "JobPath");
@@ -121,7 +120,7 @@ class RawJob : public PrinterTest {
     EXPECT_FALSE(FileIsFree(Widen(*path)));
     EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, data), static_cast<int32_t>(data.size()));
     ExpectStatus(job, 0);
-    ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
+    ASSERT_TRUE(Boolean(job, member::raw_job::ScheduleJob));
     ExpectStatus(job, 0);
     EXPECT_EQ(Integer(job, "JobID"), id);
     EXPECT_EQ(StringProperty(job, "JobPath"), path);
@@ -177,12 +176,12 @@ TEST_F(RawJob, CallsWithNothingToDoLeaveMinusOneAndNoMessage) {
   EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "data"), 0);
   ExpectStatus(job, -1);
   EXPECT_FALSE(Open(job, "NoSuchPrinterZRQ"));
-  Host().Call(job, "ClosePrinter");
+  Host().Call(job, member::raw_job::ClosePrinter);
   ExpectStatus(job, -1);
 
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  ASSERT_TRUE(Boolean(job, "ScheduleJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
+  ASSERT_TRUE(Boolean(job, member::raw_job::ScheduleJob));
   EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "after the job went"), 0);
   ExpectStatus(job, -1);
   Host().Drop(job);
@@ -191,7 +190,7 @@ TEST_F(RawJob, CallsWithNothingToDoLeaveMinusOneAndNoMessage) {
 TEST_F(RawJob, EmptyWriteJobOnAnOpenFileWritesNothingAndSucceeds) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, ""), 0);
   ExpectStatus(job, 0);
   // The host's empty text is nil.
@@ -222,12 +221,12 @@ TEST_F(RawJob, FailedStartDocLeavesNoJob) {
   EXPECT_FALSE(StartDoc(job, spool_output::UniqueName("zrq-second")));
   ExpectStatus(job, ERROR_INVALID_PRINTER_STATE);
   EXPECT_EQ(Integer(job, "JobID"), 0);
-  ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
 
   // A job path from AddJob goes as well, here with no printer behind the handle.
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   ASSERT_TRUE(StringProperty(job, "JobPath").has_value());
-  Host().Call(job, "ClosePrinter");
+  Host().Call(job, member::raw_job::ClosePrinter);
   EXPECT_FALSE(StartDoc(job, spool_output::UniqueName("zrq-third")));
   ExpectStatus(job, ERROR_INVALID_HANDLE);
   EXPECT_EQ(Integer(job, "JobID"), 0);
@@ -240,7 +239,7 @@ TEST_F(RawJob, OutOfOrderCallsFailWithTheSpoolersCode) {
   ASSERT_TRUE(Open(job, "RawCap"));
   EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, "no document"), 0);
   ExpectStatus(job, ERROR_SPL_NO_STARTDOC);
-  EXPECT_FALSE(Boolean(job, "EndDocPrinter as boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::EndDocPrinter));
   ExpectStatus(job, ERROR_SPL_NO_STARTDOC);
   Host().Drop(job);
 }
@@ -270,10 +269,10 @@ TEST_P(OutputFile, GetsTheExactBytes) {
   ASSERT_TRUE(started);
   ExpectStatus(job, 0);
   EXPECT_GT(Integer(job, "JobID"), 0);
-  ASSERT_TRUE(Boolean(job, "StartPagePrinter as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::StartPagePrinter));
   EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 1);
-  ASSERT_TRUE(Boolean(job, "EndPagePrinter as boolean"));
-  ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::EndPagePrinter));
+  ASSERT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
   Host().Drop(job);
   std::string written;
   EXPECT_TRUE(spool_output::ReadFile(Widen(path), written));
@@ -291,7 +290,7 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
   }();
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   ASSERT_TRUE(CallWith<HostInteger>(job, kWriteJob, "left unscheduled") > 0);
   const std::wstring path = Widen(StringProperty(job, "JobPath").value_or(""));
   auto printer = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Integer(job, "PrinterHandle")));
@@ -310,16 +309,16 @@ TEST_F(RawJob, DestroyingTheObjectClosesItsFileAndPrinter) {
 TEST_F(RawJob, ANewJobOrPrinterClosesTheOpenSpoolFileButClosePrinterDoesNot) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   const std::wstring first = Widen(StringProperty(job, "JobPath").value_or(""));
   ASSERT_FALSE(FileIsFree(first));
   // The earlier job is neither scheduled nor deleted; its file is closed.
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   const std::wstring second = Widen(StringProperty(job, "JobPath").value_or(""));
   EXPECT_NE(second, first);
   EXPECT_TRUE(FileIsFree(first));
   EXPECT_FALSE(FileIsFree(second));
-  Host().Call(job, "ClosePrinter");
+  Host().Call(job, member::raw_job::ClosePrinter);
   ExpectStatus(job, 0);
   EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
   EXPECT_FALSE(FileIsFree(second));
@@ -357,16 +356,16 @@ TEST_P(WithoutPrinter, CallReachesTheSpoolerAndReportsItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, WithoutPrinter,
-    Values(NoHandleCase{"AddJob as boolean",
+    Values(NoHandleCase{member::raw_job::AddJob,
                         [] {
                           BYTE buffer[1032] = {};
                           DWORD needed = 0;
                           return AddJobW(nullptr, 1, buffer, sizeof buffer, &needed);
                         }},
-           NoHandleCase{"ScheduleJob as boolean", [] { return ScheduleJob(nullptr, 0); }},
-           NoHandleCase{"StartPagePrinter as boolean", [] { return StartPagePrinter(nullptr); }},
-           NoHandleCase{"EndPagePrinter as boolean", [] { return EndPagePrinter(nullptr); }},
-           NoHandleCase{"EndDocPrinter as boolean", [] { return EndDocPrinter(nullptr); }},
+           NoHandleCase{member::raw_job::ScheduleJob, [] { return ScheduleJob(nullptr, 0); }},
+           NoHandleCase{member::raw_job::StartPagePrinter, [] { return StartPagePrinter(nullptr); }},
+           NoHandleCase{member::raw_job::EndPagePrinter, [] { return EndPagePrinter(nullptr); }},
+           NoHandleCase{member::raw_job::EndDocPrinter, [] { return EndDocPrinter(nullptr); }},
            NoHandleCase{kWritePrinter, [] {
                           char data[] = "data";
                           DWORD written = 0;
@@ -404,12 +403,12 @@ TEST_F(RawJob, PatchedWritesSeeOneCallWithTheStringsOwnBytes) {
   const std::string path = TempFile("zrq-seen");
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   EXPECT_EQ(Host().Call<HostInteger>(job, kWriteJob, s), static_cast<int32_t>(data.size()));
   HostString name = Text("zrq-seen"), file = Text(path), type = Text("RAW");
   ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
   EXPECT_EQ(Host().Call<HostInteger>(job, kWritePrinter, s), 1);
-  ASSERT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
   for (HostString t : {s, name, file, type}) Host().Drop(t);
   Host().Drop(job);
   seenWrites = nullptr;
@@ -513,7 +512,7 @@ class PatchedAddJob : public RawJob {
 TEST_F(PatchedAddJob, MakesOneCallAndReportsAPathThatDoesNotFit) {
   AddJobAnswer answer{nullptr};
   HostObject job = JobAnsweredBy(answer);
-  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::AddJob));
   ExpectStatus(job, ERROR_INSUFFICIENT_BUFFER);
   EXPECT_THAT(answer.bufferSizes, ::testing::ElementsAre(1032u));
   EXPECT_EQ(Integer(job, "JobID"), 0);
@@ -524,7 +523,7 @@ TEST_F(PatchedAddJob, MakesOneCallAndReportsAPathThatDoesNotFit) {
 TEST_F(PatchedAddJob, ToAPathThatCannotBeCreatedKeepsIdAndPath) {
   AddJobAnswer answer{L"Z:\\no\\such\\folder\\zrq\\00077.SPL"};
   HostObject job = JobAnsweredBy(answer);
-  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::AddJob));
   ExpectStatus(job, ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(Integer(job, "JobID"), 77);
   EXPECT_EQ(StringProperty(job, "JobPath"), "Z:\\no\\such\\folder\\zrq\\00077.SPL");
@@ -559,10 +558,10 @@ TEST_F(PatchedAddJob, JobIdsFromTwoToThe31OnKeepTheirValue) {
   Host().PatchImport("winspool.drv", "ScheduleJob", reinterpret_cast<void*>(&ScheduleJobSeen));
   Host().PatchImport("winspool.drv", "SetJobW", reinterpret_cast<void*>(&SetJobOfId));
   Host().PatchImport("winspool.drv", "StartDocPrinterW", reinterpret_cast<void*>(&StartDocOfHighId));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   EXPECT_EQ(Host().Get<HostInteger>(job, "JobID"), k64Bit ? HostInteger(4294967280) : HostInteger{-16});
-  EXPECT_TRUE(Boolean(job, "ScheduleJob as boolean"));
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));  // deletes the job and its file
+  EXPECT_TRUE(Boolean(job, member::raw_job::ScheduleJob));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));  // deletes the job and its file
   EXPECT_THAT(calls, ::testing::ElementsAre("ScheduleJob 4294967280", "SetJob 4294967280 " +
                                                                            std::to_string(JOB_CONTROL_DELETE)));
   EXPECT_EQ(GetFileAttributesW(widePath.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -585,15 +584,15 @@ TEST_F(RawJob, ClassAndEveryMemberAreRegisteredConsoleSafe) {
 }
 
 
-constexpr char kFlush[] = "FlushJob(Bytes as Integer, SleepMs as Integer) as Boolean";
+constexpr auto& kFlush = member::raw_job::FlushJob;
 
 TEST_F(RawJob, WineAbortOfTheSpoolFileRouteDeletesJobAndFile) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   const std::wstring path = Widen(*StringProperty(job, "JobPath"));
   EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, 0);
   EXPECT_EQ(Integer(job, "JobID"), 0);
   EXPECT_EQ(StringProperty(job, "JobPath"), std::nullopt);
@@ -613,10 +612,10 @@ TEST_F(RawJob, WineAbortOfTheDocumentRouteSucceedsAndForgetsTheJob) {
   ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-doc")));
   ASSERT_GT(Integer(job, "JobID"), 0);
   // Wine's AbortPrinter answers TRUE and drops nothing (see the patched case for Windows).
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, 0);
   EXPECT_EQ(Integer(job, "JobID"), 0);
-  Host().Call(job, "ClosePrinter");
+  Host().Call(job, member::raw_job::ClosePrinter);
   Host().Drop(job);
 }
 
@@ -692,34 +691,34 @@ TEST_F(PatchedJobEnd, AbortPrinterDropsTheDocumentAndTheObjectIsReadyAgain) {
   end_.answer = FALSE;
   end_.error = ERROR_INVALID_HANDLE;
   const int32_t id = Integer(job, "JobID");
-  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, ERROR_INVALID_HANDLE);
   EXPECT_EQ(Integer(job, "JobID"), id);  // still there to be deleted
   end_.answer = TRUE;
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, 0);
   EXPECT_EQ(Integer(job, "JobID"), 0);
   EXPECT_THAT(end_.calls, ::testing::ElementsAre("AbortPrinter", "AbortPrinter"));
   // Wine still holds the document that Windows would have dropped: end it here.
-  EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
   Host().Drop(job);
 }
 
 TEST_F(PatchedJobEnd, SpoolFileJobIsDeletedNotScheduled) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   const int32_t id = Integer(job, "JobID");
   const std::wstring path = Widen(*StringProperty(job, "JobPath"));
   end_.answer = FALSE;
   end_.error = ERROR_ACCESS_DENIED;
-  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, ERROR_ACCESS_DENIED);
   // The file is closed either way, but kept while the job could not be deleted.
   EXPECT_TRUE(FileIsFree(path));
   EXPECT_EQ(Integer(job, "JobID"), id);
   end_.answer = TRUE;
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
   const std::string deleted = DeletedJob(static_cast<DWORD>(id));
   EXPECT_THAT(end_.calls, ::testing::ElementsAre(deleted, deleted));
@@ -862,17 +861,17 @@ TEST_F(PatchedShortWrites, AFailureOrNoProgressPartWayIsNeverSuccess) {
     const std::string data(5000, 'z');
     HostObject job = NewJob();
     ASSERT_TRUE(Open(job, "RawCap"));
-    ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+    ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
     // WriteJob gives what was written before the failure.
     EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, data), (std::max(c.failOnCall, c.zeroOnCall) - 1) * 1000);
     ExpectStatus(job, c.error);
-    EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+    EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
     writes.calls = 0;
     HostString name = Text("zrq-short-fail"), file = Text(TempFile("zrq-short-fail")), type = Text("RAW");
     ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
     EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 0);
     ExpectStatus(job, c.error);
-    EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+    EXPECT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
     DeleteFileW(Widen(*TakeText(file)).c_str());
     for (HostString t : {name, type}) Host().Drop(t);
     Host().Drop(job);
@@ -912,12 +911,12 @@ TEST_F(PatchedShortWrites, AClaimOfMoreThanWasGivenCountsWhatWasGiven) {
     writes.passed.clear();
     HostObject job = NewJob();
     ASSERT_TRUE(Open(job, "RawCap"));
-    ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+    ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
     EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, data), static_cast<HostInteger>(size));
     ExpectStatus(job, 0);
     EXPECT_EQ(writes.calls, c.calls);
     EXPECT_TRUE(writes.passed == data) << writes.passed.size() << " bytes passed on";
-    EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+    EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
 
     writes.calls = 0;
     writes.passed.clear();
@@ -926,7 +925,7 @@ TEST_F(PatchedShortWrites, AClaimOfMoreThanWasGivenCountsWhatWasGiven) {
     ASSERT_TRUE(Host().Call<HostBoolean>(job, kStartDocToPath, name, file, type));
     EXPECT_EQ(CallWith<HostInteger>(job, kWritePrinter, data), 1);
     ExpectStatus(job, 0);
-    EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+    EXPECT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
     EXPECT_EQ(writes.calls, c.calls);
     EXPECT_TRUE(writes.passed == data) << writes.passed.size() << " bytes passed on";
     std::string arrived;
@@ -989,7 +988,7 @@ TEST_F(PatchedJobEnd, AbortWithoutAJobCallsNothing) {
   auto nothingToDo = [&](const char* when) {
     SCOPED_TRACE(when);
     const std::vector<std::string> before = end_.calls;
-    EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+    EXPECT_FALSE(Boolean(job, member::raw_job::AbortJob));
     ExpectStatus(job, -1);
     EXPECT_EQ(end_.calls, before);
   };
@@ -997,23 +996,23 @@ TEST_F(PatchedJobEnd, AbortWithoutAJobCallsNothing) {
   ASSERT_TRUE(Open(job, "RawCap"));
   nothingToDo("a printer without a job");
   ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-twice")));
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   // Wine still holds the document that Windows would have dropped: end it here.
-  EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
   nothingToDo("after the document was aborted");
   // JobID stays for WaitForJob once a document has ended, or its printer was closed: the job
   // has gone to the spooler, and there is no document left to abort.
   ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-ended")));
-  EXPECT_TRUE(Boolean(job, "EndDocPrinter as boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::EndDocPrinter));
   EXPECT_NE(Integer(job, "JobID"), 0);
   nothingToDo("after the document ended");
   ASSERT_TRUE(StartDoc(job, spool_output::UniqueName("zrq-abort-closed")));
-  Host().Call(job, "ClosePrinter");
+  Host().Call(job, member::raw_job::ClosePrinter);
   nothingToDo("after its printer was closed");
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   const std::string deleted = DeletedJob(end_.addedId);
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   nothingToDo("after the spool file's job was aborted");
   EXPECT_THAT(end_.calls, ::testing::ElementsAre("AbortPrinter", deleted));
   Host().Drop(job);
@@ -1025,7 +1024,7 @@ TEST_F(PatchedJobEnd, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
   Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "REALBuildStringWithEncoding"});
-  EXPECT_FALSE(Boolean(job, "AddJob as boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::AddJob));
   EXPECT_EQ(Host().Failures().Injected(), 1);
   Host().Failures().Start();
   EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
@@ -1036,8 +1035,8 @@ TEST_F(PatchedJobEnd, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
   EXPECT_THAT(end_.calls, ::testing::ElementsAre(DeletedJob(end_.addedId)));
   EXPECT_EQ(GetFileAttributesW(end_.addedPath.c_str()), INVALID_FILE_ATTRIBUTES);
   // Nothing is left open: the next job goes as usual.
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   Host().Drop(job);
 }
 
@@ -1046,13 +1045,13 @@ TEST_F(PatchedJobEnd, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
 TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
   HostObject job = NewJob();
   ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
   EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
   const int32_t id = Integer(job, "JobID");
   const auto path = StringProperty(job, "JobPath");
   ASSERT_TRUE(path.has_value());
   Host().LimitAllocations(0);
-  EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_FALSE(Boolean(job, member::raw_job::AbortJob));
   Host().LimitAllocations(std::nullopt);
   EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
   ExpectStatus(job, -1);
@@ -1060,7 +1059,7 @@ TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
   EXPECT_EQ(StringProperty(job, "JobPath"), path);
   EXPECT_FALSE(FileIsFree(Widen(*path)));
   EXPECT_THAT(end_.calls, ::testing::IsEmpty());
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, 0);
   EXPECT_EQ(GetFileAttributesW(Widen(*path).c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_THAT(end_.calls, ::testing::ElementsAre(DeletedJob(static_cast<DWORD>(id))));

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "support/printer_fixture.h"
+#include "support/members.h"
 
 inline constexpr char kCapabilities[] = "WindowsPrinterCapabilitiesZRQ";
-inline constexpr char kCapabilitiesConstructor[] =
-    "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)";
-inline constexpr char kPrinterCapabilities[] =
-    "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ";
+inline constexpr auto& kCapabilitiesConstructor = member::capabilities::Constructor;
+inline constexpr auto& kPrinterCapabilities = member::printer::Capabilities;
 
 struct NamedId {
   HostInteger id;
@@ -53,17 +52,17 @@ class CapabilitiesTest : public PrinterTest {
   std::vector<Paper> Papers(HostObject caps) {
     std::vector<HostArray> keep;
     std::vector<Paper> papers;
-    for (HostObject p : Items(caps, "Papers() as WindowsPaperZRQ()", keep))
+    for (HostObject p : Items(caps, member::capabilities::Papers, keep))
       papers.push_back({Integer(p, "ID"), StringProperty(p, "Name").value_or(""), Integer(p, "Width"), Integer(p, "Height")});
     Drop(keep);
     return papers;
   }
-  std::vector<NamedId> Bins(HostObject caps) { return Named(caps, "Bins() as WindowsPaperBinZRQ()"); }
-  std::vector<NamedId> MediaTypes(HostObject caps) { return Named(caps, "MediaTypes() as WindowsMediaTypeZRQ()"); }
+  std::vector<NamedId> Bins(HostObject caps) { return Named(caps, member::capabilities::Bins); }
+  std::vector<NamedId> MediaTypes(HostObject caps) { return Named(caps, member::capabilities::MediaTypes); }
   std::vector<Dpi> Resolutions(HostObject caps) {
     std::vector<HostArray> keep;
     std::vector<Dpi> resolutions;
-    for (HostObject r : Items(caps, "Resolutions() as WindowsResolutionZRQ()", keep))
+    for (HostObject r : Items(caps, member::capabilities::Resolutions, keep))
       resolutions.push_back({Integer(r, "X"), Integer(r, "Y")});
     Drop(keep);
     return resolutions;
@@ -76,7 +75,7 @@ class CapabilitiesTest : public PrinterTest {
     return id;
   }
   std::string Check(HostObject caps, HostObject devMode) {
-    return TakeText(Host().Call<HostString>(caps, "Check(DevMode as WindowsDeviceModeZRQ) as String", devMode))
+    return TakeText(Host().Call<HostString>(caps, member::capabilities::Check, devMode))
         .value_or("");
   }
 

@@ -11,23 +11,16 @@
 #include <string_view>
 
 #include "host_test.h"
+#include "members.h"
 
 inline constexpr char kDeviceMode[] = "WindowsDeviceModeZRQ";
-inline constexpr char kRawData[] = "RawData(Unicode as boolean = true) as memoryblock";
-inline constexpr char kFromRawDataBlock[] =
-    "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ";
-inline constexpr char kFromRawDataString[] =
-    "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ";
-inline constexpr char kSetupString[] = "SetupString(Margin as Integer = 2500) as string";
-inline constexpr char kSetupStringLong[] =
-    "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as integer, "
-    "MaxHorizontalResolution as integer, MaxVerticalResolution as integer, MarginLeft as "
-    "integer = 2500, MarginRight as integer = 2500, MarginTop as integer = 2500, MarginBottom as "
-    "integer = 2500, MinMarginLeft as integer = 0, MinMarginRight as integer = 0, MinMarginTop as "
-    "integer = 0, MinMarginBottom as integer = 0, PageSetupFlags as integer = 8) as string";
-inline constexpr char kApplyToSetupString[] = "ApplyToSetupString(SetupString as String) as string";
-inline constexpr char kFromSetupString[] =
-    "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ";
+inline constexpr auto& kRawData = member::device_mode::RawData;
+inline constexpr auto& kFromRawDataBlock = member::device_mode::FromRawDataBlock;
+inline constexpr auto& kFromRawDataString = member::device_mode::FromRawDataString;
+inline constexpr auto& kSetupString = member::device_mode::SetupString;
+inline constexpr auto& kSetupStringLong = member::device_mode::SetupStringOfEveryNumber;
+inline constexpr auto& kApplyToSetupString = member::device_mode::ApplyToSetupString;
+inline constexpr auto& kFromSetupString = member::device_mode::FromSetupString;
 
 // Hosts on both sides of the 2017.0 rule of the setup string.
 inline constexpr double kNewHost = 2021.03;

@@ -11,19 +11,14 @@
 #include <string>
 
 #include "support/device_mode_test.h"
+#include "members.h"
 
 inline constexpr char kPrintDialog[] = "WindowsPrintDialogZRQ";
 inline constexpr char kPageSetupDialog[] = "WindowsPageSetupDialogZRQ";
-inline constexpr char kGetDevNames[] =
-    "GetDevNames(byref DriverName as string, byref DeviceName as string, byref OutputName as "
-    "string, byref flags as integer) as boolean";
-inline constexpr char kSetDevNames[] =
-    "SetDevNames(DriverName as string, DeviceName as string, OutputName as string, flags as "
-    "integer) as boolean";
-inline constexpr char kGetPageRange[] =
-    "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)";
-inline constexpr char kSetPageRange[] =
-    "setPageRange(index as integer, fromPage as integer, toPage as integer)";
+inline constexpr auto& kGetDevNames = member::dialog::GetDevNames;
+inline constexpr auto& kSetDevNames = member::dialog::SetDevNames;
+inline constexpr auto& kGetPageRange = member::print_dialog::getPageRange;
+inline constexpr auto& kSetPageRange = member::print_dialog::setPageRange;
 
 // The desktop target bit of the dialog classes and their methods.
 inline constexpr uint32_t kDesktop = 0x200;

@@ -13,6 +13,7 @@
 #include "host_encodings.h"
 #include "host_test.h"
 #include "printer_handles.h"
+#include "members.h"
 
 class PrinterTest : public HostTest {
  protected:
@@ -66,7 +67,7 @@ class PrinterTest : public HostTest {
   HostObject NewPrinter(std::string_view name, bool admin = false) {
     HostString text = Text(name);
     HostObject printer = Host().New("WindowsPrinterZRQ",
-                                    "Constructor(PrinterName as string, admin as boolean = false)",
+                                    member::printer::Constructor,
                                     text, HostBoolean{admin});
     Host().Drop(text);
     return printer;
@@ -76,7 +77,7 @@ class PrinterTest : public HostTest {
     HostString text = name ? Text(*name) : nullptr;
     HostObject printer = Host().CallShared<HostObject>(
         "WindowsPrinterZRQ",
-        "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ", text,
+        member::printer::OpenPrinter, text,
         HostBoolean{admin});
     Host().Drop(text);
     return printer;

@@ -1,4 +1,5 @@
 #include "printer_handles.h"
+#include "members.h"
 
 #include <winspool.h>
 
@@ -20,7 +21,7 @@ PrinterHandleWatch& Watching() {
 PrinterHandleWatch::PrinterHandleWatch(SimHost& host)
     : openPatch_(&host.PatchImport("winspool.drv", "OpenPrinterW", reinterpret_cast<void*>(&Open))),
       closePatch_(
-          &host.PatchImport("winspool.drv", "ClosePrinter", reinterpret_cast<void*>(&Close))) {
+          &host.PatchImport("winspool.drv", member::raw_job::ClosePrinter, reinterpret_cast<void*>(&Close))) {
   watching = this;
 }
 
