@@ -26,10 +26,10 @@ using ::testing::Values;
 namespace {
 
 constexpr char kJob[] = "WindowsPrinterJobZRQ";
-constexpr char kAllJobs[] = member::printer::AllJobs;
-constexpr char kGetJob[] = member::printer::GetJob;
-constexpr char kSetJob[] = member::printer::SetJob;
-constexpr char kControl[] = member::printer::ControlJob;
+constexpr auto& kAllJobs = member::printer::AllJobs;
+constexpr auto& kGetJob = member::printer::GetJob;
+constexpr auto& kSetJob = member::printer::SetJob;
+constexpr auto& kControl = member::printer::ControlJob;
 
 // One job as the spooler describes it at level 2: the record, and its texts and device mode
 // somewhere behind the records in the same buffer.

@@ -21,7 +21,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-constexpr char kWait[] = member::printer::WaitForJob;
+constexpr auto& kWait = member::printer::WaitForJob;
 
 class JobWait : public RawCapTest {
  protected:

@@ -19,11 +19,11 @@ using ::testing::Values;
 namespace {
 
 constexpr char kClass[] = "WindowsPageFormatZRQ";
-constexpr char kGetForms[] = member::printer::GetPrinterFormats;
-constexpr char kGetForm[] = member::printer::GetForm;
-constexpr char kAddForm[] = member::printer::AddForm;
-constexpr char kSetForm[] = member::printer::SetForm;
-constexpr char kDeleteForm[] = member::printer::DeleteForm;
+constexpr auto& kGetForms = member::printer::GetPrinterFormats;
+constexpr auto& kGetForm = member::printer::GetForm;
+constexpr auto& kAddForm = member::printer::AddForm;
+constexpr auto& kSetForm = member::printer::SetForm;
+constexpr auto& kDeleteForm = member::printer::DeleteForm;
 
 // A record as the spooler was handed it, its texts copied; none for a null pointer.
 struct SentForm {

@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr char kLocalPrinters[] = member::printer_info::LocalPrinters;
+constexpr auto& kLocalPrinters = member::printer_info::LocalPrinters;
 
 class PrinterState : public RawCapTest {
  protected:
