@@ -94,11 +94,11 @@ TEST_F(GraphicsDC, WritesItsTraceLinesWhileTheLogIsOn) {
 TEST_F(GraphicsDC, PageMethodsAreFalseWithoutADCOrWhenWindowsRefuses) {
   HostObject withoutDC = Graphics().NewGraphicsWithoutDC();
   HostObject picture = PictureGraphics();
-  EXPECT_FALSE(WinStartPageZRQ(withoutDC));
-  EXPECT_FALSE(WinEndPageZRQ(withoutDC));
-  EXPECT_FALSE(WinStartPageZRQ(nullptr));
-  EXPECT_FALSE(WinEndPageZRQ(nullptr));
-  EXPECT_FALSE(WinEndPageZRQ(picture));  // a bitmap has no page to end: EndPage gives 0
+  EXPECT_FALSE(WinStartPageZRQ(withoutDC).value);
+  EXPECT_FALSE(WinEndPageZRQ(withoutDC).value);
+  EXPECT_FALSE(WinStartPageZRQ(nullptr).value);
+  EXPECT_FALSE(WinEndPageZRQ(nullptr).value);
+  EXPECT_FALSE(WinEndPageZRQ(picture).value);  // a bitmap has no page to end: EndPage gives 0
   Release(withoutDC);
   Release(picture);
 }
@@ -108,8 +108,8 @@ TEST_F(GraphicsDC, PageMethodsBreakAPrintedDocumentIntoPages) {
   HostObject graphics = Graphics().NewPrinterGraphics(L"PDF", nullptr, std::wstring(title.begin(), title.end()));
   ASSERT_NE(graphics, nullptr);
   Graphics().DrawText(graphics, L"Alpha page", 300, 300);
-  EXPECT_TRUE(WinEndPageZRQ(graphics));
-  EXPECT_TRUE(WinStartPageZRQ(graphics));
+  EXPECT_TRUE(WinEndPageZRQ(graphics).value);
+  EXPECT_TRUE(WinStartPageZRQ(graphics).value);
   Graphics().DrawText(graphics, L"Beta page", 300, 300);
   Release(graphics);
 
@@ -142,7 +142,7 @@ TEST_F(GraphicsDC, SnapshotOfAPrinterGraphicsIsThePrintersPage) {
   ASSERT_NE(direct, nullptr);
   auto value = [&](const char* name) {
     for (size_t i = 0; i < kDeviceCapabilityCount; ++i)
-      if (std::string_view(kDeviceCapabilities[i].property) == name) return info.values[i];
+      if (std::string_view(kDeviceCapabilities[i].property) == name) return info.*kDeviceCapabilities[i].field;
     return HostInteger{-12345};
   };
   EXPECT_EQ(value("Technology"), DT_RASPRINTER);
