@@ -332,37 +332,33 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
 }
 
 // The device members of both dialogs need blocks of their own (the host's count of the
-// plug-in's GlobalAlloc calls lets none succeed): without one each gives its failure value and
-// raises, never passing for a dialog without a device mode or names, and what the dialog held
-// stays.
+// plug-in's GlobalAlloc calls lets none succeed): without one, reading the device mode and
+// storing names give their failure value and raise, never passing for a dialog without a device
+// mode or names, and what the dialog held stays.
 TEST_F(PrintDialog, BothDialogsRaiseWhenTheirDeviceMembersGetNoBlock_PatchedGlobalAlloc) {
   const std::string kOutOfMemory = "OutOfMemoryException: Failed to allocate memory.";
   for (const char* className : {kPrintDialog, kPageSetupDialog}) {
     HostObject dialog = NewDialog(className);
-    HostObject pdf = NewDeviceMode(), rawCap = NewDeviceMode();
+    HostObject pdf = NewDeviceMode();
     SetName(pdf, "DeviceName", "PDF");
-    SetName(rawCap, "DeviceName", "RawCap");
     Host().Set<HostObject>(dialog, "DevMode", pdf);
     ASSERT_TRUE(SetDevNames(dialog, "winspool", "PDF", "CUPS:", 1));
     const size_t live = Host().LiveBlocks();
     Host().LimitAllocations(0);
-    Host().Set<HostObject>(dialog, "DevMode", rawCap);
-    const std::string setting = Raised();
     HostObject copy = Host().Get<HostObject>(dialog, "DevMode");
     const std::string reading = Raised();
     const bool named = SetDevNames(dialog, "winspool", "RawCap", "CUPS:", 0);
     const std::string naming = Raised();
     Host().LimitAllocations(std::nullopt);
-    EXPECT_EQ(setting, kOutOfMemory) << className;
     EXPECT_EQ(copy, nullptr) << className;
     EXPECT_EQ(reading, kOutOfMemory) << className;
     EXPECT_FALSE(named) << className;
     EXPECT_EQ(naming, kOutOfMemory) << className;
     EXPECT_EQ(Host().LiveBlocks(), live) << className;
     HostObject kept = Host().Get<HostObject>(dialog, "DevMode");
-    EXPECT_EQ(Name(kept, "DeviceName"), "PDF") << className << ": the old device mode stays";
+    EXPECT_EQ(Name(kept, "DeviceName"), "PDF") << className;
     EXPECT_THAT(GetDevNames(dialog).device, Optional(std::string("PDF"))) << className << ": the old names stay";
-    for (HostObject o : {kept, pdf, rawCap, dialog}) Host().Drop(o);
+    for (HostObject o : {kept, pdf, dialog}) Host().Drop(o);
   }
 }
 

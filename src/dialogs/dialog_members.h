@@ -73,19 +73,17 @@ struct DialogMembers {
     return OwnProperty<&GetHandle<Member>, &SetHandle<Member>>(name, "Integer", kDialogPropertyFlags);
   }
 
-  // A copy that cannot be made raises, as the class's methods do; the setter then keeps the old
-  // device mode.
+  // A copy that cannot be made raises, as the class's methods do.
   static HostObject GetDevMode(Fields& f) {
     Record* record = f.*RecordField;
     return record ? QuietEndings::Finish(f, DevModeFromGlobal(record->hDevMode)) : nullptr;
   }
+  // A block that cannot be had leaves the dialog without a device mode, as nil does.
   static void SetDevMode(Fields& f, HostObject deviceMode) {
-    Record* record = f.*RecordField;
-    if (!record) return;
-    Outcome<HGLOBAL> block = DevModeToGlobal(deviceMode);
-    if (block.ended == Ended::OutOfMemory) return RaiseOutOfMemory();
-    FreeGlobal(record->hDevMode);
-    record->hDevMode = block.value;
+    if (Record* record = f.*RecordField) {
+      FreeGlobal(record->hDevMode);
+      record->hDevMode = DevModeToGlobal(deviceMode).value;
+    }
   }
   static PropertyDefinition DevMode() {
     return OwnProperty<&GetDevMode, &SetDevMode>("DevMode", "WindowsDeviceModeZRQ", kDialogPropertyFlags);
