@@ -132,6 +132,23 @@ constexpr auto EntryFor(Outcome<T> (*)(Args...)) {
 template <auto F>
 inline constexpr auto kEntry = EntryFor<F>(F);
 
+// The entry of an instance method that begins no status: it ends as a shared method does.
+template <auto F, typename T, typename Data, typename... Args>
+struct Quiet {
+  static HostResult<T> Entry(HostObject self, Args... args) noexcept {
+    Data& data = PolicyOf<Data>::Instance(self);
+    if constexpr (std::is_same_v<T, Nothing>)
+      QuietEndings::Finish(data, F(data, args...));
+    else
+      return QuietEndings::Finish(data, F(data, args...));
+  }
+};
+
+template <auto F, typename T, typename Data, typename... Args>
+constexpr auto QuietEntryFor(Outcome<T> (*)(Data&, Args...)) {
+  return &Quiet<F, T, Data, Args...>::Entry;
+}
+
 // Property accessors take the object's data: a getter gives the value, a setter takes it.
 // They begin no status: reading a property leaves the last call's error as it was.
 template <auto Get, typename T, typename Data>
@@ -159,12 +176,24 @@ template <auto Set, typename T>
 inline constexpr bool kSetsType =
     routine_check::ShapeOf<decltype(ValueOfSetter(Set))>() == routine_check::ShapeOf<T>();
 
+// What the host reads in a value of type T: an address or a Windows handle (a pointer that is
+// no host value) is a whole Integer to it.
+template <typename T>
+consteval routine_check::Shape HostShapeOf() {
+  using Bare = std::remove_cv_t<T>;
+  if constexpr (std::is_pointer_v<Bare> && !std::is_same_v<Bare, HostString> && !std::is_same_v<Bare, HostObject> &&
+                !std::is_same_v<Bare, HostArray>)
+    return routine_check::ShapeOf<HostInteger>();
+  else
+    return routine_check::ShapeOf<Bare>();
+}
+
 // The host type named by a property row, checked against the C++ type of its value.
 template <typename T>
 struct CheckedType {
   const char* text;
   consteval CheckedType(const char* type) : text(type) {  // NOLINT: written as a literal in the row
-    if (routine_check::ShapeOf<T>() != routine_check::ShapeOfType(type))
+    if (HostShapeOf<T>() != routine_check::ShapeOfType(type))
       DeclarationMismatch("the property's C++ type is not the one the host passes for its declared type");
   }
 };
@@ -211,6 +240,17 @@ MethodDefinition Method(
     std::type_identity_t<CheckedDeclaration<std::remove_const_t<decltype(call_boundary::kEntry<F>)>>> declaration,
     uint32_t flags = 0) {
   return {.function = Routine(call_boundary::kEntry<F>), .declaration = declaration.text, .flags = flags};
+}
+
+// A method that leaves the class's error properties as they are, as a property accessor does
+// (a dialog's device names and page ranges: its Lasterror tells of the last dialog only);
+// memory that runs out raises.
+template <auto F>
+MethodDefinition QuietMethod(
+    std::type_identity_t<CheckedDeclaration<std::remove_const_t<decltype(call_boundary::QuietEntryFor<F>(F))>>>
+        declaration,
+    uint32_t flags = 0) {
+  return {.function = Routine(call_boundary::QuietEntryFor<F>(F)), .declaration = declaration.text, .flags = flags};
 }
 
 // An overload that takes DesktopWindow or DesktopControl: only hosts that have them see it.

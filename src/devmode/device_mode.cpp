@@ -77,8 +77,7 @@ void* DeviceModePointer(HostObject object) {
   return object ? DeviceModeData(object).record : nullptr;
 }
 
-DeviceModeBytes DeviceModeRecordBytes(HostObject self) {
-  const DeviceModeFields& fields = DeviceModeData(self);
+DeviceModeBytes DeviceModeRecordBytes(const DeviceModeFields& fields) {
   if (!fields.record) return {};
   // A program may set Size and DriverExtra beyond the block; nothing past it is read.
   size_t blockSize = fields.owner ? GlobalSize(fields.owner) : 0;
@@ -88,8 +87,9 @@ DeviceModeBytes DeviceModeRecordBytes(HostObject self) {
   return {fields.record, std::min(announced, available), available, announced};
 }
 
-void DeviceModeConstructor(HostObject self) {
-  DeviceModeFields& fields = DeviceModeData(self);
+DeviceModeBytes DeviceModeRecordBytes(HostObject self) { return DeviceModeRecordBytes(DeviceModeData(self)); }
+
+Outcome<Nothing> DeviceModeConstructor(DeviceModeFields& fields) {
   auto* record = static_cast<uint8_t*>(AllocBlock(kWideDevModeSize));
   fields.record = record;
   fields.owner = record;
@@ -98,10 +98,11 @@ void DeviceModeConstructor(HostObject self) {
     std::snprintf(message, sizeof message, "Failed to allocate %lld bytes of memory for device mode.",
                   static_cast<long long>(kWideDevModeSize));
     RaiseHostException("OutOfMemoryException", message);
-    return;
+    return kRaised;
   }
   fields.size = kWideDevModeSize;
   record[kWideSizeAt] = static_cast<uint8_t>(kWideDevModeSize);
+  return Success();
 }
 
 void DeviceModeDestructor(HostObject self) {
@@ -110,30 +111,45 @@ void DeviceModeDestructor(HostObject self) {
   fields = {};
 }
 
-HostObject DeviceModeRawData(HostObject self, HostBoolean unicode) {
-  DeviceModeBytes bytes = DeviceModeRecordBytes(self);
-  if (!bytes.record) return nullptr;
-  if (unicode) return MemoryBlockFromBytes(bytes.record, bytes.length);
-  OwnedBlock ansi(DeviceModeToAnsi(bytes.record, bytes.available));
-  if (!ansi) return nullptr;
-  auto* record = static_cast<const uint8_t*>(ansi.Get());
-  return MemoryBlockFromBytes(record, AnsiDevModeLength(record, kAnsiLengthEnd));
-}
-
 namespace {
 
-HostObject FromRawData(const rbData& data, HostBoolean unicode) {
-  if (!data.Data() || data.Size() <= 0) return nullptr;
-  if (unicode) return DeviceModeFromBytes(data.Data(), data.Size());
-  return DeviceModeFromAnsi(data.Data(), static_cast<size_t>(data.Size()));
+// A record without bytes has no raw data; the host's MemoryBlock raises itself when it cannot
+// be made.
+Outcome<HostObject> RawBlock(const uint8_t* record, size_t length) {
+  if (length == 0) return kNotAttempted;
+  HostObject block = MemoryBlockFromBytes(record, static_cast<int64_t>(length));
+  return block ? Success(block) : Outcome<HostObject>(kRaised);
 }
 
 }  // namespace
 
-HostObject DeviceModeFromRawDataBlock(HostObject data, HostBoolean unicode) {
+Outcome<HostObject> DeviceModeRawData(DeviceModeFields& fields, HostBoolean unicode) {
+  DeviceModeBytes bytes = DeviceModeRecordBytes(fields);
+  if (!bytes.record) return kNotAttempted;
+  if (unicode) return RawBlock(bytes.record, bytes.length);
+  OwnedBlock ansi(DeviceModeToAnsi(bytes.record, bytes.available));
+  if (!ansi) return kOutOfMemory;
+  auto* record = static_cast<const uint8_t*>(ansi.Get());
+  return RawBlock(record, AnsiDevModeLength(record, kAnsiLengthEnd));
+}
+
+namespace {
+
+// Data too short to hold the record's own sizes carries no device mode; any other nil from the
+// factories is memory that could not be had.
+Outcome<HostObject> FromRawData(const rbData& data, HostBoolean unicode) {
+  const size_t size = data.Data() && data.Size() > 0 ? static_cast<size_t>(data.Size()) : 0;
+  if (size < (unicode ? kWideLengthEnd : kAnsiLengthEnd)) return kNotAttempted;
+  if (unicode) return MadeResult(DeviceModeFromBytes(data.Data(), data.Size()));
+  return MadeResult(DeviceModeFromAnsi(data.Data(), size));
+}
+
+}  // namespace
+
+Outcome<HostObject> DeviceModeFromRawDataBlock(HostObject data, HostBoolean unicode) {
   return FromRawData(rbData(data, 0, 0), unicode);
 }
 
-HostObject DeviceModeFromRawDataString(HostString data, HostBoolean unicode) {
+Outcome<HostObject> DeviceModeFromRawDataString(HostString data, HostBoolean unicode) {
   return FromRawData(rbData(data), unicode);
 }

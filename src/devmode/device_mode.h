@@ -51,4 +51,5 @@ struct DeviceModeBytes {
   size_t available;       // bytes from the record to the end of its block
   size_t announced;       // dmSize + dmDriverExtra as far as the block holds those two words
 };
+DeviceModeBytes DeviceModeRecordBytes(const DeviceModeFields& fields);
 DeviceModeBytes DeviceModeRecordBytes(HostObject self);

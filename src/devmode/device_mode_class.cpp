@@ -13,36 +13,34 @@
 #include "devmode/device_mode_constants.h"
 #include "devmode/device_mode_members.h"
 #include "devmode/devmode_layout.h"
-#include "runtime/class_table.h"
 #include "runtime/definitions.h"
 
 namespace {
 
-// The record of self, or null after raising what every accessor raises without one.
-uint8_t* RecordOrRaise(HostObject self) {
-  uint8_t* record = DeviceModeData(self).record;
-  if (!record) RaiseHostException("NilObjectException", "data is nil");
-  return record;
+// The record of the object, or null after raising what every accessor raises without one.
+uint8_t* RecordOrRaise(DeviceModeFields& fields) {
+  if (!fields.record) RaiseHostException("NilObjectException", "data is nil");
+  return fields.record;
 }
 
 template <size_t Field>
-HostInteger GetInteger(HostObject self, int32_t) {
-  const uint8_t* record = RecordOrRaise(self);
+HostInteger GetInteger(DeviceModeFields& fields) {
+  const uint8_t* record = RecordOrRaise(fields);
   return record ? ReadDevModeField(record, kDevModeIntegerFields[Field]) : 0;
 }
 
 // A 16-bit field takes the value's low 16 bits, as documented; a 32-bit field is left as it was
 // by a value that is no 32-bit word.
 template <size_t Field>
-void SetInteger(HostObject self, int32_t, HostInteger value) {
+void SetInteger(DeviceModeFields& fields, HostInteger value) {
   const DevModeIntegerField& field = kDevModeIntegerFields[Field];
-  if (uint8_t* record = RecordOrRaise(self); record && (field.width == 16 || FitsInt32OrUint32(value)))
+  if (uint8_t* record = RecordOrRaise(fields); record && (field.width == 16 || FitsInt32OrUint32(value)))
     WriteDevModeField(record, field, static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
 template <size_t At>
-HostString GetName(HostObject self, int32_t) {
-  const uint8_t* record = RecordOrRaise(self);
+HostString GetName(DeviceModeFields& fields) {
+  const uint8_t* record = RecordOrRaise(fields);
   if (!record) return nullptr;
   // A name that fills its field has no terminator of its own.
   const auto* field = reinterpret_cast<const char16_t*>(record + At);
@@ -51,8 +49,8 @@ HostString GetName(HostObject self, int32_t) {
 }
 
 template <size_t At>
-void SetName(HostObject self, int32_t, HostString value) {
-  uint8_t* record = RecordOrRaise(self);
+void SetName(DeviceModeFields& fields, HostString value) {
+  uint8_t* record = RecordOrRaise(fields);
   if (!record) return;
   rbText text(value);
   const wchar_t* name = text.UTF16();
@@ -64,25 +62,19 @@ void SetName(HostObject self, int32_t, HostString value) {
 constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 constexpr uint32_t kMethodFlags = ConsoleSafe;
 
-PropertyDefinition Property(const char* name, const char* type, void* getter, void* setter) {
-  return {nullptr, name, type, kPropertyFlags, getter, setter, 0, nullptr, 0, nullptr, 0, nullptr};
-}
-
 template <size_t... Field>
 auto IntegerProperties(std::index_sequence<Field...>) {
-  return std::array<PropertyDefinition, sizeof...(Field)>{
-      Property(kDevModeIntegerFields[Field].name, "Integer", Routine(&GetInteger<Field>),
-               Routine(&SetInteger<Field>))...};
+  return std::array<PropertyDefinition, sizeof...(Field)>{OwnProperty<&GetInteger<Field>, &SetInteger<Field>>(
+      kDevModeIntegerFields[Field].name, "Integer", kPropertyFlags)...};
 }
 
 auto MakeProperties() {
   std::array<PropertyMember, 3 + kDevModeIntegerFieldCount> properties;
-  properties[0] = Property("Data", "Integer", StandardAccessor(), nullptr);
-  properties[0].record.param = offsetof(DeviceModeFields, record);
-  properties[1] = Property("DeviceName", "String", Routine(&GetName<kWideDeviceNameAt>),
-                           Routine(&SetName<kWideDeviceNameAt>));
-  properties[2] = Property("FormName", "String", Routine(&GetName<kWideFormNameAt>),
-                           Routine(&SetName<kWideFormNameAt>));
+  properties[0] = ReadOnlyField<&DeviceModeFields::record>("Data", "Integer", kPropertyFlags);
+  properties[1] = OwnProperty<&GetName<kWideDeviceNameAt>, &SetName<kWideDeviceNameAt>>("DeviceName", "String",
+                                                                                        kPropertyFlags);
+  properties[2] =
+      OwnProperty<&GetName<kWideFormNameAt>, &SetName<kWideFormNameAt>>("FormName", "String", kPropertyFlags);
   auto integers = IntegerProperties(std::make_index_sequence<kDevModeIntegerFieldCount>());
   std::copy(integers.begin(), integers.end(), properties.begin() + 3);
   return properties;
@@ -98,26 +90,26 @@ auto MakeConstants() {
 const auto properties = MakeProperties();
 
 const MethodMember methods[] = {
-    MethodEntry(&DeviceModeConstructor, "Constructor", kMethodFlags),
-    MethodEntry(&DeviceModeRawData, "RawData(Unicode as boolean = true) as memoryblock", kMethodFlags),
-    MethodEntry(&DeviceModeSetupString, "SetupString(Margin as Integer = 2500) as string", kMethodFlags),
-    MethodEntry(&DeviceModeSetupStringLong,
+    Method<&DeviceModeConstructor>("Constructor", kMethodFlags),
+    Method<&DeviceModeRawData>("RawData(Unicode as boolean = true) as memoryblock", kMethodFlags),
+    Method<&DeviceModeSetupString>("SetupString(Margin as Integer = 2500) as string", kMethodFlags),
+    Method<&DeviceModeSetupStringLong>(
            "SetupString(ActualHorizontalResolution as integer, ActualVerticalResolution as "
            "integer, MaxHorizontalResolution as integer, MaxVerticalResolution as integer, "
            "MarginLeft as integer = 2500, MarginRight as integer = 2500, MarginTop as integer = "
            "2500, MarginBottom as integer = 2500, MinMarginLeft as integer = 0, MinMarginRight as "
            "integer = 0, MinMarginTop as integer = 0, MinMarginBottom as integer = 0, "
            "PageSetupFlags as integer = 8) as string", kMethodFlags),
-    MethodEntry(&DeviceModeApplyToSetupString,
+    Method<&DeviceModeApplyToSetupString>(
            "ApplyToSetupString(SetupString as String) as string", kMethodFlags),
 };
 
 const MethodMember sharedMethods[] = {
-    MethodEntry(&DeviceModeFromRawDataBlock,
+    Method<&DeviceModeFromRawDataBlock>(
            "FromRawData(data as memoryblock, Unicode as boolean = true) as WindowsDeviceModeZRQ", kMethodFlags),
-    MethodEntry(&DeviceModeFromRawDataString,
+    Method<&DeviceModeFromRawDataString>(
            "FromRawData(data as string, Unicode as boolean = true) as WindowsDeviceModeZRQ", kMethodFlags),
-    MethodEntry(&DeviceModeFromSetupString,
+    Method<&DeviceModeFromSetupString>(
            "FromSetupString(SetupString as String) as WindowsDeviceModeZRQ", kMethodFlags),
 };
 

@@ -1,22 +1,28 @@
-// The routines that the device mode class table hands to the host.
+// The routines that the device mode class table hands to the host, and the class's policy:
+// without an error property, memory that runs out raises OutOfMemoryException.
 #pragma once
 
 #include <cstdint>
 
+#include "bridge/call_boundary.h"
+#include "devmode/device_mode.h"
 #include "runtime/host_types.h"
 
-void DeviceModeConstructor(HostObject self);
+struct DeviceModeCalls : CallsOf<DeviceModeFields, DeviceModeClass, QuietEndings> {};
+DeviceModeCalls CallPolicy(DeviceModeFields*);
+
+Outcome<Nothing> DeviceModeConstructor(DeviceModeFields& fields);
 void DeviceModeDestructor(HostObject self);
 
 // RawData(Unicode as boolean = true) as memoryblock
-HostObject DeviceModeRawData(HostObject self, HostBoolean unicode);
+Outcome<HostObject> DeviceModeRawData(DeviceModeFields& fields, HostBoolean unicode);
 // Shared FromRawData(data as memoryblock / string, Unicode as boolean = true)
-HostObject DeviceModeFromRawDataBlock(HostObject data, HostBoolean unicode);
-HostObject DeviceModeFromRawDataString(HostString data, HostBoolean unicode);
+Outcome<HostObject> DeviceModeFromRawDataBlock(HostObject data, HostBoolean unicode);
+Outcome<HostObject> DeviceModeFromRawDataString(HostString data, HostBoolean unicode);
 
 // The setup string members.
-HostString DeviceModeSetupString(HostObject self, HostInteger margin);
-HostString DeviceModeSetupStringLong(HostObject self, HostInteger actualHorizontalResolution,
+Outcome<HostString> DeviceModeSetupString(DeviceModeFields& fields, HostInteger margin);
+Outcome<HostString> DeviceModeSetupStringLong(DeviceModeFields& fields, HostInteger actualHorizontalResolution,
                                      HostInteger actualVerticalResolution,
                                      HostInteger maxHorizontalResolution,
                                      HostInteger maxVerticalResolution, HostInteger marginLeft,
@@ -24,5 +30,5 @@ HostString DeviceModeSetupStringLong(HostObject self, HostInteger actualHorizont
                                      HostInteger minMarginLeft, HostInteger minMarginRight,
                                      HostInteger minMarginTop, HostInteger minMarginBottom,
                                      HostInteger pageSetupFlags);
-HostString DeviceModeApplyToSetupString(HostObject self, HostString setupString);
-HostObject DeviceModeFromSetupString(HostString setupString);
+Outcome<HostString> DeviceModeApplyToSetupString(DeviceModeFields& fields, HostString setupString);
+Outcome<HostObject> DeviceModeFromSetupString(HostString setupString);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "bridge/encodings.h"
-#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -22,11 +21,15 @@ namespace {
 // ANSI device name.
 class EmbeddedDeviceMode {
  public:
-  explicit EmbeddedDeviceMode(HostObject self) : bytes_(DeviceModeRecordBytes(self)) {
+  explicit EmbeddedDeviceMode(const DeviceModeFields& fields) : bytes_(DeviceModeRecordBytes(fields)) {
     if (bytes_.record) ansi_.Reset(DeviceModeToAnsi(bytes_.record, bytes_.available));
   }
-  // False without a record or without its ANSI form.
-  explicit operator bool() const { return static_cast<bool>(ansi_); }
+  // Without a record there is nothing to embed; with one but without its ANSI form, memory
+  // ran out.
+  Outcome<bool> Made() const {
+    if (!bytes_.record) return kNotAttempted;
+    return ansi_ ? Success(true) : Outcome<bool>(kOutOfMemory);
+  }
 
   std::string_view Record() const {
     if (EmbedsWideDevMode(HostVersion))
@@ -48,16 +51,16 @@ class EmbeddedDeviceMode {
 // The text write gives (it returns false when there is none), without the C heap or a throw,
 // so that it also holds when the C runtime's heap is exhausted.
 template <typename Write>
-HostString BuildSetupText(Write&& write) {
+Outcome<HostString> BuildSetupText(Write&& write) {
   bool failed = false;
   HostString text = BuildTwoPassText<char>(HostEncodingUnknown, failed, write);
-  if (failed) RaiseOutOfMemory();
-  return text;
+  if (failed) return kOutOfMemory;
+  return Success(text);
 }
 
-HostString WriteSetupString(HostObject self, const SetupNumbers& numbers) {
-  EmbeddedDeviceMode embedded(self);
-  if (!embedded) return nullptr;
+Outcome<HostString> WriteSetupString(const DeviceModeFields& fields, const SetupNumbers& numbers) {
+  EmbeddedDeviceMode embedded(fields);
+  if (Outcome<bool> made = embedded.Made(); made.ended != Ended::Succeeded) return {nullptr, made.ended};
   return BuildSetupText([&](SetupTextSink& out) {
     WriteSetupText(out, numbers, embedded.Record(), embedded.DeviceName());
     return true;
@@ -73,12 +76,12 @@ std::string_view BytesOf(const rbData& data) {
 
 // The numbers go into the setup text as 32-bit numbers: a value that is none is refused, and
 // the member gives nil.
-HostString DeviceModeSetupString(HostObject self, HostInteger margin) {
-  if (!FitsInt32(margin)) return nullptr;
-  return WriteSetupString(self, DefaultSetupNumbers(static_cast<int32_t>(margin), EmbedsWideDevMode(HostVersion)));
+Outcome<HostString> DeviceModeSetupString(DeviceModeFields& fields, HostInteger margin) {
+  if (!FitsInt32(margin)) return kNotAttempted;
+  return WriteSetupString(fields, DefaultSetupNumbers(static_cast<int32_t>(margin), EmbedsWideDevMode(HostVersion)));
 }
 
-HostString DeviceModeSetupStringLong(HostObject self, HostInteger actualHorizontalResolution,
+Outcome<HostString> DeviceModeSetupStringLong(DeviceModeFields& fields, HostInteger actualHorizontalResolution,
                                      HostInteger actualVerticalResolution,
                                      HostInteger maxHorizontalResolution,
                                      HostInteger maxVerticalResolution, HostInteger marginLeft,
@@ -90,36 +93,41 @@ HostString DeviceModeSetupStringLong(HostObject self, HostInteger actualHorizont
                                maxVerticalResolution, marginLeft, marginRight, marginTop, marginBottom,
                                minMarginLeft, minMarginRight, minMarginTop, minMarginBottom, pageSetupFlags};
   for (HostInteger value : given)
-    if (!FitsInt32(value)) return nullptr;
+    if (!FitsInt32(value)) return kNotAttempted;
   auto n = [&given](size_t i) { return static_cast<int32_t>(given[i]); };
-  return WriteSetupString(self, {n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11), n(12)});
+  return WriteSetupString(fields, {n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11), n(12)});
 }
 
-HostString DeviceModeApplyToSetupString(HostObject self, HostString setupString) {
-  if (!setupString) return DeviceModeSetupString(self, 2500);
-  EmbeddedDeviceMode embedded(self);
-  if (embedded) {
+// A string without a device mode, and one whose new text cannot be had, comes back unchanged,
+// with the reference a result carries.
+Outcome<HostString> DeviceModeApplyToSetupString(DeviceModeFields& fields, HostString setupString) {
+  if (!setupString) return DeviceModeSetupString(fields, 2500);
+  EmbeddedDeviceMode embedded(fields);
+  Outcome<HostString> result{nullptr, embedded.Made().ended};
+  if (result.ended == Ended::Succeeded) {
     rbData given(setupString);
-    HostString result = BuildSetupText([&](SetupTextSink& out) {
+    result = BuildSetupText([&](SetupTextSink& out) {
       return ReplaceSetupRecord(out, BytesOf(given), embedded.Record(), embedded.DeviceName());
     });
-    if (result) return result;
   }
-  // The given string comes back unchanged, with the reference a result carries.
+  if (result.value) return result;
   REALLockString(setupString);
-  return setupString;
+  result.value = setupString;
+  return result;
 }
 
-HostObject DeviceModeFromSetupString(HostString setupString) {
+Outcome<HostObject> DeviceModeFromSetupString(HostString setupString) {
   rbData data(setupString);
   auto found = FindSetupRecord(BytesOf(data));
-  if (!found) return nullptr;
+  const bool wide = EmbedsWideDevMode(HostVersion);
+  // Too few bytes for the record's own sizes: no device mode; any other nil is memory.
+  if (!found || found->bytes.size() < (wide ? kWideLengthEnd : kAnsiLengthEnd)) return kNotAttempted;
   // A size line may promise more than follows: the record is then the bytes that are there.
   // One that promises less than the record announces copies only that many bytes.
-  if (EmbedsWideDevMode(HostVersion))
-    return DeviceModeFromBytes(
+  if (wide)
+    return MadeResult(DeviceModeFromBytes(
         found->bytes.data(),
         static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(found->size), found->bytes.size())),
-        found->bytes.size());
-  return DeviceModeFromAnsi(found->bytes.data(), found->bytes.size());
+        found->bytes.size()));
+  return MadeResult(DeviceModeFromAnsi(found->bytes.data(), found->bytes.size()));
 }

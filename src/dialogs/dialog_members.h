@@ -1,16 +1,19 @@
 // What both dialog classes offer over their records: Integer properties that are words of the
-// record, the device mode property and the device-name methods, and the freeing of the blocks
-// the record holds. RecordOf gives an object's record, null when it has none.
+// record, the device mode property and the device-name methods, how a dialog ended, and the
+// freeing of the blocks the record holds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "bridge/call_boundary.h"
+#include "bridge/exceptions.h"
 #include "bridge/holders.h"
+#include "bridge/windows_outcome.h"
+#include "dialogs/dialog_records.h"
 #include "dialogs/global_memory.h"
 #include "runtime/blocks.h"
-#include "runtime/class_table.h"
 #include "runtime/definitions.h"
 
 // The class tables of both dialogs: desktop classes and methods; properties for running code.
@@ -23,104 +26,107 @@ bool IsWindowObject(HostObject value);
 // Raises what a constructor raises when its record cannot be had; what names the dialog.
 void RaiseRecordAllocationFailure(int64_t bytes, const char* what);
 
-template <typename Record, Record* (*RecordOf)(HostObject)>
+// How a dialog ended, made right after it: CommDlgExtendedError is 0 after OK and after a plain
+// cancel, the dialog's error code otherwise.
+template <typename T>
+Outcome<T> DialogEnded(T value) {
+  const DWORD code = CommDlgExtendedError();
+  return code ? FailedWith(WindowsError(code), value) : Success(value);
+}
+
+// Fields is the instance data, record its member that points to the dialog's record (null when
+// the constructor could not get it).
+template <typename Fields, typename Record, Record* Fields::*RecordField>
 struct DialogMembers {
-  // A 32-bit word of the record reads as the same Integer on both architectures (sign-extended
-  // on x86-64); a value that is no 32-bit word leaves the member as it was.
-  template <size_t Offset>
-  static HostInteger GetWord(HostObject self, int32_t) {
-    static_assert(Offset + 4 <= sizeof(Record));
-    int32_t value = 0;
-    if (Record* record = RecordOf(self))
-      std::memcpy(&value, reinterpret_cast<const char*>(record) + Offset, 4);
-    return value;
+  // A 32-bit word of the record (or of a record in it: &Record::rect, &RECT::left) reads as the
+  // same Integer on both architectures (sign-extended on x86-64); a value that is no 32-bit word
+  // leaves the member as it was.
+  template <auto... Member>
+  static HostInteger GetWord(Fields& f) {
+    static_assert(sizeof(call_boundary::FieldType<Member...>) == 4);
+    Record* record = f.*RecordField;
+    return record ? static_cast<int32_t>(call_boundary::FieldIn<Member...>(*record)) : 0;
   }
-  template <size_t Offset>
-  static void SetWord(HostObject self, int32_t, HostInteger value) {
-    static_assert(Offset + 4 <= sizeof(Record));
-    const auto word = static_cast<uint32_t>(value);
-    if (Record* record = RecordOf(self); record && FitsInt32OrUint32(value))
-      std::memcpy(reinterpret_cast<char*>(record) + Offset, &word, 4);
+  template <auto... Member>
+  static void SetWord(Fields& f, HostInteger value) {
+    using Word = call_boundary::FieldType<Member...>;
+    if (Record* record = f.*RecordField; record && FitsInt32OrUint32(value))
+      call_boundary::FieldIn<Member...>(*record) = static_cast<Word>(static_cast<uint32_t>(value));
   }
-  template <size_t Offset>
+  template <auto... Member>
   static PropertyDefinition Word(const char* name) {
-    return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&GetWord<Offset>),
-                       Routine(&SetWord<Offset>));
+    return OwnProperty<&GetWord<Member...>, &SetWord<Member...>>(name, "Integer", kDialogPropertyFlags);
   }
   // A handle member (the DC): all its bits.
-  template <size_t Offset>
-  static HostInteger GetHandle(HostObject self, int32_t) {
-    static_assert(Offset + sizeof(HostInteger) <= sizeof(Record));
-    HostInteger value = 0;
-    if (Record* record = RecordOf(self))
-      std::memcpy(&value, reinterpret_cast<const char*>(record) + Offset, sizeof value);
-    return value;
+  template <auto Member>
+  static HostInteger GetHandle(Fields& f) {
+    Record* record = f.*RecordField;
+    return record ? reinterpret_cast<HostInteger>(record->*Member) : 0;
   }
-  template <size_t Offset>
-  static void SetHandle(HostObject self, int32_t, HostInteger value) {
-    static_assert(Offset + sizeof(HostInteger) <= sizeof(Record));
-    if (Record* record = RecordOf(self))
-      std::memcpy(reinterpret_cast<char*>(record) + Offset, &value, sizeof value);
+  template <auto Member>
+  static void SetHandle(Fields& f, HostInteger value) {
+    if (Record* record = f.*RecordField)
+      record->*Member = reinterpret_cast<call_boundary::FieldType<Member>>(value);
   }
-  template <size_t Offset>
+  template <auto Member>
   static PropertyDefinition Handle(const char* name) {
-    return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&GetHandle<Offset>),
-                       Routine(&SetHandle<Offset>));
+    return OwnProperty<&GetHandle<Member>, &SetHandle<Member>>(name, "Integer", kDialogPropertyFlags);
   }
 
-  static HostObject GetDevMode(HostObject self, int32_t) {
-    Record* record = RecordOf(self);
-    return record ? DevModeFromGlobal(record->hDevMode) : nullptr;
+  // A copy that cannot be made raises, as the class's methods do.
+  static HostObject GetDevMode(Fields& f) {
+    Record* record = f.*RecordField;
+    return record ? QuietEndings::Finish(f, DevModeFromGlobal(record->hDevMode)) : nullptr;
   }
-  static void SetDevMode(HostObject self, int32_t, HostObject deviceMode) {
-    if (Record* record = RecordOf(self)) {
+  // A block that cannot be had leaves the dialog without a device mode, as nil does.
+  static void SetDevMode(Fields& f, HostObject deviceMode) {
+    if (Record* record = f.*RecordField) {
       FreeGlobal(record->hDevMode);
-      record->hDevMode = DevModeToGlobal(deviceMode);
+      record->hDevMode = DevModeToGlobal(deviceMode).value;
     }
   }
   static PropertyDefinition DevMode() {
-    return OwnProperty("DevMode", "WindowsDeviceModeZRQ", kDialogPropertyFlags,
-                       Routine(&GetDevMode), Routine(&SetDevMode));
+    return OwnProperty<&GetDevMode, &SetDevMode>("DevMode", "WindowsDeviceModeZRQ", kDialogPropertyFlags);
   }
 
-  static HostBoolean GetDevNames(HostObject self, HostString* driver, HostString* device,
-                                 HostString* output, HostInteger* flags) {
+  static Outcome<HostBoolean> GetDevNames(Fields& f, HostString* driver, HostString* device, HostString* output,
+                                          HostInteger* flags) {
     ClearNameSlots(driver, device, output, flags);
-    Record* record = RecordOf(self);
-    return record && DevNamesFromGlobal(record->hDevNames, driver, device, output, flags);
+    Record* record = f.*RecordField;
+    if (!record) return kNotAttempted;
+    return DevNamesFromGlobal(record->hDevNames, driver, device, output, flags);
   }
-  static HostBoolean SetDevNames(HostObject self, HostString driver, HostString device,
-                                 HostString output, HostInteger flags) {
-    Record* record = RecordOf(self);
-    if (!record) return false;
+  static Outcome<HostBoolean> SetDevNames(Fields& f, HostString driver, HostString device, HostString output,
+                                          HostInteger flags) {
+    Record* record = f.*RecordField;
+    if (!record) return kNotAttempted;
     // The old names stay when the new ones cannot be made.
-    HGLOBAL names = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
-    if (!names) return false;
+    Outcome<HGLOBAL> names = DevNamesToGlobal(driver, device, output, static_cast<uint16_t>(flags));
+    if (!names.value) return Failure{names.ended, names.code};
     FreeGlobal(record->hDevNames);
-    record->hDevNames = names;
-    return true;
+    record->hDevNames = names.value;
+    return Success<HostBoolean>(true);
   }
   static MethodDefinition GetDevNamesMethod() {
-    return MethodEntry(&GetDevNames,
-                          "GetDevNames(byref DriverName as string, byref DeviceName as string, "
-                          "byref OutputName as string, byref flags as integer) as boolean",
-                       kDialogMethodFlags);
+    return QuietMethod<&GetDevNames>(
+        "GetDevNames(byref DriverName as string, byref DeviceName as string, "
+        "byref OutputName as string, byref flags as integer) as boolean",
+        kDialogMethodFlags);
   }
   static MethodDefinition SetDevNamesMethod() {
-    return MethodEntry(&SetDevNames,
-                          "SetDevNames(DriverName as string, DeviceName as string, "
-                          "OutputName as string, flags as integer) as boolean",
-                       kDialogMethodFlags);
+    return QuietMethod<&SetDevNames>(
+        "SetDevNames(DriverName as string, DeviceName as string, "
+        "OutputName as string, flags as integer) as boolean",
+        kDialogMethodFlags);
   }
 
   // The constructor's record: zero-filled, its size set. Without memory the constructor raises
-  // (what names the dialog in the message) and the object goes on without a record, Lasterror -1.
-  static Record* NewRecord(const char* what, HostInteger& lastError) {
+  // (what names the dialog in the message) and the object goes on without a record.
+  static Record* NewRecord(const char* what) {
     constexpr int64_t kRecordSize = sizeof(Record);
     auto* record = static_cast<Record*>(AllocBlock(kRecordSize));
     if (!record) {
       RaiseRecordAllocationFailure(kRecordSize, what);
-      lastError = -1;
       return nullptr;
     }
     record->lStructSize = kRecordSize;

@@ -1,28 +1,14 @@
-// Holds the lock of one movable global memory block for the holder's life.
+// Holders of the movable global memory blocks that the common dialogs take and give back.
 #pragma once
 
 #include <windows.h>
 
-#include <cstddef>
+#include "bridge/holders.h"
 
-class LockedGlobal {
- public:
-  explicit LockedGlobal(HGLOBAL block)
-      : block_(block), data_(block ? GlobalLock(block) : nullptr),
-        size_(data_ ? GlobalSize(block) : 0) {}
-  ~LockedGlobal() {
-    if (data_) GlobalUnlock(block_);
-  }
-  LockedGlobal(const LockedGlobal&) = delete;
-  LockedGlobal& operator=(const LockedGlobal&) = delete;
+inline void FreeGlobalBlock(HGLOBAL block) { GlobalFree(block); }
+// GlobalUnlock takes the block's handle, which a movable block's locked data leads back to.
+inline void UnlockGlobal(void* data) { GlobalUnlock(GlobalHandle(data)); }
 
-  explicit operator bool() const { return data_ != nullptr; }
-  void* Data() const { return data_; }
-  // What the block really holds: a record in it that claims more is not to be believed.
-  size_t Size() const { return size_; }
-
- private:
-  HGLOBAL block_;
-  void* data_;
-  size_t size_;
-};
+using OwnedGlobal = Owned<HGLOBAL, &FreeGlobalBlock>;
+// The data of a locked block (GlobalLock), unlocked on every way out.
+using LockedGlobal = Owned<void*, &UnlockGlobal>;

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "bridge/encodings.h"
-#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
+#include "bridge/windows_outcome.h"
 #include "devmode/device_mode.h"
 #include "dialogs/device_names.h"
 #include "dialogs/global_lock.h"
@@ -27,61 +27,61 @@ HostString NameString(const std::optional<std::u16string_view>& name) {
   return TextFromBytes(name->data(), int64_t{2} * name->size(), HostEncodingUTF16);
 }
 
-// A new movable block of size bytes filled by fill(data); null when it cannot be had or locked:
-// a block that could not be filled must not go to the dialog holding zeros.
+// A new movable block of size bytes filled by fill(data): a block that could not be filled
+// must not go to the dialog holding zeros.
 template <typename Fill>
-HGLOBAL FilledBlock(size_t size, Fill&& fill) {
-  HGLOBAL block = GlobalAlloc(kDialogBlock, size);
-  if (!block) return nullptr;
-  if (LockedGlobal locked(block); locked) {
-    fill(locked.Data());
-    return block;
-  }
-  GlobalFree(block);
-  return nullptr;
+Outcome<HGLOBAL> FilledBlock(size_t size, Fill&& fill) {
+  OwnedGlobal block(GlobalAlloc(kDialogBlock, size));
+  if (!block) return kOutOfMemory;
+  LockedGlobal locked(GlobalLock(block.Get()));
+  if (!locked) return LastWindowsError();
+  fill(locked.Get());
+  return Success(block.Release());
 }
 
 }  // namespace
 
-HGLOBAL DevModeToGlobal(HostObject deviceMode) {
-  if (!deviceMode) return nullptr;
+Outcome<HGLOBAL> DevModeToGlobal(HostObject deviceMode) {
+  if (!deviceMode) return kNotAttempted;
   DeviceModeBytes bytes = DeviceModeRecordBytes(deviceMode);
-  if (!bytes.record || bytes.available < kWideLengthEnd || bytes.announced == 0) return nullptr;
+  if (!bytes.record || bytes.available < kWideLengthEnd || bytes.announced == 0) return kNotAttempted;
   // A program may have announced more than the object holds: the rest of the block stays zero.
   return FilledBlock(bytes.announced, [&](void* data) { std::memcpy(data, bytes.record, bytes.length); });
 }
 
-HostObject DevModeFromGlobal(HGLOBAL block) {
-  if (!block) return nullptr;
-  LockedGlobal locked(block);
-  if (!locked) return nullptr;
-  const auto* mode = static_cast<const uint8_t*>(locked.Data());
-  // A record that announces more than its block holds keeps zeros for the rest; one whose size
-  // words do not lie inside the block gives nothing.
-  const size_t announced = WideDevModeLength(mode, locked.Size());
-  return DeviceModeFromBytes(mode, static_cast<int32_t>(announced), locked.Size());
+Outcome<HostObject> DevModeFromGlobal(HGLOBAL block) {
+  if (!block) return kNotAttempted;
+  LockedGlobal locked(GlobalLock(block));
+  if (!locked) return LastWindowsError();
+  // What the block really holds: a record in it that claims more is not to be believed. One that
+  // announces more keeps zeros for the rest; one whose size words do not lie inside the block
+  // gives nothing.
+  const size_t size = GlobalSize(block);
+  const auto* mode = static_cast<const uint8_t*>(locked.Get());
+  const size_t announced = size < kWideLengthEnd ? 0 : WideDevModeLength(mode, size);
+  if (announced == 0) return kNotAttempted;
+  return MadeResult(DeviceModeFromBytes(mode, static_cast<int32_t>(announced), size));
 }
 
-HGLOBAL DevNamesToGlobal(HostString driver, HostString device, HostString output,
-                         uint16_t flags) {
+Outcome<HGLOBAL> DevNamesToGlobal(HostString driver, HostString device, HostString output, uint16_t flags) {
   rbText driverText(driver), deviceText(device), outputText(output);
   auto view = [](rbText& text) {
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.UTF16()), text.UTF16Length());
   };
   std::u16string_view d = view(driverText), v = view(deviceText), o = view(outputText);
-  if (RaiseIfFailed({&driverText, &deviceText, &outputText})) return nullptr;
+  if (RaiseIfFailed({&driverText, &deviceText, &outputText})) return kRaised;
   size_t size = DeviceNamesSize(d.size(), v.size(), o.size());
-  if (size == 0) return nullptr;
+  if (size == 0) return kNotAttempted;
   return FilledBlock(size, [&](void* data) { WriteDeviceNames(data, d, v, o, flags); });
 }
 
-bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,
-                        HostString* output, HostInteger* flags) {
-  if (!block) return false;
-  LockedGlobal locked(block);
-  if (!locked) return false;
-  auto texts = ReadDeviceNames(locked.Data(), locked.Size());
-  if (!texts) return false;
+Outcome<HostBoolean> DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device, HostString* output,
+                                        HostInteger* flags) {
+  if (!block) return kNotAttempted;
+  LockedGlobal locked(GlobalLock(block));
+  if (!locked) return LastWindowsError();
+  auto texts = ReadDeviceNames(locked.Get(), GlobalSize(block));
+  if (!texts) return kNotAttempted;
   const std::optional<std::u16string_view>* names[] = {&texts->driver, &texts->device, &texts->output};
   HostString* slots[] = {driver, device, output};
   bool whole = true;
@@ -91,10 +91,9 @@ bool DevNamesFromGlobal(HGLOBAL block, HostString* driver, HostString* device,
     whole = whole && (*slots[i] || !*names[i] || (*names[i])->empty());
   }
   *flags = texts->flags;
-  if (whole) return true;
+  if (whole) return Success<HostBoolean>(true);
   ClearNameSlots(driver, device, output, flags);
-  RaiseOutOfMemory();
-  return false;
+  return kOutOfMemory;
 }
 
 void FreeGlobal(HGLOBAL& block) {

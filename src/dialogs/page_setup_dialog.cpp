@@ -11,8 +11,6 @@
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 
-namespace {
-
 struct PageSetupFields {
   HostObject parent;
   HostInteger lastError;
@@ -20,15 +18,22 @@ struct PageSetupFields {
 };
 static_assert(sizeof(PageSetupFields) == 3 * kWord);
 
+// Lasterror holds CommDlgExtendedError of the last dialog, -1 while it runs; memory raises.
+struct PageSetupCalls
+    : CallsOf<PageSetupFields, PageSetupDialogClass,
+              StatusEndings<PageSetupFields, &PageSetupFields::lastError, nullptr, MemoryReport::Raised>> {};
+PageSetupCalls CallPolicy(PageSetupFields*);
+
+namespace {
+
 PageSetupFields& Fields(HostObject self) {
   return *InstanceData<PageSetupFields>(self, PageSetupDialogClass);
 }
-PAGESETUPDLGW* RecordOf(HostObject self) { return Fields(self).record; }
-using Members = DialogMembers<PAGESETUPDLGW, &RecordOf>;
+using Members = DialogMembers<PageSetupFields, PAGESETUPDLGW, &PageSetupFields::record>;
 
-void Construct(HostObject self) {
-  PageSetupFields& f = Fields(self);
-  f.record = Members::NewRecord("page setup", f.lastError);
+Outcome<Nothing> Construct(PageSetupFields& f) {
+  f.record = Members::NewRecord("page setup");
+  return f.record ? Success() : Outcome<Nothing>(kRaised);
 }
 
 void Destruct(HostObject self) {
@@ -37,8 +42,7 @@ void Destruct(HostObject self) {
 }
 
 // Any value is kept; only a window's handle reaches the record.
-void SetParent(HostObject self, int32_t, HostObject value) {
-  PageSetupFields& f = Fields(self);
+void SetParent(PageSetupFields& f, HostObject value) {
   if (value) REALLockObject(value);
   ReleaseField(f.parent);
   f.parent = value;
@@ -46,35 +50,31 @@ void SetParent(HostObject self, int32_t, HostObject value) {
   f.record->hwndOwner = static_cast<HWND>(HandleOfWindow(value));
 }
 
-HostBoolean PageSetupDialog(HostObject self) {
-  PageSetupFields& f = Fields(self);
-  f.lastError = -1;
-  if (!f.record) return false;
-  BOOL shown = PageSetupDlgW(f.record);
-  f.lastError = static_cast<HostInteger>(CommDlgExtendedError());
-  return shown ? 1 : 0;
+Outcome<HostBoolean> PageSetupDialog(PageSetupFields& f) {
+  if (!f.record) return kNotAttempted;
+  return DialogEnded<HostBoolean>(PageSetupDlgW(f.record) ? 1 : 0);
 }
 
 const std::array<PropertyMember, 14> properties = {
-    FieldWithSetter("Parent", "Variant", offsetof(PageSetupFields, parent), kDialogPropertyFlags, Routine(&SetParent)),
-    FieldProperty("Lasterror", "Integer", offsetof(PageSetupFields, lastError), kDialogPropertyFlags),
-    Members::Word<offsetof(PAGESETUPDLGW, Flags)>("Flags"),
-    Members::Word<offsetof(PAGESETUPDLGW, ptPaperSize.x)>("PaperSizeX"),
-    Members::Word<offsetof(PAGESETUPDLGW, ptPaperSize.y)>("PaperSizeY"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMinMargin.left)>("MinMarginLeft"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMinMargin.top)>("MinMarginTop"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMinMargin.right)>("MinMarginRight"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMinMargin.bottom)>("MinMarginBottom"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMargin.left)>("MarginLeft"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMargin.top)>("MarginTop"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMargin.right)>("MarginRight"),
-    Members::Word<offsetof(PAGESETUPDLGW, rtMargin.bottom)>("MarginBottom"),
+    FieldWithSetter<&SetParent, &PageSetupFields::parent>("Parent", "Variant", kDialogPropertyFlags),
+    FieldProperty<&PageSetupFields::lastError>("Lasterror", "Integer", kDialogPropertyFlags),
+    Members::Word<&PAGESETUPDLGW::Flags>("Flags"),
+    Members::Word<&PAGESETUPDLGW::ptPaperSize, &POINT::x>("PaperSizeX"),
+    Members::Word<&PAGESETUPDLGW::ptPaperSize, &POINT::y>("PaperSizeY"),
+    Members::Word<&PAGESETUPDLGW::rtMinMargin, &RECT::left>("MinMarginLeft"),
+    Members::Word<&PAGESETUPDLGW::rtMinMargin, &RECT::top>("MinMarginTop"),
+    Members::Word<&PAGESETUPDLGW::rtMinMargin, &RECT::right>("MinMarginRight"),
+    Members::Word<&PAGESETUPDLGW::rtMinMargin, &RECT::bottom>("MinMarginBottom"),
+    Members::Word<&PAGESETUPDLGW::rtMargin, &RECT::left>("MarginLeft"),
+    Members::Word<&PAGESETUPDLGW::rtMargin, &RECT::top>("MarginTop"),
+    Members::Word<&PAGESETUPDLGW::rtMargin, &RECT::right>("MarginRight"),
+    Members::Word<&PAGESETUPDLGW::rtMargin, &RECT::bottom>("MarginBottom"),
     Members::DevMode(),
 };
 
 const std::array<MethodMember, 4> methods = {
-    MethodEntry(&Construct, "Constructor", kDialogMethodFlags),
-    MethodEntry(&PageSetupDialog, "PageSetupDialog as boolean", kDialogMethodFlags),
+    Method<&Construct>("Constructor", kDialogMethodFlags),
+    Method<&PageSetupDialog>("PageSetupDialog as boolean", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
 };

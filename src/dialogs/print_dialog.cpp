@@ -13,8 +13,6 @@
 #include "runtime/host_functions.h"
 #include "runtime/instance_data.h"
 
-namespace {
-
 struct PrintDialogFields {
   HostObject parent;
   HostInteger lastError;
@@ -24,27 +22,34 @@ struct PrintDialogFields {
 };
 static_assert(sizeof(PrintDialogFields) == 5 * kWord);
 
+// Lasterror holds CommDlgExtendedError of the last dialog, -1 while it runs; memory raises.
+struct PrintDialogCalls
+    : CallsOf<PrintDialogFields, PrintDialogClass,
+              StatusEndings<PrintDialogFields, &PrintDialogFields::lastError, nullptr, MemoryReport::Raised>> {};
+PrintDialogCalls CallPolicy(PrintDialogFields*);
+
+namespace {
+
 PrintDialogFields& Fields(HostObject self) {
   return *InstanceData<PrintDialogFields>(self, PrintDialogClass);
 }
-PRINTDLGEXW* RecordOf(HostObject self) { return Fields(self).record; }
-using Members = DialogMembers<PRINTDLGEXW, &RecordOf>;
+using Members = DialogMembers<PrintDialogFields, PRINTDLGEXW, &PrintDialogFields::record>;
 
 // The twenty ranges and one zero record behind them.
 constexpr int64_t kRangesSize = (kPageRangeSlots + 1) * sizeof(PRINTPAGERANGE);
 static_assert(kRangesSize == 168);
 
-void Construct(HostObject self) {
-  PrintDialogFields& f = Fields(self);
+Outcome<Nothing> Construct(PrintDialogFields& f) {
   // The documented message names the page setup dialog in this class too.
-  PRINTDLGEXW* record = Members::NewRecord("page setup dialog", f.lastError);
-  if (!record) return;
+  PRINTDLGEXW* record = Members::NewRecord("page setup dialog");
+  if (!record) return kRaised;
   record->nMaxPageRanges = kPageRangeSlots;
   // Without its array the record still serves; the dialog then refuses the range count and the
   // page-range methods find no slot.
   record->lpPageRanges = static_cast<PRINTPAGERANGE*>(AllocBlock(kRangesSize));
   record->nStartPage = START_PAGE_GENERAL;
   f.record = record;
+  return Success();
 }
 
 void Destruct(HostObject self) {
@@ -58,19 +63,17 @@ void Destruct(HostObject self) {
 }
 
 // Page range counts stay within the fixed array.
-template <size_t Offset>
-void SetRangeCount(HostObject self, int32_t param, HostInteger value) {
-  Members::SetWord<Offset>(self, param, std::clamp<HostInteger>(value, 0, kPageRangeSlots));
+template <auto Member>
+void SetRangeCount(PrintDialogFields& f, HostInteger value) {
+  Members::SetWord<Member>(f, std::clamp<HostInteger>(value, 0, kPageRangeSlots));
 }
-template <size_t Offset>
+template <auto Member>
 PropertyDefinition RangeCount(const char* name) {
-  return OwnProperty(name, "Integer", kDialogPropertyFlags, Routine(&Members::GetWord<Offset>),
-                     Routine(&SetRangeCount<Offset>));
+  return OwnProperty<&Members::GetWord<Member>, &SetRangeCount<Member>>(name, "Integer", kDialogPropertyFlags);
 }
 
 // Only a window is kept, and only while the object has a record to give its handle to.
-void SetParent(HostObject self, int32_t, HostObject value) {
-  PrintDialogFields& f = Fields(self);
+void SetParent(PrintDialogFields& f, HostObject value) {
   ReleaseField(f.parent);
   if (!value || !f.record || !IsWindowObject(value)) return;
   f.record->hwndOwner = static_cast<HWND>(HandleOfWindow(value));
@@ -78,11 +81,9 @@ void SetParent(HostObject self, int32_t, HostObject value) {
   f.parent = value;
 }
 
-HostBoolean PrintDialog(HostObject self) {
-  PrintDialogFields& f = Fields(self);
-  f.lastError = -1;
+Outcome<HostBoolean> PrintDialog(PrintDialogFields& f) {
   PRINTDLGEXW* record = f.record;
-  if (!record) return false;
+  if (!record) return kNotAttempted;
   // The older dialog's record is borrowed for the call; its page fields are 16 bits wide and
   // take the low 16 bits, as documented.
   PRINTDLGW older{};
@@ -97,8 +98,7 @@ HostBoolean PrintDialog(HostObject self) {
   older.nMinPage = static_cast<WORD>(record->nMinPage);
   older.nMaxPage = static_cast<WORD>(record->nMaxPage);
   older.nCopies = static_cast<WORD>(record->nCopies);
-  BOOL shown = PrintDlgW(&older);
-  f.lastError = static_cast<HostInteger>(CommDlgExtendedError());
+  const Outcome<HostBoolean> ended = DialogEnded<HostBoolean>(PrintDlgW(&older) ? 1 : 0);
   record->hwndOwner = older.hwndOwner;
   record->hDevMode = older.hDevMode;
   record->hDevNames = older.hDevNames;
@@ -109,75 +109,78 @@ HostBoolean PrintDialog(HostObject self) {
   record->nMinPage = older.nMinPage;
   record->nMaxPage = older.nMaxPage;
   record->nCopies = older.nCopies;
-  return shown ? 1 : 0;
+  return ended;
 }
 
-HostInteger PrintDialogEx(HostObject self) {
-  PrintDialogFields& f = Fields(self);
-  f.lastError = -1;
+Outcome<HostInteger> PrintDialogEx(PrintDialogFields& f) {
   PRINTDLGEXW* record = f.record;
-  if (!record) return -1;
+  if (!record) return FailedWith<HostInteger>(kNotAttempted, -1);
   record->dwResultAction = 0;
-  HRESULT result = PrintDlgExW(record);
-  f.lastError = static_cast<HostInteger>(CommDlgExtendedError());
-  return static_cast<HostInteger>(result);
+  return DialogEnded(static_cast<HostInteger>(PrintDlgExW(record)));
 }
 
-// The slot of a checked page-range index; out of range raises and gives null, as does a
-// record without its array.
-PRINTPAGERANGE* RangeSlot(HostObject self, HostInteger index, const char* method) {
-  if (index < 0 || index >= static_cast<HostInteger>(kPageRangeSlots)) {
-    ParameterOutOfRange(index, 0, kPageRangeSlots, "index", method);
-    return nullptr;
-  }
-  PRINTDLGEXW* record = Fields(self).record;
+// Whether a page-range index names one of the slots; out of range raises.
+bool IsRangeIndex(HostInteger index, const char* method) {
+  if (index >= 0 && index < static_cast<HostInteger>(kPageRangeSlots)) return true;
+  ParameterOutOfRange(index, 0, kPageRangeSlots, "index", method);
+  return false;
+}
+
+// The slot of a checked index; null for a record without its array.
+PRINTPAGERANGE* RangeSlot(const PrintDialogFields& f, HostInteger index) {
+  PRINTDLGEXW* record = f.record;
   return record && record->lpPageRanges ? record->lpPageRanges + index : nullptr;
 }
 
-void GetPageRange(HostObject self, HostInteger index, HostInteger* fromPage, HostInteger* toPage) {
+Outcome<Nothing> GetPageRange(PrintDialogFields& f, HostInteger index, HostInteger* fromPage, HostInteger* toPage) {
   *fromPage = 0;
   *toPage = 0;
-  if (PRINTPAGERANGE* slot = RangeSlot(self, index, "getPageRange")) {
-    *fromPage = static_cast<int32_t>(slot->nFromPage);
-    *toPage = static_cast<int32_t>(slot->nToPage);
-  }
+  if (!IsRangeIndex(index, "getPageRange")) return kRaised;
+  PRINTPAGERANGE* slot = RangeSlot(f, index);
+  if (!slot) return kNotAttempted;
+  *fromPage = static_cast<int32_t>(slot->nFromPage);
+  *toPage = static_cast<int32_t>(slot->nToPage);
+  return Success();
 }
 
 // Page numbers are DWORDs: a pair with a number that is no 32-bit word leaves the slot as it was.
-void SetPageRange(HostObject self, HostInteger index, HostInteger fromPage, HostInteger toPage) {
-  PRINTPAGERANGE* slot = RangeSlot(self, index, "setPageRange");
-  if (slot && FitsInt32OrUint32(fromPage) && FitsInt32OrUint32(toPage)) {
-    slot->nFromPage = static_cast<DWORD>(fromPage);
-    slot->nToPage = static_cast<DWORD>(toPage);
-  }
+Outcome<Nothing> SetPageRange(PrintDialogFields& f, HostInteger index, HostInteger fromPage, HostInteger toPage) {
+  if (!IsRangeIndex(index, "setPageRange")) return kRaised;
+  PRINTPAGERANGE* slot = RangeSlot(f, index);
+  if (!slot || !FitsInt32OrUint32(fromPage) || !FitsInt32OrUint32(toPage)) return kNotAttempted;
+  slot->nFromPage = static_cast<DWORD>(fromPage);
+  slot->nToPage = static_cast<DWORD>(toPage);
+  return Success();
 }
 
 const std::array<PropertyMember, 15> properties = {
-    FieldWithSetter("Parent", "Variant", offsetof(PrintDialogFields, parent), kDialogPropertyFlags, Routine(&SetParent)),
-    FieldProperty("Lasterror", "Integer", offsetof(PrintDialogFields, lastError), kDialogPropertyFlags),
-    FieldProperty("FromPage", "Integer", offsetof(PrintDialogFields, fromPage), kDialogPropertyFlags),
-    FieldProperty("ToPage", "Integer", offsetof(PrintDialogFields, toPage), kDialogPropertyFlags),
-    Members::Word<offsetof(PRINTDLGEXW, Flags)>("Flags"),
-    Members::Word<offsetof(PRINTDLGEXW, ExclusionFlags)>("ExclusionFlags"),
-    RangeCount<offsetof(PRINTDLGEXW, nPageRanges)>("PageRanges"),
-    RangeCount<offsetof(PRINTDLGEXW, nMaxPageRanges)>("MaxPageRanges"),
-    Members::Word<offsetof(PRINTDLGEXW, nMinPage)>("MinPage"),
-    Members::Word<offsetof(PRINTDLGEXW, nMaxPage)>("MaxPage"),
-    Members::Word<offsetof(PRINTDLGEXW, nCopies)>("Copies"),
-    Members::Handle<offsetof(PRINTDLGEXW, hDC)>("DC"),
-    Members::Word<offsetof(PRINTDLGEXW, nStartPage)>("StartPanel"),
-    Members::Word<offsetof(PRINTDLGEXW, dwResultAction)>("ResultAction"),
+    FieldWithSetter<&SetParent, &PrintDialogFields::parent>("Parent", "Variant", kDialogPropertyFlags),
+    FieldProperty<&PrintDialogFields::lastError>("Lasterror", "Integer", kDialogPropertyFlags),
+    FieldProperty<&PrintDialogFields::fromPage>("FromPage", "Integer", kDialogPropertyFlags),
+    FieldProperty<&PrintDialogFields::toPage>("ToPage", "Integer", kDialogPropertyFlags),
+    Members::Word<&PRINTDLGEXW::Flags>("Flags"),
+    Members::Word<&PRINTDLGEXW::ExclusionFlags>("ExclusionFlags"),
+    RangeCount<&PRINTDLGEXW::nPageRanges>("PageRanges"),
+    RangeCount<&PRINTDLGEXW::nMaxPageRanges>("MaxPageRanges"),
+    Members::Word<&PRINTDLGEXW::nMinPage>("MinPage"),
+    Members::Word<&PRINTDLGEXW::nMaxPage>("MaxPage"),
+    Members::Word<&PRINTDLGEXW::nCopies>("Copies"),
+    Members::Handle<&PRINTDLGEXW::hDC>("DC"),
+    Members::Word<&PRINTDLGEXW::nStartPage>("StartPanel"),
+    Members::Word<&PRINTDLGEXW::dwResultAction>("ResultAction"),
     Members::DevMode(),
 };
 
 const std::array<MethodMember, 7> methods = {
-    MethodEntry(&Construct, "Constructor", kDialogMethodFlags),
-    MethodEntry(&PrintDialog, "PrintDialog as boolean", kDialogMethodFlags),
-    MethodEntry(&PrintDialogEx, "PrintDialogEx as Integer", kDialogMethodFlags),
+    Method<&Construct>("Constructor", kDialogMethodFlags),
+    Method<&PrintDialog>("PrintDialog as boolean", kDialogMethodFlags),
+    Method<&PrintDialogEx>("PrintDialogEx as Integer", kDialogMethodFlags),
     Members::GetDevNamesMethod(),
     Members::SetDevNamesMethod(),
-    MethodEntry(&GetPageRange, "getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)", kDialogMethodFlags),
-    MethodEntry(&SetPageRange, "setPageRange(index as integer, fromPage as integer, toPage as integer)", kDialogMethodFlags),
+    QuietMethod<&GetPageRange>("getPageRange(index as integer, byref fromPage as integer, byref toPage as integer)",
+                               kDialogMethodFlags),
+    QuietMethod<&SetPageRange>("setPageRange(index as integer, fromPage as integer, toPage as integer)",
+                               kDialogMethodFlags),
 };
 
 const std::array<ConstantMember, 26> constants = {

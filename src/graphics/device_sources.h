@@ -5,6 +5,7 @@
 
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
+#include "bridge/outcome.h"
 #include "bridge/host_objects.h"
 #include "runtime/host_functions.h"
 
@@ -17,35 +18,44 @@ struct DeviceSourceMessages {
   const char* noControlHandle;  // a control without a handle; null: it stands for the screen
 };
 
-// Target gives kMessages and what the class does with what the ladder found:
-// UseGraphics(self, graphics) with a Graphics that is not nil, and UseWindow(self, handle) with a
-// window's handle (null only for a control that stands for the screen).
+// A constructor that cannot get its device context raises, and the object stays empty.
+inline Outcome<Nothing> Refused(const char* className, const char* message) {
+  RaiseHostException(className, message);
+  return kRaised;
+}
+
+// Target gives its instance data (Data), kMessages and what the class does with what the ladder
+// found: UseGraphics(data, graphics) with a Graphics that is not nil, and UseWindow(data, handle)
+// with a window's handle (null only for a control that stands for the screen). Each step that
+// fails raises its exception; the constructor then gives kRaised.
 template <typename Target>
 struct DeviceSourceConstructors {
-  static void FromGraphics(HostObject self, HostObject graphics) {
-    if (!graphics) return RaiseHostException("NilObjectException", Target::kMessages.nilGraphics);
-    Target::UseGraphics(self, graphics);
+  using Data = typename Target::Data;
+
+  static Outcome<Nothing> FromGraphics(Data& data, HostObject graphics) {
+    if (!graphics) return Refused("NilObjectException", Target::kMessages.nilGraphics);
+    return Target::UseGraphics(data, graphics);
   }
 
-  static void FromPicture(HostObject self, HostObject picture) {
-    if (!picture) return RaiseHostException("NilObjectException", "Picture object is nil");
+  static Outcome<Nothing> FromPicture(Data& data, HostObject picture) {
+    if (!picture) return Refused("NilObjectException", "Picture object is nil");
     OwnedObject graphics(pluginPictureGraphicsGetter(picture));
-    if (!graphics) return RaiseHostException("NilObjectException", Target::kMessages.nilGraphics);
-    Target::UseGraphics(self, graphics.Get());
+    if (!graphics) return Refused("NilObjectException", Target::kMessages.nilGraphics);
+    return Target::UseGraphics(data, graphics.Get());
   }
 
-  static void FromWindow(HostObject self, HostObject window) {
-    if (!window) return RaiseHostException("NilObjectException", "Window object is nil");
+  static Outcome<Nothing> FromWindow(Data& data, HostObject window) {
+    if (!window) return Refused("NilObjectException", "Window object is nil");
     void* handle = HandleOfWindow(window);
-    if (!handle) return RaiseHostException("UnsupportedOperationException", "Failed to get window handle");
-    Target::UseWindow(self, handle);
+    if (!handle) return Refused("UnsupportedOperationException", "Failed to get window handle");
+    return Target::UseWindow(data, handle);
   }
 
-  static void FromControl(HostObject self, HostObject control) {
-    if (!control) return RaiseHostException("NilObjectException", "Control object is nil");
+  static Outcome<Nothing> FromControl(Data& data, HostObject control) {
+    if (!control) return Refused("NilObjectException", "Control object is nil");
     void* handle = HandleOfControl(control);
     if (!handle && Target::kMessages.noControlHandle)
-      return RaiseHostException("UnsupportedOperationException", Target::kMessages.noControlHandle);
-    Target::UseWindow(self, handle);
+      return Refused("UnsupportedOperationException", Target::kMessages.noControlHandle);
+    return Target::UseWindow(data, handle);
   }
 };

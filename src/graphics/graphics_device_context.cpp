@@ -16,9 +16,8 @@ GraphicsDeviceContextFields& Fields(HostObject self) {
 
 void Construct(HostObject) {}
 
-// Also the destructor; a closed object has nothing left to give back.
-void Close(HostObject self) {
-  GraphicsDeviceContextFields& f = Fields(self);
+// A closed object has nothing left to give back.
+void Release(GraphicsDeviceContextFields& f) {
   if (f.ReleaseWindowDC) {
     ReleaseDC(f.WindowHandle, f.handle);
     f.ReleaseWindowDC = false;
@@ -36,49 +35,56 @@ void Close(HostObject self) {
   f.handle = nullptr;
 }
 
+Outcome<Nothing> Close(GraphicsDeviceContextFields& f) {
+  Release(f);
+  return Success();
+}
+
+void Destruct(HostObject self) { Release(Fields(self)); }
+
 // The object keeps the DC, and the Graphics locked, until it is closed.
 struct HeldContext {
+  using Data = GraphicsDeviceContextFields;
   static constexpr DeviceSourceMessages kMessages{"graphics is nil", "Failed to get control handle"};
 
-  static void UseGraphics(HostObject self, HostObject graphics) {
-    GraphicsDeviceContextFields& f = Fields(self);
-    if (HDC dc = static_cast<HDC>(REALGraphicsDC(graphics))) {
-      f.handle = dc;
-      f.ReleaseGraphicsDC = true;
-      f.graphics = graphics;
-      f.WindowHandle = nullptr;
-      REALLockObject(graphics);
-    }
-    if (!f.handle) RaiseHostException("UnsupportedOperationException", "Failed to initialize");
+  static Outcome<Nothing> UseGraphics(GraphicsDeviceContextFields& f, HostObject graphics) {
+    HDC dc = static_cast<HDC>(REALGraphicsDC(graphics));
+    if (!dc) return Refused("UnsupportedOperationException", "Failed to initialize");
+    f.handle = dc;
+    f.ReleaseGraphicsDC = true;
+    f.graphics = graphics;
+    f.WindowHandle = nullptr;
+    REALLockObject(graphics);
+    return Success();
   }
 
-  static void UseWindow(HostObject self, void* handle) {
+  static Outcome<Nothing> UseWindow(GraphicsDeviceContextFields& f, void* handle) {
     HWND window = static_cast<HWND>(handle);
     HDC dc = GetDC(window);
-    if (!dc) return RaiseHostException("NilObjectException", kNoDeviceContextMessage);
-    GraphicsDeviceContextFields& f = Fields(self);
+    if (!dc) return Refused("NilObjectException", kNoDeviceContextMessage);
     f.WindowHandle = window;
     f.handle = dc;
     f.ReleaseWindowDC = true;
+    return Success();
   }
 };
 using Sources = DeviceSourceConstructors<HeldContext>;
 
+constexpr uint32_t kPropertyFlags = REALTargetDesktop | RuntimeOnlyFlag;
+
 const PropertyMember properties[] = {
-    ReadOnlyField("Handle", "Integer", offsetof(GraphicsDeviceContextFields, handle),
-                  REALTargetDesktop | RuntimeOnlyFlag),
-    ReadOnlyField("Graphics", "Graphics", offsetof(GraphicsDeviceContextFields, graphics),
-                  REALTargetDesktop | RuntimeOnlyFlag),
+    ReadOnlyField<&GraphicsDeviceContextFields::handle>("Handle", "Integer", kPropertyFlags),
+    ReadOnlyField<&GraphicsDeviceContextFields::graphics>("Graphics", "Graphics", kPropertyFlags),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(Sources::FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
-    MethodEntry(Sources::FromWindow, "Constructor(w as window)", REALTargetDesktop),
-    MethodEntry(Sources::FromControl, "Constructor(c as control)", REALTargetDesktop),
-    MethodEntry(Sources::FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
-    MethodEntry(Close, "Close", REALTargetDesktop),
-    DesktopOverload(Sources::FromWindow, "Constructor(w as DesktopWindow)"),
-    DesktopOverload(Sources::FromControl, "Constructor(c as DesktopControl)"),
+    Method<&Sources::FromPicture>("Constructor(p as Picture)", REALTargetDesktop),
+    Method<&Sources::FromWindow>("Constructor(w as window)", REALTargetDesktop),
+    Method<&Sources::FromControl>("Constructor(c as control)", REALTargetDesktop),
+    Method<&Sources::FromGraphics>("Constructor(g as graphics)", REALTargetDesktop),
+    Method<&Close>("Close", REALTargetDesktop),
+    DesktopMethod<&Sources::FromWindow>("Constructor(w as DesktopWindow)"),
+    DesktopMethod<&Sources::FromControl>("Constructor(c as DesktopControl)"),
 };
 
 }  // namespace
@@ -87,7 +93,7 @@ ClassDescriptor GraphicsDeviceContextClass = {
     .name = kGraphicsDeviceContextClassName,
     .dataSize = sizeof(GraphicsDeviceContextFields),
     .constructor = Routine(Construct),
-    .destructor = Routine(Close),
+    .destructor = Routine(Destruct),
     .flags = REALTargetDesktop,
     .properties = properties,
     .methods = methods,

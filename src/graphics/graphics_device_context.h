@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "bridge/call_boundary.h"
 #include "runtime/class_descriptor.h"
 
 inline constexpr char kGraphicsDeviceContextClassName[] = "WindowsGraphicsDeviceContextZRQ";
@@ -24,3 +25,8 @@ static_assert(sizeof(HDC) == sizeof(HostInteger));
 static_assert(offsetof(GraphicsDeviceContextFields, graphics) == ByArch(8, 16));
 static_assert(offsetof(GraphicsDeviceContextFields, ReleaseWindowDC) == ByArch(13, 25));
 static_assert(sizeof(GraphicsDeviceContextFields) == ByArch(16, 32));
+
+// Without an error property: memory that runs out raises.
+struct GraphicsDeviceContextCalls
+    : CallsOf<GraphicsDeviceContextFields, GraphicsDeviceContextClass, QuietEndings> {};
+GraphicsDeviceContextCalls CallPolicy(GraphicsDeviceContextFields*);

@@ -1,11 +1,12 @@
 // The methods that the plug-in adds to the host's Graphics class. Each takes the Graphics it
-// is called on, borrows its DC for the call, and never raises.
+// is called on, borrows its DC for the call, and raises nothing but for memory.
 #pragma once
 
+#include "bridge/outcome.h"
 #include "runtime/class_descriptor.h"
 
 extern ClassDescriptor GraphicsExtension;
 
-HostBoolean WinApplyDevModeZRQ(HostObject graphics, HostObject devMode);
-HostBoolean WinStartPageZRQ(HostObject graphics);
-HostBoolean WinEndPageZRQ(HostObject graphics);
+Outcome<HostBoolean> WinApplyDevModeZRQ(HostObject graphics, HostObject devMode);
+Outcome<HostBoolean> WinStartPageZRQ(HostObject graphics);
+Outcome<HostBoolean> WinEndPageZRQ(HostObject graphics);

@@ -12,7 +12,7 @@
 
 void FillGraphicsInfo(GraphicsInfoData& info, HDC dc) {
   for (size_t i = 0; i < kDeviceCapabilityCount; ++i)
-    info.values[i] = GetDeviceCaps(dc, kDeviceCapabilities[i].index);
+    info.*kDeviceCapabilities[i].field = GetDeviceCaps(dc, kDeviceCapabilities[i].index);
 }
 
 namespace {
@@ -21,38 +21,44 @@ GraphicsInfoData& Fields(HostObject self) { return *InstanceData<GraphicsInfoDat
 
 // The object keeps only the values; the DC goes back when the constructor ends.
 struct Snapshot {
+  using Data = GraphicsInfoData;
   static constexpr DeviceSourceMessages kMessages{"Graphics object is nil", nullptr};
 
-  static void UseGraphics(HostObject self, HostObject graphics) { Fill(self, XojoGraphicsDC(graphics).DC()); }
+  static Outcome<Nothing> UseGraphics(GraphicsInfoData& info, HostObject graphics) {
+    return Fill(info, XojoGraphicsDC(graphics).DC());
+  }
   // Null: the screen.
-  static void UseWindow(HostObject self, void* window) { Fill(self, WindowDC(static_cast<HWND>(window)).DC()); }
+  static Outcome<Nothing> UseWindow(GraphicsInfoData& info, void* window) {
+    return Fill(info, WindowDC(static_cast<HWND>(window)).DC());
+  }
 
   // The borrowed DC lives until the end of the full expression that calls this.
-  static void Fill(HostObject self, HDC dc) {
-    if (dc) FillGraphicsInfo(Fields(self), dc);
-    else RaiseHostException("NilObjectException", kNoDeviceContextMessage);
+  static Outcome<Nothing> Fill(GraphicsInfoData& info, HDC dc) {
+    if (!dc) return Refused("NilObjectException", kNoDeviceContextMessage);
+    FillGraphicsInfo(info, dc);
+    return Success();
   }
 };
 using Sources = DeviceSourceConstructors<Snapshot>;
 
-void FromScreen(HostObject self) { Snapshot::UseWindow(self, nullptr); }
+Outcome<Nothing> FromScreen(GraphicsInfoData& info) { return Snapshot::UseWindow(info, nullptr); }
 
 template <size_t... I>
 std::array<PropertyMember, sizeof...(I)> CapabilityProperties(std::index_sequence<I...>) {
-  return {FieldProperty(kDeviceCapabilities[I].property, "Integer", I * sizeof(HostInteger),
-                        ConsoleSafe | RuntimeOnlyFlag)...};
+  return {FieldProperty<kDeviceCapabilities[I].field>(kDeviceCapabilities[I].property, "Integer",
+                                                      ConsoleSafe | RuntimeOnlyFlag)...};
 }
 
 const auto properties = CapabilityProperties(std::make_index_sequence<kDeviceCapabilityCount>());
 
 const MethodMember methods[] = {
-    MethodEntry(Sources::FromGraphics, "Constructor(g as graphics)", REALTargetDesktop),
-    MethodEntry(Sources::FromPicture, "Constructor(p as Picture)", REALTargetDesktop),
-    MethodEntry(Sources::FromWindow, "Constructor(w as Window)", REALTargetDesktop),
-    MethodEntry(Sources::FromControl, "Constructor(c as Control)", REALTargetDesktop),
-    MethodEntry(FromScreen, "Constructor", ConsoleSafe),
-    DesktopOverload(Sources::FromWindow, "Constructor(w as DesktopWindow)"),
-    DesktopOverload(Sources::FromControl, "Constructor(c as DesktopControl)"),
+    Method<&Sources::FromGraphics>("Constructor(g as graphics)", REALTargetDesktop),
+    Method<&Sources::FromPicture>("Constructor(p as Picture)", REALTargetDesktop),
+    Method<&Sources::FromWindow>("Constructor(w as Window)", REALTargetDesktop),
+    Method<&Sources::FromControl>("Constructor(c as Control)", REALTargetDesktop),
+    Method<&FromScreen>("Constructor", ConsoleSafe),
+    DesktopMethod<&Sources::FromWindow>("Constructor(w as DesktopWindow)"),
+    DesktopMethod<&Sources::FromControl>("Constructor(c as DesktopControl)"),
 };
 
 // The values GetDeviceCaps gives for TECHNOLOGY.
@@ -74,10 +80,11 @@ ClassDescriptor GraphicsInfoClass = {
     .constants = constants,
 };
 
-HostObject WindowsGraphicsInfoZRQ(HostObject graphics) {
+// A Graphics without a DC has no snapshot; a snapshot the host cannot make is memory.
+Outcome<HostObject> WindowsGraphicsInfoZRQ(HostObject graphics) {
   XojoGraphicsDC dc(graphics);
-  if (!dc.DC()) return nullptr;
+  if (!dc.DC()) return kNotAttempted;
   HostObject info = PluginNewInstance(kGraphicsInfoClassName);
   if (info) FillGraphicsInfo(Fields(info), dc.DC());
-  return info;
+  return MadeResult(info);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "support/device_mode_test.h"
 #include "support/heap_refused.h"
@@ -316,27 +317,42 @@ TEST_P(SetupString, WithoutABlockForTheText_PatchedGlobalAlloc) {
 }
 
 // Wine always finds a few hundred bytes: the host's count of the plug-in's GlobalAlloc calls
-// (an import patch) lets none succeed.
-TEST_P(SetupString, WithoutABlockForTheAnsiForm_PatchedGlobalAlloc) {
+// (an import patch) lets none succeed. Each conversion that needs a block gives its failure
+// value and says the memory with an OutOfMemoryException, never as a text or data that holds no
+// device mode.
+TEST_P(SetupString, WithoutABlockEveryConversionRaisesOutOfMemory_PatchedGlobalAlloc) {
   HostObject d = FilledDeviceMode();
   const std::string record = RawData(d).value();
+  const std::string text = Setup(d).value();
   HostString given = Text("DevModeStructureSizePS=3\r\nDevModeStructurePS=abc\r\n");
   HostObject block = Block(record);
+  struct Said {
+    const char* member;
+    bool failureValue;
+    std::string raised;
+  };
+  std::vector<Said> said;
+  auto note = [&](const char* member, bool failureValue) { said.push_back({member, failureValue, Raised()}); };
   Host().LimitAllocations(0);
-  EXPECT_EQ(Setup(d), std::nullopt);
+  note("SetupString", Setup(d) == std::nullopt);
   HostString applied = Host().Call<HostString>(d, kApplyToSetupString, given);
-  EXPECT_EQ(applied, given);
-  EXPECT_EQ(RawData(d, false), std::nullopt);
-  EXPECT_EQ(RawData(d, true), record) << "the wide form needs no block of the plug-in";
+  note("ApplyToSetupString", applied == given);
+  note("RawData(False)", RawData(d, false) == std::nullopt);
   HostObject copy = Host().CallShared<HostObject>(kDeviceMode, kFromRawDataBlock, block, HostBoolean{1});
-  EXPECT_EQ(copy, nullptr);
+  note("FromRawData", copy == nullptr);
+  HostObject found = FromSetup(text);
+  note("FromSetupString", found == nullptr);
+  const auto wide = RawData(d, true);
+  const std::string wideRaised = Raised();
   Host().LimitAllocations(std::nullopt);
-  EXPECT_EQ(Raised(), "");
-  Host().Drop(copy);
-  Host().Drop(block);
-  Host().Drop(applied);
-  Host().Drop(given);
-  Host().Drop(d);
+  for (const Said& s : said) {
+    EXPECT_TRUE(s.failureValue) << s.member;
+    EXPECT_EQ(s.raised, "OutOfMemoryException: Failed to allocate memory.") << s.member;
+  }
+  EXPECT_EQ(wide, record) << "the wide form needs no block of the plug-in";
+  EXPECT_EQ(wideRaised, "");
+  for (HostObject o : {copy, found, block, d}) Host().Drop(o);
+  for (HostString t : {applied, given}) Host().Drop(t);
 }
 
 // 2011.5 reads the registration records of SDK level 9.

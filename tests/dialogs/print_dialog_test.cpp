@@ -332,6 +332,56 @@ TEST_F(PrintDialog, WithoutItsRecordNothingWorksAndNothingBreaks) {
   }
 }
 
+// The device members of both dialogs need blocks of their own (the host's count of the
+// plug-in's GlobalAlloc calls lets none succeed): without one, reading the device mode and
+// storing names give their failure value and raise, never passing for a dialog without a device
+// mode or names, and what the dialog held stays.
+TEST_F(PrintDialog, BothDialogsRaiseWhenTheirDeviceMembersGetNoBlock_PatchedGlobalAlloc) {
+  const std::string kOutOfMemory = "OutOfMemoryException: Failed to allocate memory.";
+  for (const char* className : {kPrintDialog, kPageSetupDialog}) {
+    HostObject dialog = NewDialog(className);
+    HostObject pdf = NewDeviceMode();
+    SetName(pdf, "DeviceName", "PDF");
+    Host().Set<HostObject>(dialog, "DevMode", pdf);
+    ASSERT_TRUE(SetDevNames(dialog, "winspool", "PDF", "CUPS:", 1));
+    const size_t live = Host().LiveBlocks();
+    Host().LimitAllocations(0);
+    HostObject copy = Host().Get<HostObject>(dialog, "DevMode");
+    const std::string reading = Raised();
+    const bool named = SetDevNames(dialog, "winspool", "RawCap", "CUPS:", 0);
+    const std::string naming = Raised();
+    Host().LimitAllocations(std::nullopt);
+    EXPECT_EQ(copy, nullptr) << className;
+    EXPECT_EQ(reading, kOutOfMemory) << className;
+    EXPECT_FALSE(named) << className;
+    EXPECT_EQ(naming, kOutOfMemory) << className;
+    EXPECT_EQ(Host().LiveBlocks(), live) << className;
+    HostObject kept = Host().Get<HostObject>(dialog, "DevMode");
+    EXPECT_EQ(Name(kept, "DeviceName"), "PDF") << className;
+    EXPECT_THAT(GetDevNames(dialog).device, Optional(std::string("PDF"))) << className << ": the old names stay";
+    for (HostObject o : {kept, pdf, dialog}) Host().Drop(o);
+  }
+}
+
+// Lasterror tells of the last dialog only: the device names and page ranges leave it as it was.
+TEST_F(PrintDialog, DeviceNamesAndPageRangesLeaveLasterrorAsItWas) {
+  for (const char* className : {kPrintDialog, kPageSetupDialog}) {
+    HostObject dialog = NewDialog(className);
+    Host().Set<HostInteger>(dialog, "Lasterror", 0x100B);
+    EXPECT_TRUE(SetDevNames(dialog, "winspool", "PDF", "CUPS:", 1));
+    EXPECT_TRUE(GetDevNames(dialog).result);
+    if (className == std::string_view(kPrintDialog)) {
+      HostInteger from = 0, to = 0;
+      Host().Call(dialog, kSetPageRange, HostInteger{2}, HostInteger{3}, HostInteger{4});
+      Host().Call(dialog, kGetPageRange, HostInteger{2}, &from, &to);
+      EXPECT_EQ(to, 4);
+    }
+    EXPECT_EQ(Raised(), "");
+    EXPECT_EQ(Host().Get<HostInteger>(dialog, "Lasterror"), 0x100B) << className;
+    Host().Drop(dialog);
+  }
+}
+
 TEST_F(PrintDialog, WithoutItsPageRangesTheRecordStillServes) {
   HostObject dialog = Host().New(kPrintDialog);
   Host().LimitAllocations(1);

@@ -353,6 +353,22 @@ TEST_F(GraphicsClasses, ExtensionMethodsOnAGraphicsWithoutDCGiveFalseOrNil) {
   Host().Drop(graphics);
 }
 
+// A snapshot the host cannot make is memory, said with the exception, never as the nil of a
+// Graphics without a device context; the borrowed DC still goes back.
+TEST_F(GraphicsClasses, ASnapshotTheHostCannotMakeRaisesOutOfMemory) {
+  HostObject picture = Graphics().NewPicture(50, 20);
+  HostObject graphics = GraphicsOf(picture);
+  Host().Failures().Start(FailurePlan{FailureKind::Host, 1, false, "PluginNewInstance"});
+  HostObject info = Host().CallExtension<HostObject>(graphics, "WindowsGraphicsInfoZRQ");
+  EXPECT_EQ(Host().Failures().Injected(), 1);
+  Host().Failures().Start();
+  EXPECT_EQ(info, nullptr);
+  EXPECT_EQ(Raised(), "OutOfMemoryException: Failed to allocate memory.");
+  EXPECT_EQ(Graphics().Lent(graphics), 0);
+  Host().Drop(graphics);
+  Host().Drop(picture);
+}
+
 TEST_F(GraphicsClasses, PageMethodsMakePagesOfAPrintedDocument) {
   std::string title = UniqueDocumentTitle("zrq-pages");
   HostObject graphics = PrinterGraphics(title);

@@ -20,11 +20,11 @@ using PageMethods = ProgramHostTest;
 TEST_F(PageMethods, AreFalseWithoutADCOrWhenWindowsRefuses) {
   HostObject withoutDC = Graphics().NewGraphicsWithoutDC();
   HostObject picture = PictureGraphics();
-  EXPECT_FALSE(WinStartPageZRQ(withoutDC));
-  EXPECT_FALSE(WinEndPageZRQ(withoutDC));
-  EXPECT_FALSE(WinStartPageZRQ(nullptr));
-  EXPECT_FALSE(WinEndPageZRQ(nullptr));
-  EXPECT_FALSE(WinEndPageZRQ(picture));  // a bitmap has no page to end: EndPage gives 0
+  EXPECT_FALSE(WinStartPageZRQ(withoutDC).value);
+  EXPECT_FALSE(WinEndPageZRQ(withoutDC).value);
+  EXPECT_FALSE(WinStartPageZRQ(nullptr).value);
+  EXPECT_FALSE(WinEndPageZRQ(nullptr).value);
+  EXPECT_FALSE(WinEndPageZRQ(picture).value);  // a bitmap has no page to end: EndPage gives 0
   Release(withoutDC);
   Release(picture);
 }
@@ -34,8 +34,8 @@ TEST_F(PageMethods, BreakAPrintedDocumentIntoPages) {
   HostObject graphics = Graphics().NewPrinterGraphics(L"PDF", nullptr, std::wstring(title.begin(), title.end()));
   ASSERT_NE(graphics, nullptr);
   Graphics().DrawText(graphics, L"Alpha page", 300, 300);
-  EXPECT_TRUE(WinEndPageZRQ(graphics));
-  EXPECT_TRUE(WinStartPageZRQ(graphics));
+  EXPECT_TRUE(WinEndPageZRQ(graphics).value);
+  EXPECT_TRUE(WinStartPageZRQ(graphics).value);
   Graphics().DrawText(graphics, L"Beta page", 300, 300);
   Release(graphics);
 

@@ -39,7 +39,7 @@ TEST_F(GraphicsInfo, SnapshotOfAPrinterGraphicsIsThePrintersPage) {
   ASSERT_NE(direct, nullptr);
   auto value = [&](const char* name) {
     for (size_t i = 0; i < kDeviceCapabilityCount; ++i)
-      if (std::string_view(kDeviceCapabilities[i].property) == name) return info.values[i];
+      if (std::string_view(kDeviceCapabilities[i].property) == name) return info.*kDeviceCapabilities[i].field;
     return HostInteger{-12345};
   };
   EXPECT_EQ(value("Technology"), DT_RASPRINTER);
