@@ -1067,4 +1067,42 @@ TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
   Host().Drop(job);
 }
 
+// Wine closes every file it was given; the stand-in closes the spool file too but says it could
+// not, as a close that fails does. The step that needed the file closed is not taken, and its
+// error is the close's, not that of a later call.
+ImportPatch* closePatch = nullptr;
+BOOL WINAPI CloseHandleFailing(HANDLE handle) {
+  closePatch->OriginalAs<decltype(&CloseHandle)>()(handle);
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+class PatchedSpoolFileClose : public RawJob, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PatchedSpoolFileClose, FailsWithTheClosesErrorAndKeepsTheJob) {
+  HostObject job = NewJob();
+  ASSERT_TRUE(Open(job, "RawCap"));
+  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
+  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
+  const int32_t id = Integer(job, "JobID");
+  const auto path = StringProperty(job, "JobPath");
+  ASSERT_TRUE(path.has_value());
+  {
+    ImportPatch patch(Host().Module(), "kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&CloseHandleFailing));
+    ASSERT_TRUE(patch.Active());
+    closePatch = &patch;
+    EXPECT_FALSE(Boolean(job, GetParam()));
+    closePatch = nullptr;
+  }
+  ExpectStatus(job, ERROR_DISK_FULL);
+  EXPECT_EQ(Integer(job, "JobID"), id);
+  EXPECT_EQ(StringProperty(job, "JobPath"), path);
+  // The job was neither scheduled nor deleted: AbortJob ends it now.
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(GetFileAttributesW(Widen(*path).c_str()), INVALID_FILE_ATTRIBUTES);
+  Host().Drop(job);
+}
+INSTANTIATE_TEST_SUITE_P(Steps, PatchedSpoolFileClose, Values("ScheduleJob as boolean", "AbortJob as Boolean"));
+
 }  // namespace
