@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <new>
 
-#include "bridge/call_status.h"
+#include "bridge/call_boundary.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -45,11 +45,22 @@ struct WatcherData {
   HostBoolean Enabled;
 };
 
-WatcherData& Watcher(HostObject self) { return *InstanceData<WatcherData>(self, PrinterWatcherClass); }
+// Memory that runs out is said in the status too: the looks run from the host's event loop,
+// where no code of the program could catch an exception.
+struct WatcherCalls
+    : CallsOf<WatcherData, PrinterWatcherClass,
+              StatusEndings<WatcherData, &WatcherData::Lasterror, &WatcherData::LasterrorMessage,
+                            MemoryReport::InStatus>> {};
+// Found by the entries (in an unevaluated operand), never called.
+[[maybe_unused]] WatcherCalls CallPolicy(WatcherData*) { return {}; }
 
-void Report(WatcherData& w, DWORD error) {
-  if (error) CallStatusFailed(w.Lasterror, w.LasterrorMessage, error);
-  else w.Lasterror = 0;
+WatcherData& Watcher(HostObject self) { return WatcherCalls::Instance(self); }
+HostObject Self(WatcherData& w) { return ObjectOf(w, PrinterWatcherClass); }
+
+// The outcome of a spooler step that gives 0 or the error.
+Outcome<Nothing> Reported(DWORD error) {
+  if (error) return WindowsError(error);
+  return Success();
 }
 
 // The host calls this on its main thread about every IntervalMs.
@@ -115,20 +126,21 @@ void RaiseOne(HostObject self, const WatchChange& c) {
 }
 
 // One look and its events, in order; nothing once Enabled is False or the object is gone. A
-// look asked for from a handler of this watcher is left to the look already raising.
+// look asked for from a handler of this watcher is left to the look already raising. The
+// look's outcome is in the status before its events, so that a handler reads how it went.
 void LookAndRaise(HostObject self) {
   WatcherData& w = Watcher(self);
   WatchState* s = w.state;
   if (!s || s->looking || !w.Enabled) return;
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+  WatcherCalls::Begin(w);
   WatchChanges changes;
-  DWORD error = 0;
+  Outcome<Nothing> looked;
   try {
-    error = s->look.Look(changes);
+    looked = Reported(s->look.Look(changes));
   } catch (const std::bad_alloc&) {
-    error = ERROR_NOT_ENOUGH_MEMORY;
+    looked = kOutOfMemory;
   }
-  Report(w, error);
+  WatcherCalls::Finish(w, looked);
   Dispatch dispatch;
   s->looking = true;
   s->dispatch = &dispatch;
@@ -141,6 +153,7 @@ void LookAndRaise(HostObject self) {
   s->looking = false;
 }
 
+// The background task is no member: it reports through the class's policy itself.
 void WatchTask(void* data) { LookAndRaise(static_cast<HostObject>(data)); }
 
 void WatcherInitialise(HostObject self) {
@@ -159,15 +172,13 @@ void WatcherDestructor(HostObject self) {
   ReleaseField(w.LasterrorMessage);
 }
 
-void WatcherConstructor(HostObject self, HostString name) {
-  WatcherData& w = Watcher(self);
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
-  if (w.state) return;
+Outcome<Nothing> WatcherConstructor(WatcherData& w, HostString name) {
+  if (w.state) return kNotAttempted;
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return;
+  if (RaiseIfFailed({&text})) return kRaised;
   w.state = new (std::nothrow) WatchState;
-  if (!w.state) return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  if (!w.state) return kOutOfMemory;
   if (name) {
     REALLockString(name);
     w.PrinterName = name;
@@ -176,59 +187,56 @@ void WatcherConstructor(HostObject self, HostString name) {
   try {
     w.state->started = w.state->look.Start(wide);
   } catch (const std::bad_alloc&) {
-    return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+    return kOutOfMemory;
   }
-  Report(w, w.state->started ? 0 : w.state->look.OpenError());
-  StartTask(self, w);
+  StartTask(Self(w), w);
+  return Reported(w.state->started ? 0 : w.state->look.OpenError());
 }
 
-void WatcherWatchJob(HostObject self, HostInteger jobID) {
-  WatcherData& w = Watcher(self);
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+Outcome<Nothing> WatcherWatchJob(WatcherData& w, HostInteger jobID) {
   DWORD id = 0;
-  if (!w.state || !StoreIfUint32(jobID, id)) return Report(w, ERROR_INVALID_PARAMETER);
+  if (!w.state || !StoreIfUint32(jobID, id)) return WindowsError(ERROR_INVALID_PARAMETER);
   try {
-    Report(w, w.state->look.WatchJob(id));
+    return Reported(w.state->look.WatchJob(id));
   } catch (const std::bad_alloc&) {
-    Report(w, ERROR_NOT_ENOUGH_MEMORY);
+    return kOutOfMemory;
   }
 }
 
-void WatcherRefresh(HostObject self) {
-  WatcherData& w = Watcher(self);
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
-  if (!w.state) return Report(w, ERROR_INVALID_HANDLE);
-  if (!w.Enabled) return Report(w, 0);
-  LookAndRaise(self);
+// The look reports its own outcome before it raises its events: nothing is left to report
+// after them (a handler's own calls keep theirs).
+Outcome<Nothing> WatcherRefresh(WatcherData& w) {
+  if (!w.state) return WindowsError(ERROR_INVALID_HANDLE);
+  if (!w.Enabled) return Success();
+  LookAndRaise(Self(w));
+  return kNotAttempted;
 }
 
-void SetIntervalMs(HostObject self, int32_t, HostInteger value) {
-  WatcherData& w = Watcher(self);
+void SetIntervalMs(WatcherData& w, HostInteger value) {
   w.IntervalMs = value < kLeastWatchIntervalMs ? kLeastWatchIntervalMs : value;
-  if (w.state && w.state->task != kNoBackgroundTask) StartTask(self, w);
+  if (w.state && w.state->task != kNoBackgroundTask) StartTask(Self(w), w);
 }
 
-void SetEnabled(HostObject self, int32_t, HostBoolean value) {
-  WatcherData& w = Watcher(self);
+void SetEnabled(WatcherData& w, HostBoolean value) {
   w.Enabled = value != 0;
   if (!w.state) return;
-  if (w.Enabled) StartTask(self, w);
+  if (w.Enabled) StartTask(Self(w), w);
   else StopTask(*w.state);
 }
 
 // Console-safe throughout: a console program's event loop runs the watcher as well.
 const PropertyMember properties[] = {
-    ReadOnlyField("PrinterName", "String", offsetof(WatcherData, PrinterName), ConsoleSafe),
-    FieldWithSetter("IntervalMs", "Integer", offsetof(WatcherData, IntervalMs), ConsoleSafe, Routine(&SetIntervalMs)),
-    FieldWithSetter("Enabled", "Boolean", offsetof(WatcherData, Enabled), ConsoleSafe, Routine(&SetEnabled)),
-    FieldProperty("Lasterror", "Integer", offsetof(WatcherData, Lasterror), ConsoleSafe),
-    FieldProperty("LasterrorMessage", "String", offsetof(WatcherData, LasterrorMessage), ConsoleSafe),
+    ReadOnlyField<&WatcherData::PrinterName>("PrinterName", "String", ConsoleSafe),
+    FieldWithSetter<&SetIntervalMs, &WatcherData::IntervalMs>("IntervalMs", "Integer", ConsoleSafe),
+    FieldWithSetter<&SetEnabled, &WatcherData::Enabled>("Enabled", "Boolean", ConsoleSafe),
+    FieldProperty<&WatcherData::Lasterror>("Lasterror", "Integer", ConsoleSafe),
+    FieldProperty<&WatcherData::LasterrorMessage>("LasterrorMessage", "String", ConsoleSafe),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&WatcherConstructor, "Constructor(PrinterName as String = \"\")", ConsoleSafe),
-    MethodEntry(&WatcherWatchJob, "WatchJob(JobID as Integer)", ConsoleSafe),
-    MethodEntry(&WatcherRefresh, "Refresh", ConsoleSafe),
+    Method<&WatcherConstructor>("Constructor(PrinterName as String = \"\")", ConsoleSafe),
+    Method<&WatcherWatchJob>("WatchJob(JobID as Integer)", ConsoleSafe),
+    Method<&WatcherRefresh>("Refresh", ConsoleSafe),
 };
 
 // In the order of WatchEvent.
