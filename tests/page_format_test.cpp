@@ -304,16 +304,12 @@ BOOL WINAPI GetFormWithHighNumbers(HANDLE printer, LPWSTR name, DWORD level, LPB
 }
 
 TEST_F(PrinterForms, PatchedNumbersFromTwoToThe31OnKeepTheirValue) {
-  constexpr bool k64Bit = sizeof(HostInteger) == 8;
   highFormPatch = &Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormWithHighNumbers));
   HostObject form = GetForm("A4");
   ASSERT_NE(form, nullptr);
-  for (size_t f = 0; f < std::size(kFormNumbers); ++f) {
-    const DWORD value = HighFormNumber(f);
-    EXPECT_EQ(Host().Get<HostInteger>(form, kFormNumbers[f].first),
-              k64Bit ? static_cast<HostInteger>(value) : static_cast<HostInteger>(static_cast<int32_t>(value)))
+  for (size_t f = 0; f < std::size(kFormNumbers); ++f)
+    EXPECT_EQ(Host().Get<HostInteger>(form, kFormNumbers[f].first), DwordValue(HighFormNumber(f)))
         << kFormNumbers[f].first;
-  }
   Host().Drop(form);
   highFormPatch = nullptr;
 }

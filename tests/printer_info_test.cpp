@@ -207,18 +207,14 @@ TEST_F(PatchedEnumPrinters, RecordsWithoutDeviceModeGiveNilDevMode) {
 // The spooler's numbers are DWORDs. As for the job: the 64-bit Integer holds the whole value,
 // the 32-bit one its bits (negative from 2^31 on).
 TEST_F(PatchedEnumPrinters, NumbersFromTwoToThe31OnKeepTheirValue) {
-  constexpr bool k64Bit = sizeof(HostInteger) == 8;
   highNumbers = true;
   HostArray list = Host().CallShared<HostArray>(kInfo, kLocalPrinters);
   std::vector<HostObject> items = Items(list);
   ASSERT_FALSE(items.empty());
   for (HostObject info : items)
-    for (size_t f = 0; f < std::size(kNumberFields); ++f) {
-      const DWORD value = HighNumber(f);
-      EXPECT_EQ(Host().Get<HostInteger>(info, kNumberFields[f].first),
-                k64Bit ? static_cast<HostInteger>(value) : static_cast<HostInteger>(static_cast<int32_t>(value)))
+    for (size_t f = 0; f < std::size(kNumberFields); ++f)
+      EXPECT_EQ(Host().Get<HostInteger>(info, kNumberFields[f].first), DwordValue(HighNumber(f)))
           << kNumberFields[f].first;
-    }
   Host().Drop(list);
 }
 

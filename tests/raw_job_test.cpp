@@ -85,6 +85,18 @@ class RawJob : public PrinterTest {
   }
   bool Boolean(HostObject job, const char* declaration) { return Host().Call<HostBoolean>(job, declaration) != 0; }
 
+  // A spool-file job on RawCap with a few bytes written and its file still open.
+  struct SpoolFile {
+    int32_t id = 0;
+    std::optional<std::string> path;
+  };
+  SpoolFile WriteSpoolFile(HostObject job) {
+    EXPECT_TRUE(Open(job, "RawCap"));
+    EXPECT_TRUE(Boolean(job, "AddJob as boolean"));
+    EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
+    return {Integer(job, "JobID"), StringProperty(job, "JobPath")};
+  }
+
   int32_t Integer(HostObject job, const char* property) { return Host().Get<HostInteger>(job, property); }
   void ExpectStatus(HostObject job, int32_t code) {
     EXPECT_EQ(Integer(job, "lastError"), code);
@@ -210,6 +222,17 @@ TEST_F(RawJob, UnknownPrinterGivesTheSpoolersCodeAndText) {
   EXPECT_TRUE(Open(job, "RawCap"));
   EXPECT_NE(Integer(job, "PrinterHandle"), 0);
   ExpectStatus(job, 0);
+  Host().Drop(job);
+}
+
+// The handle is the object's to give back: a program that set one Wine's spooler does not know
+// still finds the object without a printer, and no error, after ClosePrinter.
+TEST_F(RawJob, ClosePrinterGivesTheHandleBackWhateverTheSpoolerAnswers) {
+  HostObject job = NewJob();
+  Host().Set<HostInteger>(job, "PrinterHandle", HostInteger{0x4321});
+  Host().Call(job, "ClosePrinter");
+  ExpectStatus(job, 0);
+  EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
   Host().Drop(job);
 }
 
@@ -1045,11 +1068,7 @@ TEST_F(PatchedJobEnd, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
 // says so before any call: the job, its open file and JobID stay, and a second AbortJob ends them.
 TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
   HostObject job = NewJob();
-  ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
-  const int32_t id = Integer(job, "JobID");
-  const auto path = StringProperty(job, "JobPath");
+  const auto [id, path] = WriteSpoolFile(job);
   ASSERT_TRUE(path.has_value());
   Host().LimitAllocations(0);
   EXPECT_FALSE(Boolean(job, "AbortJob as Boolean"));
@@ -1081,11 +1100,7 @@ class PatchedSpoolFileClose : public RawJob, public ::testing::WithParamInterfac
 
 TEST_P(PatchedSpoolFileClose, FailsWithTheClosesErrorAndKeepsTheJob) {
   HostObject job = NewJob();
-  ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, "AddJob as boolean"));
-  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
-  const int32_t id = Integer(job, "JobID");
-  const auto path = StringProperty(job, "JobPath");
+  const auto [id, path] = WriteSpoolFile(job);
   ASSERT_TRUE(path.has_value());
   {
     ImportPatch patch(Host().Module(), "kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&CloseHandleFailing));
