@@ -1,6 +1,5 @@
 #include "printers/page_format.h"
 
-#include <cstddef>
 #include <iterator>
 
 #include "bridge/encodings.h"

@@ -169,7 +169,7 @@ Outcome<HostArray> ListOf(CapabilitiesData& d, Make&& make) {
   ListOutcome listed = ListOutcome::Whole;
   const Outcome<Nothing> asked =
       AskDriver(d, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver, listed); });
-  if (asked.ended == Ended::Raised || asked.ended == Ended::OutOfMemory) {
+  if (asked.ended == Ended::OutOfMemory) {
     DropArray(items);
     return AnsweredWith(asked, HostArray{nullptr});
   }
@@ -303,8 +303,7 @@ Outcome<HostString> Check(CapabilitiesData& d, HostObject devMode) {
   const Outcome<Nothing> asked = AskDriver(d, [&](CapabilitiesData& data, DriverCapabilities& driver) {
     defaultsError = CheckWithDriver(data, driver, given, report);
   });
-  if (asked.ended == Ended::Raised || asked.ended == Ended::OutOfMemory)
-    return AnsweredWith(asked, HostString{nullptr});
+  if (asked.ended == Ended::OutOfMemory) return AnsweredWith(asked, HostString{nullptr});
   // Without the defaults the report would name them as not offered: the object says why.
   const uint32_t error = asked.ended == Ended::WindowsFailed ? asked.code : defaultsError;
   if (defaultsError == ERROR_NOT_ENOUGH_MEMORY) return OutOfMemoryAfter(error);
@@ -408,7 +407,7 @@ HostObject PrinterCapabilities(HostObject self, HostObject devMode) {
   CapabilitiesData& d = Data(object);
   const Outcome<Nothing> filled = Fill(d, printer.PrinterName, devMode, SpoolerHandle(printer), 0);
   CapabilitiesCalls::Finish(d, filled);
-  if (filled.ended == Ended::OutOfMemory || filled.ended == Ended::Raised) {
+  if (filled.ended == Ended::OutOfMemory) {
     REALUnlockObject(object);
     return nullptr;
   }

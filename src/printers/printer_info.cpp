@@ -2,9 +2,6 @@
 
 #include <winspool.h>
 
-#include <cstddef>
-#include <iterator>
-
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"

@@ -2,12 +2,9 @@
 
 #include <winspool.h>
 
-#include <cstddef>
-#include <iterator>
 #include <utility>
 
 #include "bridge/encodings.h"
-#include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/path.h"
 #include "bridge/rb_text.h"
