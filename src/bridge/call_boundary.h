@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "bridge/call_status.h"
 #include "bridge/exceptions.h"
+#include "bridge/holders.h"
 #include "bridge/outcome.h"
 #include "runtime/class_table.h"
 #include "runtime/instance_data.h"
@@ -29,7 +31,8 @@ struct QuietEndings {
   template <typename Data>
   static void Begin(Data&) {}
   template <typename Data, typename T>
-  static T Finish(Data&, const Outcome<T>& outcome) {
+  static T Finish(Data&, Outcome<T> outcome) {
+    ReleaseField(outcome.message);
     if (outcome.ended == Ended::OutOfMemory) RaiseOutOfMemory();
     return outcome.value;
   }
@@ -51,20 +54,37 @@ struct StatusEndings {
     else
       data.*Code = static_cast<HostInteger>(code);
   }
+  // The class's own text for the code (a reference taken over) in place of the system's.
+  static void Failed(Data& data, uint32_t code, HostString message) {
+    if constexpr (Message != nullptr) {
+      if (message) {
+        data.*Code = static_cast<HostInteger>(code);
+        ReleaseField(data.*Message);
+        data.*Message = message;
+        return;
+      }
+    } else {
+      ReleaseField(message);
+    }
+    Failed(data, code);
+  }
   template <typename T>
-  static T Finish(Data& data, const Outcome<T>& outcome) {
+  static T Finish(Data& data, Outcome<T> outcome) {
     switch (outcome.ended) {
       case Ended::Succeeded: data.*Code = 0; break;
-      case Ended::WindowsFailed: Failed(data, outcome.code); break;
+      case Ended::WindowsFailed: Failed(data, outcome.code, std::exchange(outcome.message, nullptr)); break;
       case Ended::OutOfMemory:
-        if constexpr (memory == MemoryReport::InStatus)
+        if constexpr (memory == MemoryReport::InStatus) {
           Failed(data, kNotEnoughMemoryCode);
-        else
+        } else {
+          if (outcome.code) Failed(data, outcome.code);
           RaiseOutOfMemory();
+        }
         break;
       case Ended::NotAttempted:
       case Ended::Raised: break;
     }
+    ReleaseField(outcome.message);
     return outcome.value;
   }
 };

@@ -28,7 +28,10 @@ template <typename T>
 struct [[nodiscard]] Outcome {
   T value{};
   Ended ended = Ended::Succeeded;
-  uint32_t code = 0;  // the Windows error of WindowsFailed
+  uint32_t code = 0;  // the Windows error of WindowsFailed; of OutOfMemory: of a call that had failed before
+  // WindowsFailed: the class's own text for code in place of the system's (SaidAs); the
+  // ending takes this reference.
+  HostString message = nullptr;
 };
 
 // An ending other than success, for a routine of any result type: the value is the type's
@@ -36,9 +39,10 @@ struct [[nodiscard]] Outcome {
 struct Failure {
   Ended ended;
   uint32_t code = 0;
+  HostString message = nullptr;
   template <typename T>
   operator Outcome<T>() const {  // NOLINT: every routine returns these as its failure
-    return {T{}, ended, code};
+    return {T{}, ended, code, message};
   }
 };
 
@@ -50,6 +54,14 @@ inline constexpr Failure kOutOfMemory{Ended::OutOfMemory};
 inline constexpr Failure kNotAttempted{Ended::NotAttempted};
 inline constexpr Failure kRaised{Ended::Raised};
 
+// A Windows failure said with the class's own text (a reference the ending takes) in place of
+// the system's: a refusal whose reason the plug-in knows better.
+constexpr Failure SaidAs(Failure failure, HostString message) { return {failure.ended, failure.code, message}; }
+
+// Memory that ran out after a Windows call had failed with code: a class that raises for memory
+// keeps that code (and the system's text) in its status.
+constexpr Failure OutOfMemoryAfter(uint32_t code) { return {Ended::OutOfMemory, code}; }
+
 template <typename T>
 Outcome<T> Success(T value) {
   return {value};
@@ -59,7 +71,7 @@ inline Outcome<Nothing> Success() { return {}; }
 // A failure whose result is not the type's failure value (a driver's own negative answer).
 template <typename T>
 Outcome<T> FailedWith(Failure failure, T value) {
-  return {value, failure.ended, failure.code};
+  return {value, failure.ended, failure.code, failure.message};
 }
 
 // How a result list came out: success with the list when whole; the host that lacks a function

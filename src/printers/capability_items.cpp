@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "bridge/call_boundary.h"
 #include "bridge/holders.h"
 #include "bridge/string_builders.h"
 #include "runtime/class_table.h"
@@ -20,18 +21,18 @@ void DestroyBin(HostObject self) { ReleaseField(InstanceData<NamedIdData>(self, 
 void DestroyMediaType(HostObject self) { ReleaseField(InstanceData<NamedIdData>(self, MediaTypeClass)->Name); }
 
 const PropertyMember paperProperties[] = {
-    ReadOnlyField("ID", "Integer", offsetof(PaperData, ID), ConsoleSafe),
-    ReadOnlyField("Name", "String", offsetof(PaperData, Name), ConsoleSafe),
-    ReadOnlyField("Width", "Integer", offsetof(PaperData, Width), ConsoleSafe),
-    ReadOnlyField("Height", "Integer", offsetof(PaperData, Height), ConsoleSafe),
+    ReadOnlyField<&PaperData::ID>("ID", "Integer", ConsoleSafe),
+    ReadOnlyField<&PaperData::Name>("Name", "String", ConsoleSafe),
+    ReadOnlyField<&PaperData::Width>("Width", "Integer", ConsoleSafe),
+    ReadOnlyField<&PaperData::Height>("Height", "Integer", ConsoleSafe),
 };
 const PropertyMember namedIdProperties[] = {
-    ReadOnlyField("ID", "Integer", offsetof(NamedIdData, ID), ConsoleSafe),
-    ReadOnlyField("Name", "String", offsetof(NamedIdData, Name), ConsoleSafe),
+    ReadOnlyField<&NamedIdData::ID>("ID", "Integer", ConsoleSafe),
+    ReadOnlyField<&NamedIdData::Name>("Name", "String", ConsoleSafe),
 };
 const PropertyMember resolutionProperties[] = {
-    ReadOnlyField("X", "Integer", offsetof(ResolutionData, X), ConsoleSafe),
-    ReadOnlyField("Y", "Integer", offsetof(ResolutionData, Y), ConsoleSafe),
+    ReadOnlyField<&ResolutionData::X>("X", "Integer", ConsoleSafe),
+    ReadOnlyField<&ResolutionData::Y>("Y", "Integer", ConsoleSafe),
 };
 
 ClassDescriptor ItemClass(const char* name, size_t dataSize, void (*destroy)(HostObject),

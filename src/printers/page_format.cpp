@@ -1,6 +1,5 @@
 #include "printers/page_format.h"
 
-#include <cstddef>
 #include <iterator>
 
 #include "bridge/encodings.h"
@@ -14,10 +13,10 @@ namespace {
 
 PageFormatData& Data(HostObject self) { return *InstanceData<PageFormatData>(self, PageFormatClass); }
 
-template <FormAreaField Field>
 // An edge or size that is no 32-bit LONG leaves the area as it was.
-void AreaSetter(HostObject self, int32_t, HostInteger value) {
-  if (FitsInt32(value)) SetFormAreaField(Data(self).area, Field, static_cast<int32_t>(value));
+template <FormAreaField Field>
+void SetArea(PageFormatData& form, HostInteger value) {
+  if (FitsInt32(value)) SetFormAreaField(form.area, Field, static_cast<int32_t>(value));
 }
 
 void Destroy(HostObject self) {
@@ -32,7 +31,8 @@ HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode, RecordTexts& copies)
   PageFormatData& d = Data(form);
   d.mode = mode;
   d.name = copies.Wide(r.pName);
-  d.flags = static_cast<int32_t>(r.Flags);
+  // The record's DWORDs: whole in a 64-bit Integer, their bits in a 32-bit one.
+  d.flags = static_cast<HostInteger>(r.Flags);
   d.sizeWidth = r.Size.cx;
   d.sizeHeight = r.Size.cy;
   d.area.left = r.ImageableArea.left;
@@ -44,35 +44,30 @@ HostObject NewFormFrom(const FORM_INFO_1W& r, int32_t mode, RecordTexts& copies)
 
 constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 
-PropertyDefinition Field(const char* name, const char* type, size_t offset) {
-  return FieldProperty(name, type, offset, kPropertyFlags);
-}
-
 // The host reads the printable area itself; writing one number keeps the others consistent.
-template <FormAreaField Edge>
-PropertyDefinition AreaField(const char* name, size_t offset) {
-  return FieldWithSetter(name, "Integer", offsetof(PageFormatData, area) + offset, kPropertyFlags,
-                         Routine(&AreaSetter<Edge>));
+template <FormAreaField Edge, HostInteger FormArea::*Member>
+PropertyDefinition AreaField(const char* name) {
+  return FieldWithSetter<&SetArea<Edge>, &PageFormatData::area, Member>(name, "Integer", kPropertyFlags);
 }
 
 const PropertyMember properties[] = {
-    Field("Name", "String", offsetof(PageFormatData, name)),
-    Field("Mode", "Integer", offsetof(PageFormatData, mode)),
-    Field("Flags", "Integer", offsetof(PageFormatData, flags)),
-    Field("SizeWidth", "Integer", offsetof(PageFormatData, sizeWidth)),
-    Field("SizeHeight", "Integer", offsetof(PageFormatData, sizeHeight)),
-    AreaField<FormAreaField::Left>("ImageableAreaLeft", offsetof(FormArea, left)),
-    AreaField<FormAreaField::Top>("ImageableAreaTop", offsetof(FormArea, top)),
-    AreaField<FormAreaField::Width>("ImageableAreaWidth", offsetof(FormArea, width)),
-    AreaField<FormAreaField::Height>("ImageableAreaHeight", offsetof(FormArea, height)),
-    AreaField<FormAreaField::Right>("ImageableAreaRight", offsetof(FormArea, right)),
-    AreaField<FormAreaField::Bottom>("ImageableAreaBottom", offsetof(FormArea, bottom)),
-    Field("Keyword", "String", offsetof(PageFormatData, keyword)),
-    Field("MuiDll", "String", offsetof(PageFormatData, muiDll)),
-    Field("DisplayName", "String", offsetof(PageFormatData, displayName)),
-    Field("ResourceId", "Integer", offsetof(PageFormatData, resourceId)),
-    Field("StringType", "Integer", offsetof(PageFormatData, stringType)),
-    Field("LangId", "Integer", offsetof(PageFormatData, langId)),
+    FieldProperty<&PageFormatData::name>("Name", "String", kPropertyFlags),
+    FieldProperty<&PageFormatData::mode>("Mode", "Integer", kPropertyFlags),
+    FieldProperty<&PageFormatData::flags>("Flags", "Integer", kPropertyFlags),
+    FieldProperty<&PageFormatData::sizeWidth>("SizeWidth", "Integer", kPropertyFlags),
+    FieldProperty<&PageFormatData::sizeHeight>("SizeHeight", "Integer", kPropertyFlags),
+    AreaField<FormAreaField::Left, &FormArea::left>("ImageableAreaLeft"),
+    AreaField<FormAreaField::Top, &FormArea::top>("ImageableAreaTop"),
+    AreaField<FormAreaField::Width, &FormArea::width>("ImageableAreaWidth"),
+    AreaField<FormAreaField::Height, &FormArea::height>("ImageableAreaHeight"),
+    AreaField<FormAreaField::Right, &FormArea::right>("ImageableAreaRight"),
+    AreaField<FormAreaField::Bottom, &FormArea::bottom>("ImageableAreaBottom"),
+    FieldProperty<&PageFormatData::keyword>("Keyword", "String", kPropertyFlags),
+    FieldProperty<&PageFormatData::muiDll>("MuiDll", "String", kPropertyFlags),
+    FieldProperty<&PageFormatData::displayName>("DisplayName", "String", kPropertyFlags),
+    FieldProperty<&PageFormatData::resourceId>("ResourceId", "Integer", kPropertyFlags),
+    FieldProperty<&PageFormatData::stringType>("StringType", "Integer", kPropertyFlags),
+    FieldProperty<&PageFormatData::langId>("LangId", "Integer", kPropertyFlags),
 };
 
 const ConstantMember constants[] = {
@@ -112,9 +107,9 @@ HostObject FormFromRecord2(const FORM_INFO_2W* record) {
   if (!form) return nullptr;
   PageFormatData& d = Data(form);
   d.keyword = copies.Ansi(record->pKeyword, HostEncodingWindowsLatin1);
-  d.stringType = static_cast<int32_t>(record->StringType);
+  d.stringType = static_cast<HostInteger>(record->StringType);
   d.muiDll = copies.Wide(record->pMuiDll);
-  d.resourceId = static_cast<int32_t>(record->dwResourceId);
+  d.resourceId = static_cast<HostInteger>(record->dwResourceId);
   d.displayName = copies.Wide(record->pDisplayName);
   d.langId = record->wLangId;
   return WholeForm(form, copies);

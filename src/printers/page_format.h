@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "bridge/call_boundary.h"
 #include "bridge/rb_text.h"
 #include "printers/page_format_rules.h"
 #include "runtime/class_descriptor.h"
@@ -29,6 +30,10 @@ struct PageFormatData {
 static_assert(sizeof(PageFormatData) == 17 * kWord);
 
 extern ClassDescriptor PageFormatClass;
+
+// No error properties and no methods: its setters only store.
+struct PageFormatCalls : CallsOf<PageFormatData, PageFormatClass, QuietEndings> {};
+PageFormatCalls CallPolicy(PageFormatData*);
 
 // A new form object from one record, or nil for a null record or when the host makes none.
 HostObject FormFromRecord1(const FORM_INFO_1W* record);

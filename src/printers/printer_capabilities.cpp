@@ -93,23 +93,27 @@ void AskDriverNumbers(CapabilitiesData& d, DriverCapabilities& driver) {
   d.DriverVersion = NumberOrZero(driver, DC_DRIVER);
 }
 
-// Asks the object's driver; Lasterror is then 0 or the first error Windows gave. An object
-// whose printer has no port asks nothing and keeps the error it was made with. False after
-// raising OutOfMemoryException: a list whose block could not be had is not an empty answer.
+// Asks the object's driver: success or the first error Windows gave. An object whose printer
+// has no port asks nothing and keeps the error it was made with. Memory when the texts could
+// not be copied or a list's block could not be had: a list without it is not an empty answer.
 template <typename Ask>
-bool AskDriver(HostObject self, Ask&& ask) {
-  CapabilitiesData& d = Data(self);
-  if (!d.Port) return true;
+Outcome<Nothing> AskDriver(CapabilitiesData& d, Ask&& ask) {
+  if (!d.Port) return kNotAttempted;
   rbText device(d.PrinterName), port(d.Port);
   const wchar_t* deviceName = device.UTF16();
   const wchar_t* portName = port.UTF16();
-  if (RaiseIfFailed({&device, &port})) return false;
+  if (device.Failed() || port.Failed()) return kOutOfMemory;
   DriverCapabilities driver(deviceName, portName, RecordOf(d.DevMode));
   ask(d, driver);
-  d.Lasterror = driver.Error();
-  if (!driver.OutOfMemory()) return true;
-  RaiseOutOfMemory();
-  return false;
+  if (driver.OutOfMemory()) return OutOfMemoryAfter(driver.Error());
+  if (driver.Error()) return WindowsError(driver.Error());
+  return Success();
+}
+
+// The result of a call, ended as its asking of the driver ended.
+template <typename T>
+Outcome<T> AnsweredWith(const Outcome<Nothing>& asked, T value) {
+  return {value, asked.ended, asked.code};
 }
 
 // An ID list and the name list beside it, as long as the shorter of the two.
@@ -160,25 +164,22 @@ HostArray NamedItems(const ClassDescriptor& item, const NamedList& list, ListOut
 // included: the nil it then gives cannot be helped); a host that lacks an array function gives
 // the empty list, nil where it cannot make even that, with Lasterror ERROR_PROC_NOT_FOUND.
 template <typename Make>
-HostArray ListOf(HostObject self, Make&& make) {
+Outcome<HostArray> ListOf(CapabilitiesData& d, Make&& make) {
   HostArray items = nullptr;
-  ListOutcome outcome = ListOutcome::Whole;
-  bool asked = false;
-  if (!AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) {
-        items = make(driver, outcome);
-        asked = true;
-      })) {
+  ListOutcome listed = ListOutcome::Whole;
+  const Outcome<Nothing> asked =
+      AskDriver(d, [&](CapabilitiesData&, DriverCapabilities& driver) { items = make(driver, listed); });
+  if (asked.ended == Ended::OutOfMemory) {
     DropArray(items);
-    return nullptr;
+    return AnsweredWith(asked, HostArray{nullptr});
   }
-  if (!asked && !(items = NewObjectArray())) outcome = WhyNoArray();
-  if (outcome == ListOutcome::OutOfMemory) RaiseOutOfMemory();
-  if (outcome == ListOutcome::HostLacksFunction) Data(self).Lasterror = ListOutcomeError(outcome);
-  return items;
+  if (asked.ended == Ended::NotAttempted && !(items = NewObjectArray())) listed = WhyNoArray();
+  if (listed != ListOutcome::Whole) return ListResult(listed, items);
+  return AnsweredWith(asked, items);
 }
 
-HostArray PaperList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
+Outcome<HostArray> PaperList(CapabilitiesData& d) {
+  return ListOf(d, [](DriverCapabilities& driver, ListOutcome& outcome) {
     NamedList papers = Papers(driver);
     DriverList sizes = driver.List(DC_PAPERSIZE, sizeof(POINT));
     if (sizes.count != papers.Count())
@@ -192,20 +193,20 @@ HostArray PaperList(HostObject self) {
   });
 }
 
-HostArray BinList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
+Outcome<HostArray> BinList(CapabilitiesData& d) {
+  return ListOf(d, [](DriverCapabilities& driver, ListOutcome& outcome) {
     return NamedItems(PaperBinClass, Bins(driver), outcome);
   });
 }
 
-HostArray MediaTypeList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
+Outcome<HostArray> MediaTypeList(CapabilitiesData& d) {
+  return ListOf(d, [](DriverCapabilities& driver, ListOutcome& outcome) {
     return NamedItems(MediaTypeClass, MediaTypes(driver), outcome);
   });
 }
 
-HostArray ResolutionList(HostObject self) {
-  return ListOf(self, [](DriverCapabilities& driver, ListOutcome& outcome) {
+Outcome<HostArray> ResolutionList(CapabilitiesData& d) {
+  return ListOf(d, [](DriverCapabilities& driver, ListOutcome& outcome) {
     DriverList resolutions = driver.List(DC_ENUMRESOLUTIONS, 2 * sizeof(LONG));
     return WholeObjectArray(resolutions.count, [&](size_t i) {
       const LONG* xy = resolutions.As<LONG>() + 2 * i;
@@ -215,12 +216,12 @@ HostArray ResolutionList(HostObject self) {
 }
 
 // The ID of the first entry whose name equals the text, ignoring case; -1 for none.
-HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCapabilities&)) {
+Outcome<HostInteger> FindIn(CapabilitiesData& d, HostString name, NamedList (*list)(DriverCapabilities&)) {
   rbText wanted(name);
   HostInteger found = -1;
   const wchar_t* wantedText = wanted.UTF16();
-  if (RaiseIfFailed({&wanted})) return found;
-  AskDriver(self, [&](CapabilitiesData&, DriverCapabilities& driver) {
+  if (RaiseIfFailed({&wanted})) return FailedWith(kRaised, found);
+  const Outcome<Nothing> asked = AskDriver(d, [&](CapabilitiesData&, DriverCapabilities& driver) {
     NamedList entries = list(driver);
     for (size_t i = 0; i < entries.Count() && found == -1; ++i) {
       std::u16string_view entry = entries.Name(i);
@@ -229,10 +230,10 @@ HostInteger FindIn(HostObject self, HostString name, NamedList (*list)(DriverCap
         found = entries.Id(i);
     }
   });
-  return found;
+  return AnsweredWith(asked, found);
 }
-HostInteger FindPaper(HostObject self, HostString name) { return FindIn(self, name, &Papers); }
-HostInteger FindBin(HostObject self, HostString name) { return FindIn(self, name, &Bins); }
+Outcome<HostInteger> FindPaper(CapabilitiesData& d, HostString name) { return FindIn(d, name, &Papers); }
+Outcome<HostInteger> FindBin(CapabilitiesData& d, HostString name) { return FindIn(d, name, &Bins); }
 
 // The printer's default settings as its driver gives them; none, and the error, when it gives
 // none (ERROR_NOT_ENOUGH_MEMORY when the block for them could not be had).
@@ -289,66 +290,62 @@ DWORD CheckWithDriver(CapabilitiesData& d, DriverCapabilities& driver, const Mar
 
 // Nothing on the way allocates from the C heap or throws: Check also answers when malloc keeps
 // failing. Memory that runs out raises OutOfMemoryException.
-HostString Check(HostObject self, HostObject devMode) {
+Outcome<HostString> Check(CapabilitiesData& d, HostObject devMode) {
   if (!devMode) {
     RaiseHostException("NilObjectException", "DevMode is nil");
-    return nullptr;
+    return kRaised;
   }
   DeviceModeBytes bytes = DeviceModeRecordBytes(devMode);
   const MarkedSettings given = ReadMarkedSettings(bytes.record, bytes.available);
   // A printer that was not found offers nothing: every marked setting is reported.
   CheckReport report = UnofferedSettings(given, {}, {});
   DWORD defaultsError = 0;
-  if (!AskDriver(self, [&](CapabilitiesData& d, DriverCapabilities& driver) {
-        defaultsError = CheckWithDriver(d, driver, given, report);
-      }))
-    return nullptr;
+  const Outcome<Nothing> asked = AskDriver(d, [&](CapabilitiesData& data, DriverCapabilities& driver) {
+    defaultsError = CheckWithDriver(data, driver, given, report);
+  });
+  if (asked.ended == Ended::OutOfMemory) return AnsweredWith(asked, HostString{nullptr});
   // Without the defaults the report would name them as not offered: the object says why.
-  CapabilitiesData& d = Data(self);
-  if (defaultsError && !d.Lasterror) d.Lasterror = defaultsError;
-  if (defaultsError == ERROR_NOT_ENOUGH_MEMORY) {
-    RaiseOutOfMemory();
-    return nullptr;
-  }
+  const uint32_t error = asked.ended == Ended::WindowsFailed ? asked.code : defaultsError;
+  if (defaultsError == ERROR_NOT_ENOUGH_MEMORY) return OutOfMemoryAfter(error);
   // An empty report is nil by nature; any other nil is the host out of memory.
   HostString text = TextFromBytes(report.text, static_cast<int64_t>(report.length), HostEncodingUTF8);
-  if (!text && report.length > 0) RaiseOutOfMemory();
-  return text;
+  if (!text && report.length > 0) return OutOfMemoryAfter(error);
+  if (asked.ended == Ended::NotAttempted) return FailedWith(kNotAttempted, text);
+  if (error) return FailedWith(WindowsError(error), text);
+  return Success(text);
 }
 
 // Fills a new object: its name, its own copy of the device mode, the port through the open
-// printer, and the driver's numbers. error is the failure that left no printer to ask (0 when
-// none); the port's error follows it. Gives the object's Lasterror; false after raising
-// OutOfMemoryException when the copy of the device mode or the port's text could not be had,
-// before the driver is asked: an object made from the printer's defaults or without its port
-// would describe another printer than the one asked for.
-bool Fill(HostObject self, HostString name, HostObject devMode, HANDLE printer, DWORD& error) {
-  CapabilitiesData& d = Data(self);
+// printer, and the driver's numbers. openError is the failure that left no printer to ask (0
+// when none); the port's error follows it, then the driver's. Memory when the copy of the
+// device mode or the port's text could not be had, before the driver is asked: an object made
+// from the printer's defaults or without its port would describe another printer than the one
+// asked for.
+Outcome<Nothing> Fill(CapabilitiesData& d, HostString name, HostObject devMode, HANDLE printer, DWORD openError) {
   if (name) REALLockString(name);
   d.PrinterName = name;
   d.DevMode = CopyOfDevMode(devMode);
-  if (!error) error = ReadPort(printer, d.Port);
+  const DWORD error = openError ? openError : ReadPort(printer, d.Port);
   const bool whole = !(devMode && !d.DevMode) && error != ERROR_NOT_ENOUGH_MEMORY;
-  d.Lasterror = error;
-  if (whole && AskDriver(self, &AskDriverNumbers)) {
-    error = static_cast<DWORD>(d.Lasterror);
-    return true;
+  if (whole) {
+    if (error) return WindowsError(error);  // no port: the driver is not asked
+    const Outcome<Nothing> asked = AskDriver(d, &AskDriverNumbers);
+    if (asked.ended != Ended::OutOfMemory) return asked;
   }
-  if (!whole) RaiseOutOfMemory();
-  // The program gets no object from a constructor that raised; looked at, it knows nothing.
-  d.Lasterror = ERROR_NOT_ENOUGH_MEMORY;
-  return false;
+  // The program gets no object from a constructor that raised; one looked at anyway (a host
+  // that could not make the exception) says memory.
+  return OutOfMemoryAfter(ERROR_NOT_ENOUGH_MEMORY);
 }
 
-void Constructor(HostObject self, HostString name, HostObject devMode) {
+Outcome<Nothing> Constructor(CapabilitiesData& d, HostString name, HostObject devMode) {
   rbText text(name);
   const wchar_t* wide = text.UTF16();
   // A name that cannot be copied would open no printer, or another one.
-  if (RaiseIfFailed({&text})) return;
+  if (RaiseIfFailed({&text})) return kRaised;
   PrinterHandle printer = PrinterHandle::Open(wide, false);
   // An unknown printer raises nothing: the object says why it knows nothing.
-  DWORD error = printer ? 0 : GetLastError();
-  Fill(self, name, devMode, printer.Get(), error);
+  const DWORD error = printer ? 0 : GetLastError();
+  return Fill(d, name, devMode, printer.Get(), error);
 }
 
 void Destructor(HostObject self) {
@@ -359,33 +356,32 @@ void Destructor(HostObject self) {
 }
 
 const PropertyMember properties[] = {
-    ReadOnlyField("Lasterror", "Integer", offsetof(CapabilitiesData, Lasterror), ConsoleSafe),
-    ReadOnlyField("PrinterName", "String", offsetof(CapabilitiesData, PrinterName), ConsoleSafe),
-    ReadOnlyField("Port", "String", offsetof(CapabilitiesData, Port), ConsoleSafe),
-    ReadOnlyField("CanDuplex", "Boolean", offsetof(CapabilitiesData, CanDuplex), ConsoleSafe),
-    ReadOnlyField("CanColor", "Boolean", offsetof(CapabilitiesData, CanColor), ConsoleSafe),
-    ReadOnlyField("CanCollate", "Boolean", offsetof(CapabilitiesData, CanCollate), ConsoleSafe),
-    ReadOnlyField("CanStaple", "Boolean", offsetof(CapabilitiesData, CanStaple), ConsoleSafe),
-    ReadOnlyField("MaxCopies", "Integer", offsetof(CapabilitiesData, MaxCopies), ConsoleSafe),
-    ReadOnlyField("LandscapeAngle", "Integer", offsetof(CapabilitiesData, LandscapeAngle), ConsoleSafe),
-    ReadOnlyField("MinWidth", "Integer", offsetof(CapabilitiesData, MinWidth), ConsoleSafe),
-    ReadOnlyField("MinHeight", "Integer", offsetof(CapabilitiesData, MinHeight), ConsoleSafe),
-    ReadOnlyField("MaxWidth", "Integer", offsetof(CapabilitiesData, MaxWidth), ConsoleSafe),
-    ReadOnlyField("MaxHeight", "Integer", offsetof(CapabilitiesData, MaxHeight), ConsoleSafe),
-    ReadOnlyField("FieldsSupported", "Integer", offsetof(CapabilitiesData, FieldsSupported), ConsoleSafe),
-    ReadOnlyField("DriverVersion", "Integer", offsetof(CapabilitiesData, DriverVersion), ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::Lasterror>("Lasterror", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::PrinterName>("PrinterName", "String", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::Port>("Port", "String", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::CanDuplex>("CanDuplex", "Boolean", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::CanColor>("CanColor", "Boolean", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::CanCollate>("CanCollate", "Boolean", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::CanStaple>("CanStaple", "Boolean", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::MaxCopies>("MaxCopies", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::LandscapeAngle>("LandscapeAngle", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::MinWidth>("MinWidth", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::MinHeight>("MinHeight", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::MaxWidth>("MaxWidth", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::MaxHeight>("MaxHeight", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::FieldsSupported>("FieldsSupported", "Integer", ConsoleSafe),
+    ReadOnlyField<&CapabilitiesData::DriverVersion>("DriverVersion", "Integer", ConsoleSafe),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&Constructor, "Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)",
-                ConsoleSafe),
-    MethodEntry(&PaperList, "Papers() as WindowsPaperZRQ()", ConsoleSafe),
-    MethodEntry(&BinList, "Bins() as WindowsPaperBinZRQ()", ConsoleSafe),
-    MethodEntry(&ResolutionList, "Resolutions() as WindowsResolutionZRQ()", ConsoleSafe),
-    MethodEntry(&MediaTypeList, "MediaTypes() as WindowsMediaTypeZRQ()", ConsoleSafe),
-    MethodEntry(&FindPaper, "FindPaper(Name as String) as Integer", ConsoleSafe),
-    MethodEntry(&FindBin, "FindBin(Name as String) as Integer", ConsoleSafe),
-    MethodEntry(&Check, "Check(DevMode as WindowsDeviceModeZRQ) as String", ConsoleSafe),
+    Method<&Constructor>("Constructor(PrinterName as String, DevMode as WindowsDeviceModeZRQ = Nil)", ConsoleSafe),
+    Method<&PaperList>("Papers() as WindowsPaperZRQ()", ConsoleSafe),
+    Method<&BinList>("Bins() as WindowsPaperBinZRQ()", ConsoleSafe),
+    Method<&ResolutionList>("Resolutions() as WindowsResolutionZRQ()", ConsoleSafe),
+    Method<&MediaTypeList>("MediaTypes() as WindowsMediaTypeZRQ()", ConsoleSafe),
+    Method<&FindPaper>("FindPaper(Name as String) as Integer", ConsoleSafe),
+    Method<&FindBin>("FindBin(Name as String) as Integer", ConsoleSafe),
+    Method<&Check>("Check(DevMode as WindowsDeviceModeZRQ) as String", ConsoleSafe),
 };
 
 }  // namespace
@@ -409,12 +405,13 @@ HostObject PrinterCapabilities(HostObject self, HostObject devMode) {
   }
   // The printer's status is the port's: what the driver answers is the new object's to say.
   CapabilitiesData& d = Data(object);
-  DWORD error = 0;
-  if (!Fill(object, printer.PrinterName, devMode, SpoolerHandle(printer), error)) {
+  const Outcome<Nothing> filled = Fill(d, printer.PrinterName, devMode, SpoolerHandle(printer), 0);
+  CapabilitiesCalls::Finish(d, filled);
+  if (filled.ended == Ended::OutOfMemory) {
     REALUnlockObject(object);
     return nullptr;
   }
-  if (!d.Port) PrinterCallFailed(printer, error);
+  if (!d.Port) PrinterCallFailed(printer, filled.code);
   else PrinterCallSucceeded(printer);
   return object;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "bridge/call_boundary.h"
 #include "runtime/class_descriptor.h"
 #include "runtime/host_types.h"
 
@@ -25,6 +26,16 @@ static_assert(sizeof(CapabilitiesData) == 12 * kWord + 16);
 
 inline constexpr char kCapabilitiesClassName[] = "WindowsPrinterCapabilitiesZRQ";
 extern ClassDescriptor CapabilitiesClass;
+
+// Lasterror is 0 or the first error of what a call asked Windows; a call that asks nothing (a
+// printer without a port) keeps the one before, the error the object was made with: no call
+// starts at -1. Memory that runs out raises.
+struct CapabilitiesEndings
+    : StatusEndings<CapabilitiesData, &CapabilitiesData::Lasterror, nullptr, MemoryReport::Raised> {
+  static void Begin(CapabilitiesData&) {}
+};
+struct CapabilitiesCalls : CallsOf<CapabilitiesData, CapabilitiesClass, CapabilitiesEndings> {};
+CapabilitiesCalls CallPolicy(CapabilitiesData*);
 
 // WindowsPrinterZRQ.Capabilities: a new object for the open printer, its port read through the
 // printer's handle; nil only when the host makes no object.

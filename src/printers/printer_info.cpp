@@ -2,9 +2,6 @@
 
 #include <winspool.h>
 
-#include <cstddef>
-#include <iterator>
-
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
@@ -48,91 +45,117 @@ HostArray ListPrinters(DWORD flags, const wchar_t* name) {
   return NewObjectArray();
 }
 
-// Flags are a DWORD: a value that is no 32-bit word lists nothing.
-HostArray Printers(HostInteger flags, HostObject name) {
-  if (!FitsInt32OrUint32(flags)) return NewObjectArray();
-  if (!name) return ListPrinters(flags, nullptr);
+// Flags are a DWORD: a value that is no 32-bit word lists nothing. The listing raises nothing
+// for memory: it gives the empty array.
+Outcome<HostArray> Printers(HostInteger flags, HostObject name) {
+  if (!FitsInt32OrUint32(flags)) return Success(NewObjectArray());
+  if (!name) return Success(ListPrinters(flags, nullptr));
   OwnedString text(VariantToString(name));
   rbText wide(text.Get());
   const wchar_t* server = wide.UTF16();
-  if (RaiseIfFailed({&wide})) return nullptr;
-  return ListPrinters(flags, server);
+  if (RaiseIfFailed({&wide})) return kRaised;
+  return Success(ListPrinters(flags, server));
 }
 
-HostArray LocalPrinters() { return ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr); }
-
-HostObject OpenListedPrinter(HostObject self, HostBoolean admin) {
-  return PrinterOpen(Info(self).texts[1], admin);
+Outcome<HostArray> LocalPrinters() {
+  return Success(ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr));
 }
 
-void InfoConstructor(HostObject) {}
+// The record's texts and numbers beside the fields that hold them.
+struct InfoText {
+  HostString PrinterInfoData::*field;
+  LPWSTR PRINTER_INFO_2W::*record;
+};
+constexpr InfoText kInfoTexts[] = {
+    {&PrinterInfoData::ServerName, &PRINTER_INFO_2W::pServerName},
+    {&PrinterInfoData::PrinterName, &PRINTER_INFO_2W::pPrinterName},
+    {&PrinterInfoData::ShareName, &PRINTER_INFO_2W::pShareName},
+    {&PrinterInfoData::PortName, &PRINTER_INFO_2W::pPortName},
+    {&PrinterInfoData::DriverName, &PRINTER_INFO_2W::pDriverName},
+    {&PrinterInfoData::Comment, &PRINTER_INFO_2W::pComment},
+    {&PrinterInfoData::Location, &PRINTER_INFO_2W::pLocation},
+    {&PrinterInfoData::SeparatorPageFile, &PRINTER_INFO_2W::pSepFile},
+    {&PrinterInfoData::PrintProcessor, &PRINTER_INFO_2W::pPrintProcessor},
+    {&PrinterInfoData::Datatype, &PRINTER_INFO_2W::pDatatype},
+    {&PrinterInfoData::Parameters, &PRINTER_INFO_2W::pParameters},
+};
+
+struct InfoNumber {
+  HostInteger PrinterInfoData::*field;
+  DWORD PRINTER_INFO_2W::*record;
+};
+constexpr InfoNumber kInfoNumbers[] = {
+    {&PrinterInfoData::AttributeFlags, &PRINTER_INFO_2W::Attributes},
+    {&PrinterInfoData::Priority, &PRINTER_INFO_2W::Priority},
+    {&PrinterInfoData::DefaultPriority, &PRINTER_INFO_2W::DefaultPriority},
+    {&PrinterInfoData::StartTime, &PRINTER_INFO_2W::StartTime},
+    {&PrinterInfoData::UntilTime, &PRINTER_INFO_2W::UntilTime},
+    {&PrinterInfoData::Status, &PRINTER_INFO_2W::Status},
+    {&PrinterInfoData::CountJobs, &PRINTER_INFO_2W::cJobs},
+    {&PrinterInfoData::AveragePPM, &PRINTER_INFO_2W::AveragePPM},
+};
+
+Outcome<HostObject> OpenListedPrinter(PrinterInfoData& info, HostBoolean admin) {
+  return Success(PrinterOpen(info.PrinterName, admin));
+}
+
+Outcome<Nothing> InfoConstructor(PrinterInfoData&) { return Success(); }
 
 void InfoDestructor(HostObject self) {
   PrinterInfoData& info = Info(self);
-  for (HostString& text : info.texts) ReleaseField(text);
+  for (const InfoText& text : kInfoTexts) ReleaseField(info.*text.field);
   ReleaseField(info.DevMode);
 }
 
 // The listed state in words and as answers; computed from Status and AttributeFlags. The
 // object has no status of its own: words the host cannot make (there always are some) are
 // said by the exception.
-HostString StatusTextGetter(HostObject self, int32_t) {
-  HostString text = StatusWordsText(&PrinterStatusWords, static_cast<uint32_t>(Info(self).Status));
+HostString StatusText(PrinterInfoData& info) {
+  HostString text = StatusWordsText(&PrinterStatusWords, static_cast<uint32_t>(info.Status));
   if (!text) RaiseOutOfMemory();
   return text;
 }
-HostBoolean IsOfflineGetter(HostObject self, int32_t) {
-  const PrinterInfoData& info = Info(self);
+HostBoolean IsOffline(PrinterInfoData& info) {
   return StatusShowsOffline(static_cast<uint32_t>(info.Status), static_cast<uint32_t>(info.AttributeFlags));
 }
-HostBoolean IsPausedGetter(HostObject self, int32_t) {
-  return StatusShowsPaused(static_cast<uint32_t>(Info(self).Status));
-}
-HostBoolean NeedsAttentionGetter(HostObject self, int32_t) {
-  return StatusNeedsAttention(static_cast<uint32_t>(Info(self).Status));
-}
-
-PropertyDefinition Text(const char* name, size_t index) {
-  return FieldProperty(name, "String", offsetof(PrinterInfoData, texts) + index * sizeof(HostString), 0);
-}
-PropertyDefinition Number(const char* name, size_t offset) { return FieldProperty(name, "Integer", offset, 0); }
+HostBoolean IsPaused(PrinterInfoData& info) { return StatusShowsPaused(static_cast<uint32_t>(info.Status)); }
+HostBoolean NeedsAttention(PrinterInfoData& info) { return StatusNeedsAttention(static_cast<uint32_t>(info.Status)); }
 
 const PropertyMember properties[] = {
-    Text("ServerName", 0),
-    Text("PrinterName", 1),
-    Text("ShareName", 2),
-    Text("PortName", 3),
-    Text("DriverName", 4),
-    Text("Comment", 5),
-    Text("Location", 6),
-    Text("SeparatorPageFile", 7),
-    Text("PrintProcessor", 8),
-    Text("Datatype", 9),
-    Text("Parameters", 10),
-    Number("AttributeFlags", offsetof(PrinterInfoData, AttributeFlags)),
-    Number("Priority", offsetof(PrinterInfoData, Priority)),
-    Number("DefaultPriority", offsetof(PrinterInfoData, DefaultPriority)),
-    Number("StartTime", offsetof(PrinterInfoData, StartTime)),
-    Number("UntilTime", offsetof(PrinterInfoData, UntilTime)),
-    Number("Status", offsetof(PrinterInfoData, Status)),
-    Number("CountJobs", offsetof(PrinterInfoData, CountJobs)),
-    Number("AveragePPM", offsetof(PrinterInfoData, AveragePPM)),
-    FieldProperty("DevMode", kDeviceModeClassName, offsetof(PrinterInfoData, DevMode), 0),
-    OwnProperty("StatusText", "String", 0, Routine(&StatusTextGetter), nullptr),
-    OwnProperty("IsOffline", "Boolean", 0, Routine(&IsOfflineGetter), nullptr),
-    OwnProperty("IsPaused", "Boolean", 0, Routine(&IsPausedGetter), nullptr),
-    OwnProperty("NeedsAttention", "Boolean", 0, Routine(&NeedsAttentionGetter), nullptr),
+    FieldProperty<&PrinterInfoData::ServerName>("ServerName", "String"),
+    FieldProperty<&PrinterInfoData::PrinterName>("PrinterName", "String"),
+    FieldProperty<&PrinterInfoData::ShareName>("ShareName", "String"),
+    FieldProperty<&PrinterInfoData::PortName>("PortName", "String"),
+    FieldProperty<&PrinterInfoData::DriverName>("DriverName", "String"),
+    FieldProperty<&PrinterInfoData::Comment>("Comment", "String"),
+    FieldProperty<&PrinterInfoData::Location>("Location", "String"),
+    FieldProperty<&PrinterInfoData::SeparatorPageFile>("SeparatorPageFile", "String"),
+    FieldProperty<&PrinterInfoData::PrintProcessor>("PrintProcessor", "String"),
+    FieldProperty<&PrinterInfoData::Datatype>("Datatype", "String"),
+    FieldProperty<&PrinterInfoData::Parameters>("Parameters", "String"),
+    FieldProperty<&PrinterInfoData::AttributeFlags>("AttributeFlags", "Integer"),
+    FieldProperty<&PrinterInfoData::Priority>("Priority", "Integer"),
+    FieldProperty<&PrinterInfoData::DefaultPriority>("DefaultPriority", "Integer"),
+    FieldProperty<&PrinterInfoData::StartTime>("StartTime", "Integer"),
+    FieldProperty<&PrinterInfoData::UntilTime>("UntilTime", "Integer"),
+    FieldProperty<&PrinterInfoData::Status>("Status", "Integer"),
+    FieldProperty<&PrinterInfoData::CountJobs>("CountJobs", "Integer"),
+    FieldProperty<&PrinterInfoData::AveragePPM>("AveragePPM", "Integer"),
+    FieldProperty<&PrinterInfoData::DevMode>("DevMode", kDeviceModeClassName),
+    OwnProperty<&StatusText>("StatusText", "String"),
+    OwnProperty<&IsOffline>("IsOffline", "Boolean"),
+    OwnProperty<&IsPaused>("IsPaused", "Boolean"),
+    OwnProperty<&NeedsAttention>("NeedsAttention", "Boolean"),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&InfoConstructor, "Constructor", PrivateScopeFlag | ConsoleSafe),
-    MethodEntry(&OpenListedPrinter, "OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
+    Method<&InfoConstructor>("Constructor", PrivateScopeFlag | ConsoleSafe),
+    Method<&OpenListedPrinter>("OpenPrinter(admin as boolean = false) as WindowsPrinterZRQ"),
 };
 
 const MethodMember sharedMethods[] = {
-    MethodEntry(&Printers,
-           "Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()"),
-    MethodEntry(&LocalPrinters, "LocalPrinters as WindowsPrinterInfoZRQ()"),
+    Method<&Printers>("Printers(flags as Integer, Name as Variant = nil) as WindowsPrinterInfoZRQ()"),
+    Method<&LocalPrinters>("LocalPrinters as WindowsPrinterInfoZRQ()"),
 };
 
 const ConstantMember constants[] = {
@@ -163,21 +186,9 @@ HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record) {
   HostObject object = PluginNewInstance(kClassName);
   if (!object) return nullptr;
   PrinterInfoData& info = Info(object);
-  const wchar_t* texts[] = {record.pServerName, record.pPrinterName, record.pShareName,
-                            record.pPortName,   record.pDriverName,  record.pComment,
-                            record.pLocation,   record.pSepFile,     record.pPrintProcessor,
-                            record.pDatatype,   record.pParameters};
-  static_assert(std::size(texts) == std::size(PrinterInfoData{}.texts));
   RecordTexts copies;
-  for (size_t i = 0; i < std::size(texts); ++i) info.texts[i] = copies.Wide(texts[i]);
-  info.AttributeFlags = static_cast<int32_t>(record.Attributes);
-  info.Priority = static_cast<int32_t>(record.Priority);
-  info.DefaultPriority = static_cast<int32_t>(record.DefaultPriority);
-  info.StartTime = static_cast<int32_t>(record.StartTime);
-  info.UntilTime = static_cast<int32_t>(record.UntilTime);
-  info.Status = static_cast<int32_t>(record.Status);
-  info.CountJobs = static_cast<int32_t>(record.cJobs);
-  info.AveragePPM = static_cast<int32_t>(record.AveragePPM);
+  for (const InfoText& text : kInfoTexts) info.*text.field = copies.Wide(record.*text.record);
+  for (const InfoNumber& number : kInfoNumbers) info.*number.field = static_cast<HostInteger>(record.*number.record);
   info.DevMode = DeviceModeFromRecord(record.pDevMode);
   copies.Note(info.DevMode || !record.pDevMode);
   if (copies.Complete()) return object;

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "bridge/call_boundary.h"
 #include "runtime/class_descriptor.h"
 
 struct PrinterInfoData {
-  // ServerName, PrinterName, ShareName, PortName, DriverName, Comment, Location,
-  // SeparatorPageFile, PrintProcessor, Datatype, Parameters; each holds a reference or nil.
-  HostString texts[11];
+  // Each text holds a reference or nil.
+  HostString ServerName, PrinterName, ShareName, PortName, DriverName, Comment, Location, SeparatorPageFile,
+      PrintProcessor, Datatype, Parameters;
+  // The record's DWORDs: whole in a 64-bit Integer, their bits in a 32-bit one.
   HostInteger AttributeFlags;
   HostInteger Priority;
   HostInteger DefaultPriority;
@@ -25,6 +27,10 @@ struct PrinterInfoData {
 static_assert(sizeof(PrinterInfoData) == 20 * kWord);
 
 extern ClassDescriptor PrinterInfoClass;
+
+// No error properties: memory that runs out raises.
+struct PrinterInfoCalls : CallsOf<PrinterInfoData, PrinterInfoClass, QuietEndings> {};
+PrinterInfoCalls CallPolicy(PrinterInfoData*);
 
 // A new object from one PRINTER_INFO_2W record; nil when the host cannot make one.
 HostObject PrinterInfoFromRecord(const PRINTER_INFO_2W& record);

@@ -18,13 +18,13 @@ namespace {
 
 PrinterJobData& Data(HostObject self) { return *InstanceData<PrinterJobData>(self, PrinterJobClass); }
 
-int64_t SizeGetter(HostObject self, int32_t) { return Data(self).size; }
-void SizeSetter(HostObject self, int32_t, int64_t value) { Data(self).size = value; }
+int64_t Size(PrinterJobData& job) { return job.size; }
+void SetSize(PrinterJobData& job, int64_t value) { job.size = value; }
 
 // Status in words, computed from Status; words the host cannot make are said by the exception
 // (no bits are no words: "").
-HostString StatusTextGetter(HostObject self, int32_t) {
-  const auto status = static_cast<uint32_t>(Data(self).status);
+HostString StatusText(PrinterJobData& job) {
+  const auto status = static_cast<uint32_t>(job.status);
   HostString text = StatusWordsText(&JobStatusWords, status);
   if (!text && status != 0) RaiseOutOfMemory();
   return text;
@@ -86,34 +86,30 @@ constexpr uint32_t kPropertyFlags = ConsoleSafe | RuntimeOnlyFlag;
 // Dates belong to the desktop and console targets of the host.
 constexpr uint32_t kDateFlags = LegacyTargetBits | RuntimeOnlyFlag;
 
-PropertyDefinition Field(const char* name, const char* type, size_t offset, uint32_t flags = kPropertyFlags) {
-  return FieldProperty(name, type, offset, flags);
-}
-
 const PropertyMember properties[] = {
-    Field("PrinterName", "String", offsetof(PrinterJobData, printerName)),
-    Field("MachineName", "String", offsetof(PrinterJobData, machineName)),
-    Field("UserName", "String", offsetof(PrinterJobData, userName)),
-    Field("Document", "String", offsetof(PrinterJobData, document)),
-    Field("NotifyName", "String", offsetof(PrinterJobData, notifyName)),
-    Field("Datatype", "String", offsetof(PrinterJobData, datatype)),
-    Field("PrintProcessor", "String", offsetof(PrinterJobData, printProcessor)),
-    Field("Parameters", "String", offsetof(PrinterJobData, parameters)),
-    Field("DriverName", "String", offsetof(PrinterJobData, driverName)),
-    Field("StatusString", "String", offsetof(PrinterJobData, statusString)),
-    Field("DevMode", "WindowsDeviceModeZRQ", offsetof(PrinterJobData, devMode)),
-    Field("Submitted", "Date", offsetof(PrinterJobData, submitted), kDateFlags),
-    Field("JobID", "Integer", offsetof(PrinterJobData, jobID)),
-    Field("Status", "Integer", offsetof(PrinterJobData, status)),
-    Field("Priority", "Integer", offsetof(PrinterJobData, priority)),
-    Field("Position", "Integer", offsetof(PrinterJobData, position)),
-    Field("StartTime", "Integer", offsetof(PrinterJobData, startTime)),
-    Field("UntilTime", "Integer", offsetof(PrinterJobData, untilTime)),
-    Field("TotalPages", "Integer", offsetof(PrinterJobData, totalPages)),
-    OwnProperty("Size", "Int64", kPropertyFlags, Routine(&SizeGetter), Routine(&SizeSetter)),
-    Field("Time", "Integer", offsetof(PrinterJobData, time)),
-    Field("PagesPrinted", "Integer", offsetof(PrinterJobData, pagesPrinted)),
-    OwnProperty("StatusText", "String", kPropertyFlags, Routine(&StatusTextGetter), nullptr),
+    FieldProperty<&PrinterJobData::printerName>("PrinterName", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::machineName>("MachineName", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::userName>("UserName", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::document>("Document", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::notifyName>("NotifyName", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::datatype>("Datatype", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::printProcessor>("PrintProcessor", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::parameters>("Parameters", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::driverName>("DriverName", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::statusString>("StatusString", "String", kPropertyFlags),
+    FieldProperty<&PrinterJobData::devMode>("DevMode", "WindowsDeviceModeZRQ", kPropertyFlags),
+    FieldProperty<&PrinterJobData::submitted>("Submitted", "Date", kDateFlags),
+    FieldProperty<&PrinterJobData::jobID>("JobID", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::status>("Status", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::priority>("Priority", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::position>("Position", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::startTime>("StartTime", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::untilTime>("UntilTime", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::totalPages>("TotalPages", "Integer", kPropertyFlags),
+    OwnProperty<&Size, &SetSize>("Size", "Int64", kPropertyFlags),
+    FieldProperty<&PrinterJobData::time>("Time", "Integer", kPropertyFlags),
+    FieldProperty<&PrinterJobData::pagesPrinted>("PagesPrinted", "Integer", kPropertyFlags),
+    OwnProperty<&StatusText>("StatusText", "String", kPropertyFlags),
 };
 
 const ConstantMember constants[] = {

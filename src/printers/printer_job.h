@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "bridge/call_boundary.h"
 #include "bridge/rb_text.h"
 #include "runtime/class_descriptor.h"
 
@@ -41,6 +42,10 @@ static_assert(offsetof(PrinterJobData, pagesPrinted) == ByArch(88, 168) && sizeo
 bool JobNumbersFit(HostObject job);
 
 extern ClassDescriptor PrinterJobClass;
+
+// No error properties: memory that runs out raises.
+struct PrinterJobCalls : CallsOf<PrinterJobData, PrinterJobClass, QuietEndings> {};
+PrinterJobCalls CallPolicy(PrinterJobData*);
 
 // A new job object from one record (the device mode copied), or nil when the host makes none.
 HostObject JobFromRecord(const JOB_INFO_2W& record);

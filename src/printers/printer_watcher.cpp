@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "bridge/call_status.h"
+#include "bridge/call_boundary.h"
 #include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/string_builders.h"
@@ -46,11 +46,22 @@ struct WatcherData {
   HostBoolean Enabled;
 };
 
-WatcherData& Watcher(HostObject self) { return *InstanceData<WatcherData>(self, PrinterWatcherClass); }
+// Memory that runs out is said in the status too: the looks run from the host's event loop,
+// where no code of the program could catch an exception.
+struct WatcherCalls
+    : CallsOf<WatcherData, PrinterWatcherClass,
+              StatusEndings<WatcherData, &WatcherData::Lasterror, &WatcherData::LasterrorMessage,
+                            MemoryReport::InStatus>> {};
+// Found by the entries (in an unevaluated operand), never called.
+[[maybe_unused]] WatcherCalls CallPolicy(WatcherData*) { return {}; }
 
-void Report(WatcherData& w, DWORD error) {
-  if (error) CallStatusFailed(w.Lasterror, w.LasterrorMessage, error);
-  else w.Lasterror = 0;
+WatcherData& Watcher(HostObject self) { return WatcherCalls::Instance(self); }
+HostObject Self(WatcherData& w) { return ObjectOf(w, PrinterWatcherClass); }
+
+// The outcome of a spooler step that gives 0 or the error.
+Outcome<Nothing> Reported(DWORD error) {
+  if (error) return WindowsError(error);
+  return Success();
 }
 
 // The host calls this on its main thread about every IntervalMs.
@@ -116,14 +127,15 @@ void RaiseOne(HostObject self, const WatchChange& c) {
 }
 
 // One look and its events, in order; nothing once Enabled is False or the object is gone. A
-// look asked for from a handler of this watcher is left to the look already raising.
+// look asked for from a handler of this watcher is left to the look already raising. The
+// look's outcome is in the status before its events, so that a handler reads how it went.
 void LookAndRaise(HostObject self) {
   WatcherData& w = Watcher(self);
   WatchState* s = w.state;
   if (!s || s->looking || !w.Enabled) return;
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+  WatcherCalls::Begin(w);
   WatchChanges changes;
-  Report(w, s->look.Look(changes));
+  WatcherCalls::Finish(w, Reported(s->look.Look(changes)));
   Dispatch dispatch;
   s->looking = true;
   s->dispatch = &dispatch;
@@ -136,6 +148,7 @@ void LookAndRaise(HostObject self) {
   s->looking = false;
 }
 
+// The background task is no member: it reports through the class's policy itself.
 void WatchTask(void* data) { LookAndRaise(static_cast<HostObject>(data)); }
 
 void WatcherInitialise(HostObject self) {
@@ -155,17 +168,15 @@ void WatcherDestructor(HostObject self) {
   ReleaseField(w.LasterrorMessage);
 }
 
-void WatcherConstructor(HostObject self, HostString name) {
-  WatcherData& w = Watcher(self);
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
-  if (w.state) return;
+Outcome<Nothing> WatcherConstructor(WatcherData& w, HostString name) {
+  if (w.state) return kNotAttempted;
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return;
+  if (RaiseIfFailed({&text})) return kRaised;
   // Not the nothrow new: the C++ runtime's catches the throwing one inside it, and would bring
   // its exception support into the DLL.
   void* memory = std::malloc(sizeof(WatchState));
-  if (!memory) return Report(w, ERROR_NOT_ENOUGH_MEMORY);
+  if (!memory) return kOutOfMemory;
   w.state = new (memory) WatchState;
   if (name) {
     REALLockString(name);
@@ -173,53 +184,50 @@ void WatcherConstructor(HostObject self, HostString name) {
   }
   w.Enabled = true;
   w.state->started = w.state->look.Start(wide);
-  Report(w, w.state->started ? 0 : w.state->look.OpenError());
-  StartTask(self, w);
+  StartTask(Self(w), w);
+  return Reported(w.state->started ? 0 : w.state->look.OpenError());
 }
 
-void WatcherWatchJob(HostObject self, HostInteger jobID) {
-  WatcherData& w = Watcher(self);
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
+Outcome<Nothing> WatcherWatchJob(WatcherData& w, HostInteger jobID) {
   DWORD id = 0;
-  if (!w.state || !StoreIfUint32(jobID, id)) return Report(w, ERROR_INVALID_PARAMETER);
-  Report(w, w.state->look.WatchJob(id));
+  if (!w.state || !StoreIfUint32(jobID, id)) return WindowsError(ERROR_INVALID_PARAMETER);
+  return Reported(w.state->look.WatchJob(id));
 }
 
-void WatcherRefresh(HostObject self) {
-  WatcherData& w = Watcher(self);
-  BeginCallStatus(w.Lasterror, w.LasterrorMessage);
-  if (!w.state) return Report(w, ERROR_INVALID_HANDLE);
-  if (!w.Enabled) return Report(w, 0);
-  LookAndRaise(self);
+// The look reports its own outcome before it raises its events: nothing is left to report
+// after them (a handler's own calls keep theirs).
+Outcome<Nothing> WatcherRefresh(WatcherData& w) {
+  if (!w.state) return WindowsError(ERROR_INVALID_HANDLE);
+  if (!w.Enabled) return Success();
+  LookAndRaise(Self(w));
+  return kNotAttempted;
 }
 
-void SetIntervalMs(HostObject self, int32_t, HostInteger value) {
-  WatcherData& w = Watcher(self);
+void SetIntervalMs(WatcherData& w, HostInteger value) {
   w.IntervalMs = value < kLeastWatchIntervalMs ? kLeastWatchIntervalMs : value;
-  if (w.state && w.state->task != kNoBackgroundTask) StartTask(self, w);
+  if (w.state && w.state->task != kNoBackgroundTask) StartTask(Self(w), w);
 }
 
-void SetEnabled(HostObject self, int32_t, HostBoolean value) {
-  WatcherData& w = Watcher(self);
+void SetEnabled(WatcherData& w, HostBoolean value) {
   w.Enabled = value != 0;
   if (!w.state) return;
-  if (w.Enabled) StartTask(self, w);
+  if (w.Enabled) StartTask(Self(w), w);
   else StopTask(*w.state);
 }
 
 // Console-safe throughout: a console program's event loop runs the watcher as well.
 const PropertyMember properties[] = {
-    ReadOnlyField("PrinterName", "String", offsetof(WatcherData, PrinterName), ConsoleSafe),
-    FieldWithSetter("IntervalMs", "Integer", offsetof(WatcherData, IntervalMs), ConsoleSafe, Routine(&SetIntervalMs)),
-    FieldWithSetter("Enabled", "Boolean", offsetof(WatcherData, Enabled), ConsoleSafe, Routine(&SetEnabled)),
-    FieldProperty("Lasterror", "Integer", offsetof(WatcherData, Lasterror), ConsoleSafe),
-    FieldProperty("LasterrorMessage", "String", offsetof(WatcherData, LasterrorMessage), ConsoleSafe),
+    ReadOnlyField<&WatcherData::PrinterName>("PrinterName", "String", ConsoleSafe),
+    FieldWithSetter<&SetIntervalMs, &WatcherData::IntervalMs>("IntervalMs", "Integer", ConsoleSafe),
+    FieldWithSetter<&SetEnabled, &WatcherData::Enabled>("Enabled", "Boolean", ConsoleSafe),
+    FieldProperty<&WatcherData::Lasterror>("Lasterror", "Integer", ConsoleSafe),
+    FieldProperty<&WatcherData::LasterrorMessage>("LasterrorMessage", "String", ConsoleSafe),
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&WatcherConstructor, "Constructor(PrinterName as String = \"\")", ConsoleSafe),
-    MethodEntry(&WatcherWatchJob, "WatchJob(JobID as Integer)", ConsoleSafe),
-    MethodEntry(&WatcherRefresh, "Refresh", ConsoleSafe),
+    Method<&WatcherConstructor>("Constructor(PrinterName as String = \"\")", ConsoleSafe),
+    Method<&WatcherWatchJob>("WatchJob(JobID as Integer)", ConsoleSafe),
+    Method<&WatcherRefresh>("Refresh", ConsoleSafe),
 };
 
 // In the order of WatchEvent.

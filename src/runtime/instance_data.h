@@ -18,3 +18,10 @@ template <typename Data>
 Data* InstanceData(HostObject self, const ClassDescriptor& cls) {
   return InstanceData<Data>(self, *cls.registered);
 }
+
+// The object whose instance data this is: for a routine given only the data that must hand the
+// object on (to its event handlers, to a background task).
+template <typename Data>
+HostObject ObjectOf(Data& data, const ClassDescriptor& cls) {
+  return reinterpret_cast<HostObject>(reinterpret_cast<uintptr_t>(&data) - cls.registered->forSystemUse);
+}

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "bridge/call_boundary.h"
 #include "runtime/class_descriptor.h"
 
 // Instance data; the host reads and writes the first five fields as properties.
@@ -12,7 +13,7 @@ struct AddPrintJobData {
   HostInteger jobID;
   HostInteger lastError;
   HostString lastErrorMessage;
-  HANDLE printerHandle;
+  HostInteger printerHandle;  // the spooler's HANDLE, which programs read and set as an Integer
   HANDLE jobFileHandle;
   // A document started and neither ended nor aborted: JobID stays after EndDocPrinter (for
   // WaitForJob), so it cannot tell whether there is still a document to abort.
@@ -21,3 +22,10 @@ struct AddPrintJobData {
 static_assert(sizeof(AddPrintJobData) == 7 * kWord);
 
 extern ClassDescriptor AddPrintJobClass;
+
+// Every method reports in lastError and its message; memory that runs out raises.
+struct AddPrintJobCalls
+    : CallsOf<AddPrintJobData, AddPrintJobClass,
+              StatusEndings<AddPrintJobData, &AddPrintJobData::lastError, &AddPrintJobData::lastErrorMessage,
+                            MemoryReport::Raised>> {};
+AddPrintJobCalls CallPolicy(AddPrintJobData*);

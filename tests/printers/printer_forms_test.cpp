@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -196,6 +197,33 @@ TEST_F(PrinterForms, GetsOneFormByItsName) {
   ExpectFormIs(form, *a4);
   EXPECT_EQ(Get(form, "SizeWidth"), 210000);
   Host().Drop(form);
+}
+
+// A form whose DWORDs lie from 2^31 on (Wine's are small). As for the job: the 64-bit Integer
+// holds the whole value, the 32-bit one its bits (negative).
+ImportPatch* highFormPatch = nullptr;
+const std::pair<const char*, DWORD FORM_INFO_2W::*> kFormNumbers[] = {
+    {"Flags", &FORM_INFO_2W::Flags}, {"StringType", &FORM_INFO_2W::StringType},
+    {"ResourceId", &FORM_INFO_2W::dwResourceId}};
+DWORD HighFormNumber(size_t field) { return field == 0 ? 0xFFFFFFFF : 0x80000000 + static_cast<DWORD>(field); }
+BOOL WINAPI GetFormWithHighNumbers(HANDLE printer, LPWSTR name, DWORD level, LPBYTE buffer, DWORD size,
+                                   LPDWORD needed) {
+  const BOOL ok = highFormPatch->OriginalAs<decltype(&GetFormW)>()(printer, name, level, buffer, size, needed);
+  if (ok && buffer && level == 2)
+    for (size_t f = 0; f < std::size(kFormNumbers); ++f)
+      reinterpret_cast<FORM_INFO_2W*>(buffer)->*kFormNumbers[f].second = HighFormNumber(f);
+  return ok;
+}
+
+TEST_F(PrinterForms, PatchedNumbersFromTwoToThe31OnKeepTheirValue) {
+  highFormPatch = &Host().PatchImport("winspool.drv", "GetFormW", reinterpret_cast<void*>(&GetFormWithHighNumbers));
+  HostObject form = GetForm("A4");
+  ASSERT_NE(form, nullptr);
+  for (size_t f = 0; f < std::size(kFormNumbers); ++f)
+    EXPECT_EQ(Host().Get<HostInteger>(form, kFormNumbers[f].first), DwordValue(HighFormNumber(f)))
+        << kFormNumbers[f].first;
+  Host().Drop(form);
+  highFormPatch = nullptr;
 }
 
 // Wine's forms as if a form were added between the size query and the fetch: the first call

@@ -7,6 +7,7 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +133,15 @@ struct EnumCall {
 std::vector<EnumCall> enumCalls;
 ImportPatch* enumPatch = nullptr;
 bool hideDevModes = false;
+bool highNumbers = false;
+
+// Numbers from 2^31 on, one for each field of the record; Wine's spooler gives none.
+const std::pair<const char*, DWORD PRINTER_INFO_2W::*> kNumberFields[] = {
+    {"AttributeFlags", &PRINTER_INFO_2W::Attributes}, {"Priority", &PRINTER_INFO_2W::Priority},
+    {"DefaultPriority", &PRINTER_INFO_2W::DefaultPriority}, {"StartTime", &PRINTER_INFO_2W::StartTime},
+    {"UntilTime", &PRINTER_INFO_2W::UntilTime}, {"Status", &PRINTER_INFO_2W::Status},
+    {"CountJobs", &PRINTER_INFO_2W::cJobs}, {"AveragePPM", &PRINTER_INFO_2W::AveragePPM}};
+DWORD HighNumber(size_t field) { return field == 0 ? 0xFFFFFFFF : 0x80000000 + static_cast<DWORD>(field); }
 
 BOOL WINAPI WatchedEnumPrinters(DWORD flags, LPWSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
                                 LPDWORD returned) {
@@ -140,6 +150,10 @@ BOOL WINAPI WatchedEnumPrinters(DWORD flags, LPWSTR name, DWORD level, LPBYTE bu
   DWORD error = GetLastError();
   if (ok && buffer && hideDevModes)
     for (DWORD i = 0; i < *returned; ++i) reinterpret_cast<PRINTER_INFO_2W*>(buffer)[i].pDevMode = nullptr;
+  if (ok && buffer && highNumbers)
+    for (DWORD i = 0; i < *returned; ++i)
+      for (size_t f = 0; f < std::size(kNumberFields); ++f)
+        reinterpret_cast<PRINTER_INFO_2W*>(buffer)[i].*kNumberFields[f].second = HighNumber(f);
   SetLastError(error);
   return ok;
 }
@@ -150,6 +164,7 @@ class PatchedEnumPrinters : public PrinterInfo {
     PrinterInfo::SetUp();
     enumCalls.clear();
     hideDevModes = false;
+    highNumbers = false;
     enumPatch = &Host().PatchImport("winspool.drv", "EnumPrintersW", reinterpret_cast<void*>(&WatchedEnumPrinters));
   }
 };
@@ -187,6 +202,20 @@ TEST_F(PatchedEnumPrinters, RecordsWithoutDeviceModeGiveNilDevMode) {
   std::vector<HostObject> items = Items(list);
   ASSERT_FALSE(items.empty());
   for (HostObject info : items) EXPECT_EQ(Host().Get<HostObject>(info, "DevMode"), nullptr);
+  Host().Drop(list);
+}
+
+// The spooler's numbers are DWORDs. As for the job: the 64-bit Integer holds the whole value,
+// the 32-bit one its bits (negative from 2^31 on).
+TEST_F(PatchedEnumPrinters, NumbersFromTwoToThe31OnKeepTheirValue) {
+  highNumbers = true;
+  HostArray list = Host().CallShared<HostArray>(kInfo, kLocalPrinters);
+  std::vector<HostObject> items = Items(list);
+  ASSERT_FALSE(items.empty());
+  for (HostObject info : items)
+    for (size_t f = 0; f < std::size(kNumberFields); ++f)
+      EXPECT_EQ(Host().Get<HostInteger>(info, kNumberFields[f].first), DwordValue(HighNumber(f)))
+          << kNumberFields[f].first;
   Host().Drop(list);
 }
 

@@ -84,6 +84,18 @@ class RawJob : public PrinterTest {
   }
   bool Boolean(HostObject job, const char* declaration) { return Host().Call<HostBoolean>(job, declaration) != 0; }
 
+  // A spool-file job on RawCap with a few bytes written and its file still open.
+  struct SpoolFile {
+    int32_t id = 0;
+    std::optional<std::string> path;
+  };
+  SpoolFile WriteSpoolFile(HostObject job) {
+    EXPECT_TRUE(Open(job, "RawCap"));
+    EXPECT_TRUE(Boolean(job, "AddJob as boolean"));
+    EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
+    return {Integer(job, "JobID"), StringProperty(job, "JobPath")};
+  }
+
   int32_t Integer(HostObject job, const char* property) { return Host().Get<HostInteger>(job, property); }
   void ExpectStatus(HostObject job, int32_t code) {
     EXPECT_EQ(Integer(job, "lastError"), code);
@@ -209,6 +221,17 @@ TEST_F(RawJob, UnknownPrinterGivesTheSpoolersCodeAndText) {
   EXPECT_TRUE(Open(job, "RawCap"));
   EXPECT_NE(Integer(job, "PrinterHandle"), 0);
   ExpectStatus(job, 0);
+  Host().Drop(job);
+}
+
+// The handle is the object's to give back: a program that set one Wine's spooler does not know
+// still finds the object without a printer, and no error, after ClosePrinter.
+TEST_F(RawJob, ClosePrinterGivesTheHandleBackWhateverTheSpoolerAnswers) {
+  HostObject job = NewJob();
+  Host().Set<HostInteger>(job, "PrinterHandle", HostInteger{0x4321});
+  Host().Call(job, "ClosePrinter");
+  ExpectStatus(job, 0);
+  EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
   Host().Drop(job);
 }
 
@@ -1044,11 +1067,7 @@ TEST_F(PatchedJobEnd, AddJobWhosePathTheHostCannotMakeLeavesNoJob) {
 // says so before any call: the job, its open file and JobID stay, and a second AbortJob ends them.
 TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
   HostObject job = NewJob();
-  ASSERT_TRUE(Open(job, "RawCap"));
-  ASSERT_TRUE(Boolean(job, member::raw_job::AddJob));
-  EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
-  const int32_t id = Integer(job, "JobID");
-  const auto path = StringProperty(job, "JobPath");
+  const auto [id, path] = WriteSpoolFile(job);
   ASSERT_TRUE(path.has_value());
   Host().LimitAllocations(0);
   EXPECT_FALSE(Boolean(job, member::raw_job::AbortJob));
@@ -1065,5 +1084,39 @@ TEST_F(PatchedJobEnd, AbortOfASpoolFileWithoutABlockForItsPathKeepsTheJob) {
   EXPECT_THAT(end_.calls, ::testing::ElementsAre(DeletedJob(static_cast<DWORD>(id))));
   Host().Drop(job);
 }
+
+// Wine closes every file it was given; the stand-in closes the spool file too but says it could
+// not, as a close that fails does. The step that needed the file closed is not taken, and its
+// error is the close's, not that of a later call.
+ImportPatch* closePatch = nullptr;
+BOOL WINAPI CloseHandleFailing(HANDLE handle) {
+  closePatch->OriginalAs<decltype(&CloseHandle)>()(handle);
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+class PatchedSpoolFileClose : public RawJob, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PatchedSpoolFileClose, FailsWithTheClosesErrorAndKeepsTheJob) {
+  HostObject job = NewJob();
+  const auto [id, path] = WriteSpoolFile(job);
+  ASSERT_TRUE(path.has_value());
+  {
+    ImportPatch patch(Host().Module(), "kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&CloseHandleFailing));
+    ASSERT_TRUE(patch.Active());
+    closePatch = &patch;
+    EXPECT_FALSE(Boolean(job, GetParam()));
+    closePatch = nullptr;
+  }
+  ExpectStatus(job, ERROR_DISK_FULL);
+  EXPECT_EQ(Integer(job, "JobID"), id);
+  EXPECT_EQ(StringProperty(job, "JobPath"), path);
+  // The job was neither scheduled nor deleted: AbortJob ends it now.
+  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  ExpectStatus(job, 0);
+  EXPECT_EQ(GetFileAttributesW(Widen(*path).c_str()), INVALID_FILE_ATTRIBUTES);
+  Host().Drop(job);
+}
+INSTANTIATE_TEST_SUITE_P(Steps, PatchedSpoolFileClose, Values("ScheduleJob as boolean", "AbortJob as Boolean"));
 
 }  // namespace

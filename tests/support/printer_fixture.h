@@ -15,6 +15,13 @@
 #include "printer_handles.h"
 #include "members.h"
 
+// A spooler DWORD as the plug-in gives it: whole in the 64-bit Integer, its bits (negative from
+// 2^31 on) in the 32-bit one.
+inline HostInteger DwordValue(DWORD value) {
+  return sizeof(HostInteger) == 8 ? static_cast<HostInteger>(value)
+                                  : static_cast<HostInteger>(static_cast<int32_t>(value));
+}
+
 class PrinterTest : public HostTest {
  protected:
   void SetUp() override { Start(); }
