@@ -91,7 +91,7 @@ class RawJob : public PrinterTest {
   };
   SpoolFile WriteSpoolFile(HostObject job) {
     EXPECT_TRUE(Open(job, "RawCap"));
-    EXPECT_TRUE(Boolean(job, "AddJob as boolean"));
+    EXPECT_TRUE(Boolean(job, member::raw_job::AddJob));
     EXPECT_EQ(CallWith<HostInteger>(job, kWriteJob, "never printed"), 13);
     return {Integer(job, "JobID"), StringProperty(job, "JobPath")};
   }
@@ -1112,11 +1112,11 @@ TEST_P(PatchedSpoolFileClose, FailsWithTheClosesErrorAndKeepsTheJob) {
   EXPECT_EQ(Integer(job, "JobID"), id);
   EXPECT_EQ(StringProperty(job, "JobPath"), path);
   // The job was neither scheduled nor deleted: AbortJob ends it now.
-  EXPECT_TRUE(Boolean(job, "AbortJob as Boolean"));
+  EXPECT_TRUE(Boolean(job, member::raw_job::AbortJob));
   ExpectStatus(job, 0);
   EXPECT_EQ(GetFileAttributesW(Widen(*path).c_str()), INVALID_FILE_ATTRIBUTES);
   Host().Drop(job);
 }
-INSTANTIATE_TEST_SUITE_P(Steps, PatchedSpoolFileClose, Values("ScheduleJob as boolean", "AbortJob as Boolean"));
+INSTANTIATE_TEST_SUITE_P(Steps, PatchedSpoolFileClose, Values(member::raw_job::ScheduleJob, member::raw_job::AbortJob));
 
 }  // namespace
