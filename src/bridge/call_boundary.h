@@ -63,7 +63,8 @@ struct StatusEndings {
           RaiseOutOfMemory();
         break;
       case Ended::NotAttempted:
-      case Ended::Raised: break;
+      case Ended::Raised:
+      case Ended::SucceededUnreported: break;
     }
     return outcome.value;
   }
