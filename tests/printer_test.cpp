@@ -240,10 +240,12 @@ TEST_F(Printer, DriverQuestionsForANameWithoutADeviceContext) {
   Host().Drop(unknown);
   SetLastError(0);
   EXPECT_EQ(Host().Call<HostString>(printer, "GetPrinterTechnology as string"), nullptr);
-  EXPECT_NE(Lasterror(printer), -1);
+  const HostInteger noDC = Lasterror(printer);
+  EXPECT_NE(noDC, -1);
+  // CreateDCW's failure is said by both questions.
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
-  EXPECT_EQ(Lasterror(printer), -1);
-  EXPECT_EQ(LasterrorMessage(printer), std::nullopt);
+  EXPECT_EQ(Lasterror(printer), noDC);
+  EXPECT_EQ(LasterrorMessage(printer), SystemText(static_cast<DWORD>(noDC)));
   Host().Drop(printer);
 }
 

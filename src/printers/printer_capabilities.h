@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "bridge/outcome.h"
 #include "runtime/class_descriptor.h"
 #include "runtime/host_types.h"
 
@@ -28,4 +29,5 @@ extern ClassDescriptor CapabilitiesClass;
 
 // WindowsPrinterZRQ.Capabilities: a new object for the open printer, its port read through the
 // printer's handle; nil only when the host makes no object.
-HostObject PrinterCapabilities(HostObject self, HostObject devMode);
+struct PrinterData;
+Outcome<HostObject> PrinterCapabilities(PrinterData& printer, HostObject devMode);

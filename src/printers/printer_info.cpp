@@ -62,7 +62,8 @@ HostArray Printers(HostInteger flags, HostObject name) {
 HostArray LocalPrinters() { return ListPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr); }
 
 HostObject OpenListedPrinter(HostObject self, HostBoolean admin) {
-  return PrinterOpen(Info(self).texts[1], admin);
+  Nothing none;
+  return SharedCalls::Finish(none, PrinterOpen(Info(self).texts[1], admin));
 }
 
 void InfoConstructor(HostObject) {}
