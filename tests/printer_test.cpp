@@ -242,6 +242,7 @@ TEST_F(Printer, DriverQuestionsForANameWithoutADeviceContext) {
   EXPECT_EQ(Host().Call<HostString>(printer, "GetPrinterTechnology as string"), nullptr);
   const HostInteger noDC = Lasterror(printer);
   EXPECT_NE(noDC, -1);
+  EXPECT_NE(noDC, 0) << "a failure is never said as success";
   // CreateDCW's failure is said by both questions.
   EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
   EXPECT_EQ(Lasterror(printer), noDC);

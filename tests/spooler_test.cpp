@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "printers/change_notification.h"
 #include "printers/printer_handle.h"
 #include "printers/spooler_fetch.h"
 #include "support/host_test.h"
@@ -82,6 +83,23 @@ TEST_F(Spooler, ReleasedAndMovedHandlesAreClosedOnce) {
   PrinterHandle adopted(raw);
   adopted = OpenPrinterHandle(L"RawCap", false);
   EXPECT_THAT(Watch().Closes(), ElementsAre(raw));
+}
+
+// A holder whose none is INVALID_HANDLE_VALUE: Wine refuses every change notification with it,
+// a refusal with null is none too, and neither is ever closed.
+TEST_F(Spooler, RefusedChangeNotificationsHoldNone) {
+  PrinterHandle pdf = OpenPrinterHandle(L"PDF", false);
+  ASSERT_TRUE(pdf);
+  ASSERT_EQ(FindFirstPrinterChangeNotification(pdf.Get(), PRINTER_CHANGE_JOB, 0, nullptr), INVALID_HANDLE_VALUE);
+  ChangeNotification refused = ChangeNotificationFor(pdf.Get(), PRINTER_CHANGE_JOB);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Get(), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(refused.Release(), INVALID_HANDLE_VALUE);
+  ChangeNotification none;
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.Get(), INVALID_HANDLE_VALUE);
+  none = std::move(refused);
+  EXPECT_FALSE(none);
 }
 
 TEST_F(Spooler, FetchesAPrinterRecordWithSpareZeroBytes) {

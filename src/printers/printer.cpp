@@ -36,8 +36,10 @@ Outcome<T> AskDriverEscape(PrinterData& printer, DWORD escape, Answer&& answer) 
   rbText name(printer.PrinterName);
   const wchar_t* device = name.UTF16();
   if (RaiseIfFailed({&name})) return kRaised;
+  SetLastError(0);
   CreatedDC dc = CreateDCFor(device);
-  if (!dc) return LastWindowsError();
+  // Wine's CreateDCW fails for a name it does not know without a code.
+  if (!dc) return WindowsError(GetLastError() ? GetLastError() : DWORD{ERROR_INVALID_PRINTER_NAME});
   if (ExtEscape(dc.Get(), QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) <= 0)
     return LastWindowsError();
   return answer(dc.Get());
