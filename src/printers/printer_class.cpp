@@ -32,20 +32,21 @@ const MethodMember methods[] = {
     Method<&PrinterPassesPostScript>("CanPrinterPassThroughPostScript as boolean"),
     Method<&PrinterGetSettings>("GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),
     Method<&PrinterSetSettings>("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
-    Method<&PrinterChangeSettings>("ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
-    Method<&PrinterDocumentProperties>("DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
-                REALTargetDesktop),
-    Method<&PrinterAdvancedDocumentProperties>("AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, parent as window = nil) as integer",
-                REALTargetDesktop),
-    Method<&PrinterPropertiesDialog>("PrinterProperties(parent as window = nil) as boolean",
-                REALTargetDesktop),
-    Method<&PrinterConfigurePort>("ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as "
-                "boolean",
-                REALTargetDesktop),
-    Method<&PrinterConnectDialog>("ConnectToPrinterDialog(parent as window = nil) as boolean",
-                REALTargetDesktop),
+    Method<&PrinterChangeSettings>(
+        "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    Method<&PrinterDocumentProperties>(
+        "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
+        REALTargetDesktop),
+    Method<&PrinterAdvancedDocumentProperties>(
+        "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, parent as window = nil) as integer",
+        REALTargetDesktop),
+    Method<&PrinterPropertiesDialog>("PrinterProperties(parent as window = nil) as boolean", REALTargetDesktop),
+    Method<&PrinterConfigurePort>(
+        "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as boolean",
+        REALTargetDesktop),
+    Method<&PrinterConnectDialog>("ConnectToPrinterDialog(parent as window = nil) as boolean", REALTargetDesktop),
     Method<&PrinterAllJobs>("AllJobs as WindowsPrinterJobZRQ()"),
     Method<&PrinterGetJob>("GetJob(JobID as Integer) as WindowsPrinterJobZRQ"),
     Method<&PrinterSetJob>("SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean"),
@@ -57,21 +58,23 @@ const MethodMember methods[] = {
     Method<&PrinterAddForm>("AddForm(form as WindowsPageFormatZRQ) as boolean"),
     Method<&PrinterSetForm>("SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
     Method<&PrinterDeleteForm>("DeleteForm(name as string) as boolean"),
-    Method<&PrinterCapabilities>("Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
+    Method<&PrinterCapabilities>(
+        "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
     Method<&PrinterStatusText>("StatusText as String", ConsoleSafe),
     Method<&PrinterIsOffline>("IsOffline as Boolean", ConsoleSafe),
     Method<&PrinterIsPaused>("IsPaused as Boolean", ConsoleSafe),
     Method<&PrinterNeedsAttention>("NeedsAttention as Boolean", ConsoleSafe),
     Method<&PrinterDatatypesText>("Datatypes as String", ConsoleSafe),
-    Method<&PrinterWaitForJob>("WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer",
-                ConsoleSafe),
-    Method<&PrinterControlJob>("ControlJob(JobID as Integer, Command as Integer) as Boolean",
-                ConsoleSafe),
-    DesktopMethod<&PrinterConfigurePort>("ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean"),
-    DesktopMethod<&PrinterAdvancedDocumentProperties>("AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                    "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer"),
-    DesktopMethod<&PrinterDocumentProperties>("DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                    "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer"),
+    Method<&PrinterWaitForJob>("WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer", ConsoleSafe),
+    Method<&PrinterControlJob>("ControlJob(JobID as Integer, Command as Integer) as Boolean", ConsoleSafe),
+    DesktopMethod<&PrinterConfigurePort>(
+        "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean"),
+    DesktopMethod<&PrinterAdvancedDocumentProperties>(
+        "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer"),
+    DesktopMethod<&PrinterDocumentProperties>(
+        "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer"),
     DesktopMethod<&PrinterConnectDialog>("ConnectToPrinterDialog(parent as DesktopWindow) as boolean"),
     DesktopMethod<&PrinterPropertiesDialog>("PrinterProperties(parent as DesktopWindow) as boolean"),
 };
