@@ -25,7 +25,9 @@ struct Snapshot {
 
   static void UseGraphics(HostObject self, HostObject graphics) { Fill(self, XojoGraphicsDC(graphics).DC()); }
   // Null: the screen.
-  static void UseWindow(HostObject self, void* window) { Fill(self, WindowDC(static_cast<HWND>(window)).DC()); }
+  static void UseWindow(HostObject self, void* window) {
+    Fill(self, WindowDCOf(static_cast<HWND>(window)).Get().dc);
+  }
 
   // The borrowed DC lives until the end of the full expression that calls this.
   static void Fill(HostObject self, HDC dc) {
