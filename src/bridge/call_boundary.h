@@ -82,7 +82,8 @@ struct StatusEndings {
         }
         break;
       case Ended::NotAttempted:
-      case Ended::Raised: break;
+      case Ended::Raised:
+      case Ended::SucceededUnreported: break;
     }
     ReleaseField(outcome.message);
     return outcome.value;

@@ -7,11 +7,20 @@
 #include "runtime/blocks.h"
 #include "runtime/host_functions.h"
 
-template <typename T, void (*Drop)(T)>
+// What an empty holder holds: null, or T{} for a record of handles.
+template <typename T>
+constexpr T NoValue() {
+  return T{};
+}
+
+// The one owner of every kind of resource: gives its value back with Drop on every way out.
+// Empty gives the value that stands for none, for kinds whose none is not null (a file handle's
+// INVALID_HANDLE_VALUE). Each kind is a one-line alias.
+template <typename T, void (*Drop)(T), T (*Empty)() = &NoValue<T>>
 class Owned {
  public:
   Owned() = default;
-  // Takes over one reference that the caller owned; null holds nothing.
+  // Takes over one reference that the caller owned; Empty() holds nothing.
   explicit Owned(T value) : value_(value) {}
   Owned(Owned&& other) noexcept : value_(other.Release()) {}
   Owned& operator=(Owned&& other) noexcept {
@@ -23,16 +32,16 @@ class Owned {
   ~Owned() { Reset(); }
 
   T Get() const { return value_; }
-  explicit operator bool() const { return value_ != nullptr; }
+  explicit operator bool() const { return value_ != Empty(); }
   // Hands the value on: the holder no longer gives it back.
-  T Release() { return std::exchange(value_, nullptr); }
-  void Reset(T value = nullptr) {
+  T Release() { return std::exchange(value_, Empty()); }
+  void Reset(T value = Empty()) {
     T old = std::exchange(value_, value);
-    if (old) Drop(old);
+    if (old != Empty()) Drop(old);
   }
 
  private:
-  T value_ = nullptr;
+  T value_ = Empty();
 };
 
 inline void DropHostString(HostString s) { REALUnlockString(s); }

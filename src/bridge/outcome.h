@@ -19,6 +19,9 @@ enum class Ended : uint8_t {
   // The routine raised a host exception itself (a nil object, an index out of range, a text
   // argument that could not be copied): the status stays as the call began it.
   Raised,
+  // Success that leaves the status as the call began it, where a member's page promises that
+  // (a constructor, ChangePrinterSettings).
+  SucceededUnreported,
 };
 
 // The result of a routine that gives the host nothing (a constructor).
@@ -67,6 +70,19 @@ Outcome<T> Success(T value) {
   return {value};
 }
 inline Outcome<Nothing> Success() { return {}; }
+
+// A success whose status stays as the call began it (Ended::SucceededUnreported).
+template <typename T>
+Outcome<T> UnreportedSuccess(T value) {
+  return {value, Ended::SucceededUnreported};
+}
+inline Outcome<Nothing> UnreportedSuccess() { return {{}, Ended::SucceededUnreported}; }
+
+// The ending of an outcome that did not succeed, to hand on from a routine of another result type.
+template <typename T>
+Failure FailureOf(const Outcome<T>& outcome) {
+  return {outcome.ended, outcome.code};
+}
 
 // A failure whose result is not the type's failure value (a driver's own negative answer).
 template <typename T>

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "bridge/holders.h"
 #include "runtime/host_types.h"
 
 // The device context of one host Graphics (which may be nil), taken with REALGraphicsDC
@@ -24,18 +25,16 @@ class XojoGraphicsDC {
 };
 
 // The client-area DC of a window (null: the screen), released on the same window.
-class WindowDC {
- public:
-  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDC() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-
-  HDC DC() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
+struct WindowDCValue {
+  HWND window;
+  HDC dc;
+  bool operator==(const WindowDCValue&) const = default;
 };
+inline void ReleaseWindowDCValue(WindowDCValue value) { ReleaseDC(value.window, value.dc); }
+using WindowDC = Owned<WindowDCValue, &ReleaseWindowDCValue>;
+
+// Empty when GetDC fails.
+inline WindowDC WindowDCOf(HWND window) {
+  HDC dc = GetDC(window);
+  return WindowDC(dc ? WindowDCValue{window, dc} : WindowDCValue{});
+}

@@ -29,7 +29,7 @@ struct Snapshot {
   }
   // Null: the screen.
   static Outcome<Nothing> UseWindow(GraphicsInfoData& info, void* window) {
-    return Fill(info, WindowDC(static_cast<HWND>(window)).DC());
+    return Fill(info, WindowDCOf(static_cast<HWND>(window)).Get().dc);
   }
 
   // The borrowed DC lives until the end of the full expression that calls this.

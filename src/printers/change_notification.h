@@ -8,11 +8,14 @@
 #include "bridge/holders.h"
 
 inline void CloseChangeNotification(HANDLE change) { FindClosePrinterChangeNotification(change); }
-using ChangeNotification = Owned<HANDLE, &CloseChangeNotification>;
+// FindFirstPrinterChangeNotification's none is INVALID_HANDLE_VALUE, not null.
+inline HANDLE NoChangeNotification() { return INVALID_HANDLE_VALUE; }
+using ChangeNotification = Owned<HANDLE, &CloseChangeNotification, &NoChangeNotification>;
 
 // Changes of the kinds given of the printer or server behind the handle; empty where the
-// spooler refuses them (Wine gives INVALID_HANDLE_VALUE for every handle).
+// spooler refuses them (Wine gives INVALID_HANDLE_VALUE for every handle, a spooler that
+// fails otherwise may give null).
 inline ChangeNotification ChangeNotificationFor(HANDLE printer, DWORD kinds, PRINTER_NOTIFY_OPTIONS* options = nullptr) {
   HANDLE change = FindFirstPrinterChangeNotification(printer, kinds, 0, options);
-  return ChangeNotification(change == INVALID_HANDLE_VALUE ? nullptr : change);
+  return ChangeNotification(change ? change : NoChangeNotification());
 }

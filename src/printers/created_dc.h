@@ -4,27 +4,10 @@
 
 #include <windows.h>
 
-#include "bridge/rb_text.h"
+#include "bridge/holders.h"
 
-class CreatedDC {
- public:
-  // When the name cannot be read, that is raised and no DC is made.
-  explicit CreatedDC(HostString printerName)
-      : name_(printerName), device_(name_.UTF16()), raised_(RaiseIfFailed({&name_})),
-        dc_(raised_ ? nullptr : CreateDCW(nullptr, device_, nullptr, nullptr)) {}
-  ~CreatedDC() {
-    if (dc_) DeleteDC(dc_);
-  }
-  CreatedDC(const CreatedDC&) = delete;
-  CreatedDC& operator=(const CreatedDC&) = delete;
+inline void DeleteCreatedDC(HDC dc) { DeleteDC(dc); }
+using CreatedDC = Owned<HDC, &DeleteCreatedDC>;
 
-  // Whether the name could not be read; otherwise a null DC is CreateDCW's failure.
-  bool Raised() const { return raised_; }
-  HDC DC() const { return dc_; }
-
- private:
-  rbText name_;
-  const wchar_t* device_;
-  bool raised_;
-  HDC dc_;
-};
+// Empty when CreateDCW fails, GetLastError() intact.
+inline CreatedDC CreateDCFor(const wchar_t* device) { return CreatedDC(CreateDCW(nullptr, device, nullptr, nullptr)); }

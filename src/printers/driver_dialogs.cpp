@@ -3,114 +3,76 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include "bridge/holders.h"
 #include "bridge/rb_text.h"
+#include "bridge/windows_outcome.h"
 #include "devmode/device_mode.h"
+#include "printers/driver_defaults.h"
 #include "printers/printer.h"
 #include "runtime/host_functions.h"
 
 namespace {
 
-// What both document-properties calls share: the old output dropped, the driver's size asked
-// for, an output block of that size.
-struct DocumentCall {
-  explicit DocumentCall(PrinterData& printer, HostObject input, HostObject* output)
-      : name(printer.PrinterName), handle(SpoolerHandle(printer)) {
-    BeginPrinterCall(printer);
-    if (*output) REALUnlockObject(*output);
-    *output = nullptr;
-    size = DocumentPropertiesW(nullptr, handle, Device(), nullptr, nullptr, 0);
-    if (size <= 0) sizeError = GetLastError();
-    in = static_cast<DEVMODEW*>(DeviceModePointer(input));
-    if (size > 0) out.Reset(AllocBlock(int64_t{size} + kZeroTailBytes));
-  }
-
-  wchar_t* Device() { return const_cast<wchar_t*>(name.UTF16()); }
-  DEVMODEW* Out() { return static_cast<DEVMODEW*>(out.Get()); }
-
-  // False when the size query failed (with its error) or its block could not be had (Lasterror
-  // left at -1, as for every record a printer member has no room for): the driver would then
-  // only answer a size, which is no device mode.
-  bool Ready(PrinterData& printer) {
-    if (RaiseIfFailed({&name})) return false;
-    if (size <= 0) PrinterCallFailed(printer, sizeError);
-    return size > 0 && out;
-  }
-
-  // The driver's answer: 0 (and for DocumentPropertiesW a negative one) is its failure; the
-  // output goes to the caller whatever it was. Without an object for the output the call
-  // failed: failure is what it then gives.
-  HostInteger Finish(PrinterData& printer, LONG result, HostObject* output, HostInteger failure) {
-    if (result <= 0)
-      PrinterCallFailed(printer, GetLastError());
-    else
-      PrinterCallSucceeded(printer);
-    *output = DeviceModeAdoptBlock(out.Release(), size);
-    if (*output) return result;
-    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
-    return failure;
-  }
-
-  rbText name;
-  HANDLE handle;
-  LONG size = 0;
-  DWORD sizeError = 0;
-  DEVMODEW* in = nullptr;
-  OwnedBlock out;
-};
+// What both document-properties calls share: the old output dropped, a block of the driver's
+// size for the output, the driver's answer, and the output handed to the caller whatever the
+// answer was. call(device, out, in) makes the driver call. The driver's answer 0 (and for
+// DocumentPropertiesW a negative one) is its failure. Without a size from the driver or a
+// block of it there is no call: the driver would then only answer a size, which is no device
+// mode. Without an object for the output the call failed: failure is what it then gives.
+template <typename Call>
+Outcome<HostInteger> DocumentCall(PrinterData& printer, HostObject input, HostObject* output, HostInteger failure,
+                                  bool answersSize, Call&& call) {
+  if (*output) REALUnlockObject(*output);
+  *output = nullptr;
+  rbText name(printer.PrinterName);
+  const wchar_t* device = name.UTF16();
+  if (RaiseIfFailed({&name})) return FailedWith(kRaised, failure);
+  DriverDefaults driver(SpoolerHandle(printer), device);
+  const Outcome<DEVMODEW*> room = driver.Room();
+  if (room.ended != Ended::Succeeded)
+    return FailedWith(FailureOf(room), answersSize && driver.Size() <= 0 ? HostInteger{driver.Size()} : failure);
+  const LONG result = call(const_cast<wchar_t*>(device), room.value, static_cast<DEVMODEW*>(DeviceModePointer(input)));
+  const Outcome<HostInteger> answer =
+      result > 0 ? Success(HostInteger{result}) : FailedWith(LastWindowsError(), HostInteger{result});
+  *output = DeviceModeAdoptBlock(driver.Release(), driver.Size());
+  if (!*output) return FailedWith(kOutOfMemory, failure);
+  return answer;
+}
 
 }  // namespace
 
-HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                      HostBoolean prompt, HostObject parent) {
-  PrinterData& printer = Printer(self);
-  DocumentCall call(printer, input, output);
-  // The size query's own failure as the driver gave it; -1 when only the block was missing.
-  if (!call.Ready(printer)) return call.size <= 0 ? call.size : -1;
-  DWORD mode = DM_OUT_BUFFER | (call.in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0);
-  LONG result = DocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(), call.Out(),
-                                    call.in, mode);
-  return call.Finish(printer, result, output, -1);
+// The size query's own failure is answered as the driver gave it.
+Outcome<HostInteger> PrinterDocumentProperties(PrinterData& printer, HostObject input, HostObject* output,
+                                               HostBoolean prompt, HostObject parent) {
+  return DocumentCall(printer, input, output, -1, true, [&](wchar_t* device, DEVMODEW* out, DEVMODEW* in) {
+    const DWORD mode = DM_OUT_BUFFER | (in ? DM_IN_BUFFER : 0) | (prompt ? DM_IN_PROMPT : 0);
+    return DocumentPropertiesW(ParentWindow(parent), SpoolerHandle(printer), device, out, in, mode);
+  });
 }
 
-HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                              HostObject parent) {
-  PrinterData& printer = Printer(self);
-  DocumentCall call(printer, input, output);
-  if (!call.Ready(printer)) return 0;
-  LONG result = AdvancedDocumentPropertiesW(ParentWindow(parent), call.handle, call.Device(),
-                                            call.Out(), call.in);
-  return call.Finish(printer, result, output, 0);
+Outcome<HostInteger> PrinterAdvancedDocumentProperties(PrinterData& printer, HostObject input, HostObject* output,
+                                                       HostObject parent) {
+  return DocumentCall(printer, input, output, 0, false, [&](wchar_t* device, DEVMODEW* out, DEVMODEW* in) {
+    return AdvancedDocumentPropertiesW(ParentWindow(parent), SpoolerHandle(printer), device, out, in);
+  });
 }
 
-HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  return ReportPrinterCall(printer, PrinterProperties(ParentWindow(parent), SpoolerHandle(printer)));
+Outcome<HostBoolean> PrinterPropertiesDialog(PrinterData& printer, HostObject parent) {
+  return CallResult(PrinterProperties(ParentWindow(parent), SpoolerHandle(printer)));
 }
 
-HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject parent,
-                                 HostString port) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostBoolean> PrinterConfigurePort(PrinterData&, HostString server, HostObject parent, HostString port) {
   rbText serverText(server);
   rbText portText(port);
   auto* serverName = serverText.UTF16Length() > 0 ? const_cast<wchar_t*>(serverText.UTF16()) : nullptr;
   auto* portName = portText.UTF16Length() > 0 ? const_cast<wchar_t*>(portText.UTF16()) : nullptr;
-  if (RaiseIfFailed({&serverText, &portText})) return false;
-  return ReportPrinterCall(printer, ConfigurePortW(serverName, ParentWindow(parent), portName));
+  if (RaiseIfFailed({&serverText, &portText})) return kRaised;
+  return CallResult(ConfigurePortW(serverName, ParentWindow(parent), portName));
 }
 
-HostBoolean PrinterConnectDialog(HostObject self, HostObject parent) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostBoolean> PrinterConnectDialog(PrinterData& printer, HostObject parent) {
   HANDLE connected = ConnectToPrinterDlg(ParentWindow(parent), 0);
-  if (!connected) {
-    PrinterCallFailed(printer, GetLastError());
-    return false;
-  }
+  if (!connected) return LastWindowsError();
   ClosePrinter(SpoolerHandle(printer));
   printer.Handle = HandleValue(connected);
-  PrinterCallSucceeded(printer);
-  return true;
+  return Success<HostBoolean>(true);
 }

@@ -2,13 +2,16 @@
 // its parent as a Window or a DesktopWindow; both registrations share the routine.
 #pragma once
 
+#include "bridge/outcome.h"
 #include "runtime/host_types.h"
 
-HostInteger PrinterDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                      HostBoolean prompt, HostObject parent);
-HostInteger PrinterAdvancedDocumentProperties(HostObject self, HostObject input, HostObject* output,
-                                              HostObject parent);
-HostBoolean PrinterPropertiesDialog(HostObject self, HostObject parent);
-HostBoolean PrinterConfigurePort(HostObject self, HostString server, HostObject parent,
-                                 HostString port);
-HostBoolean PrinterConnectDialog(HostObject self, HostObject parent);
+struct PrinterData;
+
+Outcome<HostInteger> PrinterDocumentProperties(PrinterData& printer, HostObject input, HostObject* output,
+                                               HostBoolean prompt, HostObject parent);
+Outcome<HostInteger> PrinterAdvancedDocumentProperties(PrinterData& printer, HostObject input, HostObject* output,
+                                                       HostObject parent);
+Outcome<HostBoolean> PrinterPropertiesDialog(PrinterData& printer, HostObject parent);
+Outcome<HostBoolean> PrinterConfigurePort(PrinterData& printer, HostString server, HostObject parent,
+                                          HostString port);
+Outcome<HostBoolean> PrinterConnectDialog(PrinterData& printer, HostObject parent);

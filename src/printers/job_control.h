@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
+#include "bridge/outcome.h"
 #include "runtime/host_types.h"
 
-HostArray PrinterAllJobs(HostObject self);
-HostObject PrinterGetJob(HostObject self, HostInteger jobID);
-HostBoolean PrinterSetJob(HostObject self, HostInteger jobID, HostObject job);
-HostBoolean PrinterPauseJob(HostObject self, HostInteger jobID);
-HostBoolean PrinterResumeJob(HostObject self, HostInteger jobID);
-HostBoolean PrinterDeleteJob(HostObject self, HostInteger jobID);
-HostBoolean PrinterControlJob(HostObject self, HostInteger jobID, HostInteger command);
+struct PrinterData;
+
+Outcome<HostArray> PrinterAllJobs(PrinterData& printer);
+Outcome<HostObject> PrinterGetJob(PrinterData& printer, HostInteger jobID);
+Outcome<HostBoolean> PrinterSetJob(PrinterData& printer, HostInteger jobID, HostObject job);
+Outcome<HostBoolean> PrinterPauseJob(PrinterData& printer, HostInteger jobID);
+Outcome<HostBoolean> PrinterResumeJob(PrinterData& printer, HostInteger jobID);
+Outcome<HostBoolean> PrinterDeleteJob(PrinterData& printer, HostInteger jobID);
+Outcome<HostBoolean> PrinterControlJob(PrinterData& printer, HostInteger jobID, HostInteger command);

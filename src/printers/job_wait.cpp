@@ -58,31 +58,26 @@ Wake AwaitJobChange(HANDLE change, DWORD jobID, DWORD waitMs, DWORD& last) {
 enum class Presence { Queued, Gone, Unknown };
 struct JobLook {
   Presence presence;
-  DWORD status;  // when queued
-  DWORD error;   // when unknown; 0 when memory ran out
+  DWORD status;     // when queued
+  Failure failure;  // when unknown
 };
 
 JobLook LookAtJob(HANDLE printer, DWORD jobID) {
   SpoolerRecord record = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return GetJobW(printer, jobID, 1, buffer, size, needed);
   });
-  if (record) return {Presence::Queued, static_cast<const JOB_INFO_1W*>(record.block.Get())->Status, 0};
-  if (record.failed == FetchStep::Memory) return {Presence::Unknown, 0, 0};
+  if (record) return {Presence::Queued, static_cast<const JOB_INFO_1W*>(record.block.Get())->Status, {}};
+  if (record.failed == FetchStep::Memory) return {Presence::Unknown, 0, kOutOfMemory};
   // Windows answers for a job that is not in the queue with ERROR_INVALID_PARAMETER, Wine without a code.
-  if (record.error == ERROR_INVALID_PARAMETER || record.error == 0) return {Presence::Gone, 0, 0};
-  return {Presence::Unknown, 0, record.error};
+  if (record.error == ERROR_INVALID_PARAMETER || record.error == 0) return {Presence::Gone, 0, {}};
+  return {Presence::Unknown, 0, WindowsError(record.error)};
 }
 
 }  // namespace
 
-HostInteger PrinterWaitForJob(HostObject self, HostInteger jobID, HostInteger timeoutMs) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostInteger> PrinterWaitForJob(PrinterData& printer, HostInteger jobID, HostInteger timeoutMs) {
   DWORD id = 0;
-  if (!StoreIfUint32(jobID, id) || timeoutMs < 0) {
-    PrinterCallFailed(printer, ERROR_INVALID_PARAMETER);
-    return kNotDone;
-  }
+  if (!StoreIfUint32(jobID, id) || timeoutMs < 0) return FailedWith(WindowsError(ERROR_INVALID_PARAMETER), kNotDone);
   const HANDLE handle = SpoolerHandle(printer);
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
   // Watching starts before the first look, so a change between the two is not missed.
@@ -90,20 +85,11 @@ HostInteger PrinterWaitForJob(HostObject self, HostInteger jobID, HostInteger ti
   DWORD last = 0;
   for (;;) {
     const JobLook look = LookAtJob(handle, id);
-    if (look.presence == Presence::Unknown) {
-      if (look.error) PrinterCallFailed(printer, look.error);
-      return kNotDone;
-    }
+    if (look.presence == Presence::Unknown) return FailedWith(look.failure, kNotDone);
     if (look.presence == Presence::Queued) last = look.status;
-    if (look.presence == Presence::Gone || JobStatusIsFinal(last)) {
-      PrinterCallSucceeded(printer);
-      return last;
-    }
+    if (look.presence == Presence::Gone || JobStatusIsFinal(last)) return Success(static_cast<HostInteger>(last));
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) {
-      PrinterCallFailed(printer, ERROR_TIMEOUT);
-      return kNotDone;
-    }
+    if (now >= deadline) return FailedWith(WindowsError(ERROR_TIMEOUT), kNotDone);
     const ULONGLONG left = deadline - now;
     if (!changes) {
       Sleep(static_cast<DWORD>(std::min<ULONGLONG>(left, kPollIntervalMs)));
@@ -111,9 +97,6 @@ HostInteger PrinterWaitForJob(HostObject self, HostInteger jobID, HostInteger ti
     }
     const Wake wake = AwaitJobChange(changes.Get(), id, static_cast<DWORD>(std::min<ULONGLONG>(left, INFINITE - 1)), last);
     if (wake == Wake::Failed) changes.Reset();  // polling from here on
-    if (wake == Wake::Changed && JobStatusIsFinal(last)) {
-      PrinterCallSucceeded(printer);
-      return last;
-    }
+    if (wake == Wake::Changed && JobStatusIsFinal(last)) return Success(static_cast<HostInteger>(last));
   }
 }

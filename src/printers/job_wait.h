@@ -2,9 +2,12 @@
 // time-out has passed.
 #pragma once
 
+#include "bridge/outcome.h"
 #include "runtime/host_types.h"
+
+struct PrinterData;
 
 // The job's last JOB_STATUS_ bits once it is printed, failed or deleted, or has left the queue
 // (0 when it left before any were seen); -1 on time-out (Lasterror ERROR_TIMEOUT) and when
 // the spooler cannot say (Lasterror its code).
-HostInteger PrinterWaitForJob(HostObject self, HostInteger jobID, HostInteger timeoutMs);
+Outcome<HostInteger> PrinterWaitForJob(PrinterData& printer, HostInteger jobID, HostInteger timeoutMs);

@@ -2,7 +2,6 @@
 
 #include <winspool.h>
 
-#include "bridge/call_status.h"
 #include "bridge/encodings.h"
 #include "bridge/exceptions.h"
 #include "bridge/holders.h"
@@ -30,26 +29,23 @@ Outcome<HostBoolean> QueueControl(PrinterData& printer, DWORD command) {
 // The output room GETTECHNOLOGY is given; the buffer behind it is twice that.
 constexpr int kTechnologyBytes = 260;
 
-// Whether the printer's driver supports an escape; the status is set when it does not.
-bool DriverSupports(PrinterData& printer, HDC dc, DWORD escape) {
-  if (ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) > 0)
-    return true;
-  PrinterCallFailed(printer, GetLastError());
-  return false;
+// Asks the driver of the printer named in PrinterName now, through a device context on it:
+// answer(dc) once the driver says it supports the escape.
+template <typename T, typename Answer>
+Outcome<T> AskDriverEscape(PrinterData& printer, DWORD escape, Answer&& answer) {
+  rbText name(printer.PrinterName);
+  const wchar_t* device = name.UTF16();
+  if (RaiseIfFailed({&name})) return kRaised;
+  SetLastError(0);
+  CreatedDC dc = CreateDCFor(device);
+  // Wine's CreateDCW fails for a name it does not know without a code.
+  if (!dc) return WindowsError(GetLastError() ? GetLastError() : DWORD{ERROR_INVALID_PRINTER_NAME});
+  if (ExtEscape(dc.Get(), QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) <= 0)
+    return LastWindowsError();
+  return answer(dc.Get());
 }
 
 }  // namespace
-
-void BeginPrinterCall(PrinterData& printer) { BeginCallStatus(printer.Lasterror, printer.LasterrorMessage); }
-
-void PrinterCallFailed(PrinterData& printer, DWORD code) {
-  CallStatusFailed(printer.Lasterror, printer.LasterrorMessage, code);
-}
-
-HostObject PrinterCallResult(PrinterData& printer, HostObject result) {
-  ReportPrinterList(printer, result != nullptr);
-  return result;
-}
 
 DWORD ListOutcomeError(ListOutcome outcome) {
   switch (outcome) {
@@ -61,75 +57,52 @@ DWORD ListOutcomeError(ListOutcome outcome) {
   return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-void ReportPrinterList(PrinterData& printer, ListOutcome outcome) {
-  if (outcome == ListOutcome::Whole)
-    PrinterCallSucceeded(printer);
-  else
-    PrinterCallFailed(printer, ListOutcomeError(outcome));
-}
-
-void ReportPrinterList(PrinterData& printer, bool whole) {
-  ReportPrinterList(printer, whole ? ListOutcome::Whole : ListOutcome::OutOfMemory);
-}
-
-HostArray EmptyPrinterList(PrinterData& printer) {
+Outcome<HostArray> EmptyPrinterList(Failure failure) {
   HostArray list = NewObjectArray();
-  if (!list) PrinterCallFailed(printer, ListOutcomeError(WhyNoArray()));
-  return list;
-}
-
-HostBoolean ReportPrinterCall(PrinterData& printer, BOOL succeeded) {
-  if (!succeeded) {
-    PrinterCallFailed(printer, GetLastError());
-    return false;
-  }
-  PrinterCallSucceeded(printer);
-  return true;
+  if (!list) return ListResult(WhyNoArray(), list);
+  return FailedWith(failure, list);
 }
 
 HWND ParentWindow(HostObject parent) {
   return parent ? static_cast<HWND>(HandleOfWindow(parent)) : nullptr;
 }
 
-void PrinterConstructor(HostObject self, HostString name, HostBoolean admin) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<Nothing> PrinterConstructor(PrinterData& printer, HostString name, HostBoolean admin) {
   if (name) {
     rbText text(name);
     const wchar_t* wide = text.UTF16();
-    if (RaiseIfFailed({&text})) return;
-    PrinterHandle handle = PrinterHandle::Open(wide, admin);
+    if (RaiseIfFailed({&text})) return kRaised;
+    PrinterHandle handle = OpenPrinterHandle(wide, admin);
     if (handle) {
       printer.Handle = HandleValue(handle.Release());
       KeepName(printer, name);
-      return;
+      return UnreportedSuccess();
     }
   }
   RaiseHostException("NilObjectException", "Failed to initialize printer.");
+  return kRaised;
 }
 
-HostObject PrinterOpen(HostString name, HostBoolean admin) {
-  if (!name) return nullptr;
+// Nil means "not opened": an object the host cannot make is memory, which the shared methods'
+// policy raises.
+Outcome<HostObject> PrinterOpen(HostString name, HostBoolean admin) {
+  if (!name) return kNotAttempted;
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return nullptr;
-  PrinterHandle handle = PrinterHandle::Open(wide, admin);
-  if (!handle) return nullptr;
-  // Without an object nobody would close the handle: the holder does. Nil means "not opened":
-  // an object the host cannot make is memory, said by the exception.
+  if (RaiseIfFailed({&text})) return kRaised;
+  PrinterHandle handle = OpenPrinterHandle(wide, admin);
+  if (!handle) return LastWindowsError();
+  // Without an object nobody would close the handle: the holder does.
   HostObject object = PluginNewInstance(kPrinterClassName);
-  if (!object) {
-    RaiseOutOfMemory();
-    return nullptr;
-  }
-  PrinterData& printer = Printer(object);
+  if (!object) return kOutOfMemory;
+  PrinterData& printer = PrinterCalls::Instance(object);
   printer.Handle = HandleValue(handle.Release());
   KeepName(printer, name);
-  return object;
+  return Success(object);
 }
 
 void PrinterDestructor(HostObject self) {
-  PrinterData& printer = Printer(self);
+  PrinterData& printer = PrinterCalls::Instance(self);
   ReleaseField(printer.PrinterName);
   ReleaseField(printer.LasterrorMessage);
   ClosePrinter(SpoolerHandle(printer));
@@ -144,63 +117,45 @@ Outcome<HostBoolean> PrinterDelete(PrinterData& printer) { return CallResult(Del
 
 // No default printer is nil without an error; memory that ran out is the exception, never "no
 // default printer".
-HostString PrinterGetDefault() {
+Outcome<HostString> PrinterGetDefault() {
   DWORD size = 0;
   GetDefaultPrinterW(nullptr, &size);
   OwnedBlock buffer(AllocBlock(int64_t{size} * 2 + kZeroTailBytes));
-  if (!buffer) {
-    RaiseOutOfMemory();
-    return nullptr;
-  }
-  if (!GetDefaultPrinterW(static_cast<wchar_t*>(buffer.Get()), &size)) return nullptr;
+  if (!buffer) return kOutOfMemory;
+  if (!GetDefaultPrinterW(static_cast<wchar_t*>(buffer.Get()), &size)) return LastWindowsError();
   HostString name = TextFromBytes(buffer.Get(), int64_t{size} * 2 - 2, HostEncodingUTF16);
-  if (!name && size > 1) RaiseOutOfMemory();
-  return name;
+  if (!name && size > 1) return kOutOfMemory;
+  return Success(name);
 }
 
-HostInteger PrinterSetDefault(HostString name) {
+// A shared method has no object to keep an error: the code is the result.
+Outcome<HostInteger> PrinterSetDefault(HostString name) {
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return ERROR_NOT_ENOUGH_MEMORY;
-  if (SetDefaultPrinterW(wide)) return 0;
-  return static_cast<HostInteger>(GetLastError());
+  if (RaiseIfFailed({&text})) return FailedWith(kRaised, HostInteger{ERROR_NOT_ENOUGH_MEMORY});
+  if (SetDefaultPrinterW(wide)) return Success(HostInteger{0});
+  const DWORD code = GetLastError();
+  return FailedWith(WindowsError(code), static_cast<HostInteger>(code));
 }
 
-HostBoolean PrinterDeleteConnection(HostString name) {
+Outcome<HostBoolean> PrinterDeleteConnection(HostString name) {
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return false;
-  return DeletePrinterConnectionW(const_cast<wchar_t*>(wide)) != FALSE;
+  if (RaiseIfFailed({&text})) return kRaised;
+  return CallResult(DeletePrinterConnectionW(const_cast<wchar_t*>(wide)));
 }
 
-HostString PrinterTechnology(HostObject self) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  CreatedDC dc(printer.PrinterName);
-  if (dc.Raised()) return nullptr;
-  if (!dc.DC()) {
-    PrinterCallFailed(printer, GetLastError());
-    return nullptr;
-  }
-  if (!DriverSupports(printer, dc.DC(), GETTECHNOLOGY)) return nullptr;
-  // The driver writes at most kTechnologyBytes; the zeros behind them end the text.
-  char technology[2 * kTechnologyBytes] = {};
-  if (ExtEscape(dc.DC(), GETTECHNOLOGY, 0, nullptr, kTechnologyBytes, technology) <= 0) {
-    PrinterCallFailed(printer, GetLastError());
-    return nullptr;
-  }
-  RecordTexts copies;
-  HostString text = copies.Ansi(technology, HostEncodingWindowsLatin1);
-  ReportPrinterList(printer, copies.Complete());
-  return text;
+Outcome<HostString> PrinterTechnology(PrinterData& printer) {
+  return AskDriverEscape<HostString>(printer, GETTECHNOLOGY, [](HDC dc) -> Outcome<HostString> {
+    // The driver writes at most kTechnologyBytes; the zeros behind them end the text.
+    char technology[2 * kTechnologyBytes] = {};
+    if (ExtEscape(dc, GETTECHNOLOGY, 0, nullptr, kTechnologyBytes, technology) <= 0) return LastWindowsError();
+    RecordTexts copies;
+    HostString text = copies.Ansi(technology, HostEncodingWindowsLatin1);
+    return copies.Complete() ? Success(text) : FailedWith(kOutOfMemory, text);
+  });
 }
 
-HostBoolean PrinterPassesPostScript(HostObject self) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  CreatedDC dc(printer.PrinterName);
-  if (!dc.DC()) return false;
-  if (!DriverSupports(printer, dc.DC(), POSTSCRIPT_PASSTHROUGH)) return false;
-  PrinterCallSucceeded(printer);
-  return true;
+Outcome<HostBoolean> PrinterPassesPostScript(PrinterData& printer) {
+  return AskDriverEscape<HostBoolean>(printer, POSTSCRIPT_PASSTHROUGH, [](HDC) { return Success<HostBoolean>(true); });
 }

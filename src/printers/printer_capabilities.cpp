@@ -17,6 +17,7 @@
 #include "printers/capability_check.h"
 #include "printers/capability_items.h"
 #include "printers/driver_capabilities.h"
+#include "printers/driver_defaults.h"
 #include "printers/printer.h"
 #include "printers/printer_handle.h"
 #include "printers/spooler_fetch.h"
@@ -238,27 +239,18 @@ Outcome<HostInteger> FindBin(CapabilitiesData& d, HostString name) { return Find
 // The printer's default settings as its driver gives them; none, and the error, when it gives
 // none (ERROR_NOT_ENOUGH_MEMORY when the block for them could not be had).
 MarkedSettings PrinterDefaults(const wchar_t* name, DWORD& error) {
-  PrinterHandle printer = PrinterHandle::Open(name, false);
+  PrinterHandle printer = OpenPrinterHandle(name, false);
   if (!printer) {
     error = GetLastError();
     return {};
   }
-  auto* device = const_cast<wchar_t*>(name);
-  const LONG size = DocumentPropertiesW(nullptr, printer.Get(), device, nullptr, nullptr, 0);
-  if (size <= 0) {
-    error = GetLastError();
+  DriverDefaults driver(printer.Get(), name);
+  const Outcome<DEVMODEW*> defaults = driver.Fetch();
+  if (defaults.ended != Ended::Succeeded) {
+    error = defaults.ended == Ended::OutOfMemory ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : defaults.code;
     return {};
   }
-  OwnedBlock block(AllocBlock(int64_t{size} + kZeroTailBytes));
-  if (!block) {
-    error = ERROR_NOT_ENOUGH_MEMORY;
-    return {};
-  }
-  if (DocumentPropertiesW(nullptr, printer.Get(), device, block.Get<DEVMODEW>(), nullptr, DM_OUT_BUFFER) != IDOK) {
-    error = GetLastError();
-    return {};
-  }
-  return ReadMarkedSettings(block.Get<uint8_t>(), static_cast<size_t>(size));
+  return ReadMarkedSettings(reinterpret_cast<const uint8_t*>(defaults.value), static_cast<size_t>(driver.Size()));
 }
 
 // The report of what the printer's driver does not offer. Gives the error that left it without
@@ -342,7 +334,7 @@ Outcome<Nothing> Constructor(CapabilitiesData& d, HostString name, HostObject de
   const wchar_t* wide = text.UTF16();
   // A name that cannot be copied would open no printer, or another one.
   if (RaiseIfFailed({&text})) return kRaised;
-  PrinterHandle printer = PrinterHandle::Open(wide, false);
+  PrinterHandle printer = OpenPrinterHandle(wide, false);
   // An unknown printer raises nothing: the object says why it knows nothing.
   const DWORD error = printer ? 0 : GetLastError();
   return Fill(d, name, devMode, printer.Get(), error);
@@ -395,23 +387,17 @@ ClassDescriptor CapabilitiesClass = {
     .methods = methods,
 };
 
-HostObject PrinterCapabilities(HostObject self, HostObject devMode) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostObject> PrinterCapabilities(PrinterData& printer, HostObject devMode) {
   HostObject object = PluginNewInstance(kCapabilitiesClassName);
-  if (!object) {
-    PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
+  if (!object) return kOutOfMemory;
   // The printer's status is the port's: what the driver answers is the new object's to say.
   CapabilitiesData& d = Data(object);
   const Outcome<Nothing> filled = Fill(d, printer.PrinterName, devMode, SpoolerHandle(printer), 0);
   CapabilitiesCalls::Finish(d, filled);
   if (filled.ended == Ended::OutOfMemory) {
     REALUnlockObject(object);
-    return nullptr;
+    return kRaised;
   }
-  if (!d.Port) PrinterCallFailed(printer, filled.code);
-  else PrinterCallSucceeded(printer);
-  return object;
+  if (!d.Port) return FailedWith(WindowsError(filled.code), object);
+  return Success(object);
 }

@@ -39,4 +39,5 @@ CapabilitiesCalls CallPolicy(CapabilitiesData*);
 
 // WindowsPrinterZRQ.Capabilities: a new object for the open printer, its port read through the
 // printer's handle; nil only when the host makes no object.
-HostObject PrinterCapabilities(HostObject self, HostObject devMode);
+struct PrinterData;
+Outcome<HostObject> PrinterCapabilities(PrinterData& printer, HostObject devMode);

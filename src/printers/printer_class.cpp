@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "runtime/class_table.h"
+#include "bridge/call_boundary.h"
 #include "printers/driver_dialogs.h"
 #include "printers/printer.h"
 #include "printers/printer_capabilities.h"
@@ -12,7 +12,6 @@
 #include "printers/job_control.h"
 #include "printers/printer_settings.h"
 #include "printers/printer_state.h"
-#include "runtime/instance_data.h"
 
 namespace {
 
@@ -24,74 +23,67 @@ const PropertyMember properties[] = {
 };
 
 const MethodMember methods[] = {
-    MethodEntry(&PrinterConstructor, "Constructor(PrinterName as string, admin as boolean = false)"),
+    Method<&PrinterConstructor>("Constructor(PrinterName as string, admin as boolean = false)"),
     Method<&PrinterPause>("PausePrinter as boolean"),
     Method<&PrinterResume>("ResumePrinter as boolean"),
     Method<&PrinterPurge>("PurgePrinter as boolean"),
     Method<&PrinterDelete>("DeletePrinter as boolean"),
-    MethodEntry(&PrinterTechnology, "GetPrinterTechnology as string"),
-    MethodEntry(&PrinterPassesPostScript, "CanPrinterPassThroughPostScript as boolean"),
-    MethodEntry(&PrinterGetSettings, "GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),
-    MethodEntry(&PrinterSetSettings,
-                "SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
-    MethodEntry(&PrinterChangeSettings,
-                "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
-    MethodEntry(&PrinterDocumentProperties,
-                "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
-                REALTargetDesktop),
-    MethodEntry(&PrinterAdvancedDocumentProperties,
-                "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                "WindowsDeviceModeZRQ, parent as window = nil) as integer",
-                REALTargetDesktop),
-    MethodEntry(&PrinterPropertiesDialog, "PrinterProperties(parent as window = nil) as boolean",
-                REALTargetDesktop),
-    MethodEntry(&PrinterConfigurePort,
-                "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as "
-                "boolean",
-                REALTargetDesktop),
-    MethodEntry(&PrinterConnectDialog, "ConnectToPrinterDialog(parent as window = nil) as boolean",
-                REALTargetDesktop),
-    MethodEntry(&PrinterAllJobs, "AllJobs as WindowsPrinterJobZRQ()"),
-    MethodEntry(&PrinterGetJob, "GetJob(JobID as Integer) as WindowsPrinterJobZRQ"),
-    MethodEntry(&PrinterSetJob, "SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean"),
-    MethodEntry(&PrinterPauseJob, "PauseJob(JobID as integer) as boolean"),
-    MethodEntry(&PrinterResumeJob, "ResumeJob(JobID as integer) as boolean"),
-    MethodEntry(&PrinterDeleteJob, "DeleteJob(JobID as integer) as boolean"),
-    MethodEntry(&PrinterGetForms, "GetPrinterFormats as WindowsPageFormatZRQ()"),
-    MethodEntry(&PrinterGetForm, "GetForm(name as string) as WindowsPageFormatZRQ"),
-    MethodEntry(&PrinterAddForm, "AddForm(form as WindowsPageFormatZRQ) as boolean"),
-    MethodEntry(&PrinterSetForm, "SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
-    MethodEntry(&PrinterDeleteForm, "DeleteForm(name as string) as boolean"),
-    MethodEntry(&PrinterCapabilities,
-                "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
-    MethodEntry(&PrinterStatusText, "StatusText as String", ConsoleSafe),
-    MethodEntry(&PrinterIsOffline, "IsOffline as Boolean", ConsoleSafe),
-    MethodEntry(&PrinterIsPaused, "IsPaused as Boolean", ConsoleSafe),
-    MethodEntry(&PrinterNeedsAttention, "NeedsAttention as Boolean", ConsoleSafe),
-    MethodEntry(&PrinterDatatypesText, "Datatypes as String", ConsoleSafe),
-    MethodEntry(&PrinterWaitForJob, "WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer",
-                ConsoleSafe),
-    MethodEntry(&PrinterControlJob, "ControlJob(JobID as Integer, Command as Integer) as Boolean",
-                ConsoleSafe),
-    DesktopOverload(&PrinterConfigurePort,
-                    "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean"),
-    DesktopOverload(&PrinterAdvancedDocumentProperties,
-                    "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                    "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer"),
-    DesktopOverload(&PrinterDocumentProperties,
-                    "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-                    "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer"),
-    DesktopOverload(&PrinterConnectDialog, "ConnectToPrinterDialog(parent as DesktopWindow) as boolean"),
-    DesktopOverload(&PrinterPropertiesDialog, "PrinterProperties(parent as DesktopWindow) as boolean"),
+    Method<&PrinterTechnology>("GetPrinterTechnology as string"),
+    Method<&PrinterPassesPostScript>("CanPrinterPassThroughPostScript as boolean"),
+    Method<&PrinterGetSettings>("GetPrinterSettings(Mode as integer=2) as WindowsDeviceModeZRQ"),
+    Method<&PrinterSetSettings>("SetPrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    Method<&PrinterChangeSettings>(
+        "ChangePrinterSettings(value as WindowsDeviceModeZRQ, Mode as integer=2) as boolean"),
+    Method<&PrinterDocumentProperties>(
+        "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, Prompt as boolean = false, parent as window = nil) as integer",
+        REALTargetDesktop),
+    Method<&PrinterAdvancedDocumentProperties>(
+        "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, parent as window = nil) as integer",
+        REALTargetDesktop),
+    Method<&PrinterPropertiesDialog>("PrinterProperties(parent as window = nil) as boolean", REALTargetDesktop),
+    Method<&PrinterConfigurePort>(
+        "ConfigurePort(name as string = \"\", parent as window = nil, PortName as string = \"\") as boolean",
+        REALTargetDesktop),
+    Method<&PrinterConnectDialog>("ConnectToPrinterDialog(parent as window = nil) as boolean", REALTargetDesktop),
+    Method<&PrinterAllJobs>("AllJobs as WindowsPrinterJobZRQ()"),
+    Method<&PrinterGetJob>("GetJob(JobID as Integer) as WindowsPrinterJobZRQ"),
+    Method<&PrinterSetJob>("SetJob(JobID as Integer, job as WindowsPrinterJobZRQ) as boolean"),
+    Method<&PrinterPauseJob>("PauseJob(JobID as integer) as boolean"),
+    Method<&PrinterResumeJob>("ResumeJob(JobID as integer) as boolean"),
+    Method<&PrinterDeleteJob>("DeleteJob(JobID as integer) as boolean"),
+    Method<&PrinterGetForms>("GetPrinterFormats as WindowsPageFormatZRQ()"),
+    Method<&PrinterGetForm>("GetForm(name as string) as WindowsPageFormatZRQ"),
+    Method<&PrinterAddForm>("AddForm(form as WindowsPageFormatZRQ) as boolean"),
+    Method<&PrinterSetForm>("SetForm(name as string, form as WindowsPageFormatZRQ) as boolean"),
+    Method<&PrinterDeleteForm>("DeleteForm(name as string) as boolean"),
+    Method<&PrinterCapabilities>(
+        "Capabilities(DevMode as WindowsDeviceModeZRQ = Nil) as WindowsPrinterCapabilitiesZRQ", ConsoleSafe),
+    Method<&PrinterStatusText>("StatusText as String", ConsoleSafe),
+    Method<&PrinterIsOffline>("IsOffline as Boolean", ConsoleSafe),
+    Method<&PrinterIsPaused>("IsPaused as Boolean", ConsoleSafe),
+    Method<&PrinterNeedsAttention>("NeedsAttention as Boolean", ConsoleSafe),
+    Method<&PrinterDatatypesText>("Datatypes as String", ConsoleSafe),
+    Method<&PrinterWaitForJob>("WaitForJob(JobID as Integer, TimeoutMs as Integer) as Integer", ConsoleSafe),
+    Method<&PrinterControlJob>("ControlJob(JobID as Integer, Command as Integer) as Boolean", ConsoleSafe),
+    DesktopMethod<&PrinterConfigurePort>(
+        "ConfigurePort(name as string, parent as DesktopWindow, PortName as string) as boolean"),
+    DesktopMethod<&PrinterAdvancedDocumentProperties>(
+        "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, parent as DesktopWindow) as integer"),
+    DesktopMethod<&PrinterDocumentProperties>(
+        "DocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+        "WindowsDeviceModeZRQ, Prompt as boolean, parent as DesktopWindow) as integer"),
+    DesktopMethod<&PrinterConnectDialog>("ConnectToPrinterDialog(parent as DesktopWindow) as boolean"),
+    DesktopMethod<&PrinterPropertiesDialog>("PrinterProperties(parent as DesktopWindow) as boolean"),
 };
 
 const MethodMember sharedMethods[] = {
-    MethodEntry(&PrinterOpen,
-           "OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ"),
-    MethodEntry(&PrinterGetDefault, "GetDefaultPrinter as string"),
-    MethodEntry(&PrinterSetDefault, "SetDefaultPrinter(PrinterName as string) as integer"),
-    MethodEntry(&PrinterDeleteConnection, "DeletePrinterConnection(name as string) as boolean"),
+    Method<&PrinterOpen>("OpenPrinter(PrinterName as string, admin as boolean = false) as WindowsPrinterZRQ"),
+    Method<&PrinterGetDefault>("GetDefaultPrinter as string"),
+    Method<&PrinterSetDefault>("SetDefaultPrinter(PrinterName as string) as integer"),
+    Method<&PrinterDeleteConnection>("DeletePrinterConnection(name as string) as boolean"),
 };
 
 // The SetJob commands of Windows, for ControlJob (spooler_constants.h has the two MinGW lacks).
@@ -115,5 +107,3 @@ ClassDescriptor PrinterClass = {
     .constants = constants,
     .sharedMethods = sharedMethods,
 };
-
-PrinterData& Printer(HostObject self) { return *InstanceData<PrinterData>(self, PrinterClass); }

@@ -5,9 +5,9 @@
 #include <winspool.h>
 
 #include "bridge/exceptions.h"
-#include "bridge/holders.h"
 #include "bridge/rb_text.h"
 #include "bridge/values.h"
+#include "bridge/windows_outcome.h"
 #include "printers/page_format.h"
 #include "printers/printer.h"
 #include "printers/spooler_fetch.h"
@@ -42,23 +42,20 @@ SpoolerRecord FetchForm(PrinterData& printer, const wchar_t* name, const FormLev
 
 // AddFormW and SetFormW: the nil check, the record, the call and its outcome.
 template <typename Call>
-HostBoolean StoreForm(HostObject self, HostObject form, FormCall kind, Call&& call) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostBoolean> StoreForm(HostObject form, FormCall kind, Call&& call) {
   if (!form) {
     RaiseHostException("NilObjectException", "form is nil");
-    return false;
+    return kRaised;
   }
   FormRecordFromObject record(form, kind);
-  if (record.Failed() || !record.Fits()) return false;
-  return ReportPrinterCall(printer, call(record.Level(), record.Record()));
+  if (record.Failed()) return kRaised;
+  if (!record.Fits()) return kNotAttempted;
+  return CallResult(call(record.Level(), record.Record()));
 }
 
 }  // namespace
 
-HostArray PrinterGetForms(HostObject self) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostArray> PrinterGetForms(PrinterData& printer) {
   DWORD returned = 0;
   const FormLevel* level = &kLevel2;
   SpoolerRecord fetched = FetchForms(printer, *level, returned);
@@ -66,58 +63,49 @@ HostArray PrinterGetForms(HostObject self) {
     // Level 2 not served: level 1, where even a size of 0 only leaves the status at -1.
     level = &kLevel1;
     fetched = FetchForms(printer, *level, returned);
-    if (fetched.failed == FetchStep::Size) return EmptyPrinterList(printer);
+    if (fetched.failed == FetchStep::Size) return EmptyPrinterList(kNotAttempted);
   }
-  if (fetched.failed == FetchStep::Record) PrinterCallFailed(printer, fetched.error);
-  if (!fetched) return EmptyPrinterList(printer);
+  if (!fetched) return EmptyPrinterList(FetchFailure(fetched));
   const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());
   ListOutcome outcome = ListOutcome::Whole;
   HostArray forms = WholeObjectArray(returned, [&](size_t i) { return level->make(records + i * level->recordSize); }, outcome);
-  ReportPrinterList(printer, outcome);
-  return forms;
+  return ListResult(outcome, forms);
 }
 
-HostObject PrinterGetForm(HostObject self, HostString name) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  if (!name) return nullptr;
+Outcome<HostObject> PrinterGetForm(PrinterData& printer, HostString name) {
+  if (!name) return kNotAttempted;
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return nullptr;
+  if (RaiseIfFailed({&text})) return kRaised;
   const FormLevel* level = &kLevel2;
   SpoolerRecord fetched = FetchForm(printer, wide, *level);
   if (fetched.failed == FetchStep::Size) {
     level = &kLevel1;
     fetched = FetchForm(printer, wide, *level);
   }
-  if (fetched.failed != FetchStep::Done) {
-    if (fetched.failed != FetchStep::Memory) PrinterCallFailed(printer, fetched.error);
-    return nullptr;
-  }
-  return PrinterCallResult(printer, level->make(static_cast<const BYTE*>(fetched.block.Get())));
+  if (!fetched) return FetchFailure(fetched);
+  return MadeResult(level->make(static_cast<const BYTE*>(fetched.block.Get())));
 }
 
-HostBoolean PrinterAddForm(HostObject self, HostObject form) {
-  return StoreForm(self, form, FormCall::Add, [&](DWORD level, BYTE* record) {
-    return AddFormW(SpoolerHandle(Printer(self)), level, record);
+Outcome<HostBoolean> PrinterAddForm(PrinterData& printer, HostObject form) {
+  return StoreForm(form, FormCall::Add, [&](DWORD level, BYTE* record) {
+    return AddFormW(SpoolerHandle(printer), level, record);
   });
 }
 
-HostBoolean PrinterSetForm(HostObject self, HostString name, HostObject form) {
+Outcome<HostBoolean> PrinterSetForm(PrinterData& printer, HostString name, HostObject form) {
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return false;
-  return StoreForm(self, form, FormCall::Set, [&](DWORD level, BYTE* record) {
-    return SetFormW(SpoolerHandle(Printer(self)), const_cast<wchar_t*>(wide), level, record);
+  if (RaiseIfFailed({&text})) return kRaised;
+  return StoreForm(form, FormCall::Set, [&](DWORD level, BYTE* record) {
+    return SetFormW(SpoolerHandle(printer), const_cast<wchar_t*>(wide), level, record);
   });
 }
 
-HostBoolean PrinterDeleteForm(HostObject self, HostString name) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  if (!name) return false;
+Outcome<HostBoolean> PrinterDeleteForm(PrinterData& printer, HostString name) {
+  if (!name) return kNotAttempted;
   rbText text(name);
   const wchar_t* wide = text.UTF16();
-  if (RaiseIfFailed({&text})) return false;
-  return ReportPrinterCall(printer, DeleteFormW(SpoolerHandle(printer), const_cast<wchar_t*>(wide)));
+  if (RaiseIfFailed({&text})) return kRaised;
+  return CallResult(DeleteFormW(SpoolerHandle(printer), const_cast<wchar_t*>(wide)));
 }

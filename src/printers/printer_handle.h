@@ -3,30 +3,11 @@
 
 #include <windows.h>
 
-class PrinterHandle {
- public:
-  PrinterHandle() = default;
-  explicit PrinterHandle(HANDLE handle) : handle_(handle) {}
-  PrinterHandle(PrinterHandle&& other) noexcept : handle_(other.Release()) {}
-  PrinterHandle& operator=(PrinterHandle&& other) noexcept;
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  ~PrinterHandle() { Close(); }
+#include "bridge/holders.h"
 
-  // OpenPrinterW; admin asks for PRINTER_ACCESS_ADMINISTER, otherwise no defaults are passed
-  // and the spooler grants its ordinary user access. Empty on failure, GetLastError() intact.
-  static PrinterHandle Open(const wchar_t* name, bool admin);
+void ClosePrinterQuietly(HANDLE printer);
+using PrinterHandle = Owned<HANDLE, &ClosePrinterQuietly>;
 
-  HANDLE Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  // Ownership passes to the caller.
-  HANDLE Release() {
-    HANDLE handle = handle_;
-    handle_ = nullptr;
-    return handle;
-  }
-
- private:
-  void Close();
-  HANDLE handle_ = nullptr;
-};
+// OpenPrinterW; admin asks for PRINTER_ACCESS_ADMINISTER, otherwise no defaults are passed and
+// the spooler grants its ordinary user access. Empty on failure, GetLastError() intact.
+PrinterHandle OpenPrinterHandle(const wchar_t* name, bool admin);

@@ -96,7 +96,7 @@ constexpr InfoNumber kInfoNumbers[] = {
 };
 
 Outcome<HostObject> OpenListedPrinter(PrinterInfoData& info, HostBoolean admin) {
-  return Success(PrinterOpen(info.PrinterName, admin));
+  return PrinterOpen(info.PrinterName, admin);
 }
 
 Outcome<Nothing> InfoConstructor(PrinterInfoData&) { return Success(); }

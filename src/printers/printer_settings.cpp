@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "bridge/holders.h"
 #include "bridge/rb_text.h"
+#include "bridge/windows_outcome.h"
 #include "devmode/device_mode.h"
+#include "printers/driver_defaults.h"
 #include "printers/printer.h"
 #include "printers/settings_merge.h"
 #include "printers/spooler_fetch.h"
@@ -29,100 +30,67 @@ SpoolerRecord FetchSettingsRecord(HANDLE handle, int32_t mode, bool strictSizeQu
 
 }  // namespace
 
-HostObject PrinterGetSettings(HostObject self, HostInteger mode) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
-  if (!IsSettingsLevel(mode)) return nullptr;
+Outcome<HostObject> PrinterGetSettings(PrinterData& printer, HostInteger mode) {
+  if (!IsSettingsLevel(mode)) return kNotAttempted;
   SpoolerRecord record = FetchSettingsRecord(SpoolerHandle(printer), mode, false);
-  if (!record) {
-    if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
-    return nullptr;
-  }
+  if (!record) return FetchFailure(record);
   DEVMODEW* devMode = DevModeOf(record.block.Get(), mode);
-  if (!devMode) {  // a printer without settings of its own
-    PrinterCallSucceeded(printer);
-    return nullptr;
-  }
+  if (!devMode) return Success<HostObject>(nullptr);  // a printer without settings of its own
   // The device mode object keeps the whole spooler block alive.
-  return PrinterCallResult(printer, DeviceModeAdoptInBlock(devMode, record.block.Release(),
-                                                           static_cast<int32_t>(record.size)));
+  return MadeResult(DeviceModeAdoptInBlock(devMode, record.block.Release(), static_cast<int32_t>(record.size)));
 }
 
-HostBoolean PrinterSetSettings(HostObject self, HostObject value, HostInteger mode) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostBoolean> PrinterSetSettings(PrinterData& printer, HostObject value, HostInteger mode) {
   auto* given = static_cast<DEVMODEW*>(DeviceModePointer(value));
-  if (!given || !IsSettingsLevel(mode)) return false;
+  if (!given || !IsSettingsLevel(mode)) return kNotAttempted;
   SpoolerRecord record = FetchSettingsRecord(SpoolerHandle(printer), mode, false);
-  if (!record) {
-    if (record.failed == FetchStep::Size) PrinterCallFailed(printer, record.error);
-    return false;
-  }
+  if (!record) return FetchFailure(record);
   DevModeOf(record.block.Get(), mode) = given;
   if (mode == 2) static_cast<PRINTER_INFO_2W*>(record.block.Get())->pSecurityDescriptor = nullptr;
-  return ReportPrinterCall(printer, SetPrinterW(SpoolerHandle(printer), mode,
-                                                static_cast<BYTE*>(record.block.Get()), 0));
+  return CallResult(SetPrinterW(SpoolerHandle(printer), mode, static_cast<BYTE*>(record.block.Get()), 0));
 }
 
-HostBoolean PrinterChangeSettings(HostObject self, HostObject value, HostInteger mode) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostBoolean> PrinterChangeSettings(PrinterData& printer, HostObject value, HostInteger mode) {
   auto* changes = static_cast<const DEVMODEW*>(DeviceModePointer(value));
-  if (!changes || !IsSettingsLevel(mode)) return false;
+  if (!changes || !IsSettingsLevel(mode)) return kNotAttempted;
   HANDLE handle = SpoolerHandle(printer);
   SpoolerRecord record = FetchSettingsRecord(handle, mode, true);
-  if (!record) {
-    if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
-    return false;
-  }
+  if (!record) return FetchFailure(record);
   rbText name(printer.PrinterName);
   auto* device = const_cast<wchar_t*>(name.UTF16());
-  if (RaiseIfFailed({&name})) return false;
+  if (RaiseIfFailed({&name})) return kRaised;
   DEVMODEW*& target = DevModeOf(record.block.Get(), mode);
   OwnedBlock ownTarget;  // a target of this call's own
   if (!target) {
-    LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
-    if (size <= 0) {
-      PrinterCallFailed(printer, GetLastError());
-      return false;
-    }
-    ownTarget.Reset(AllocBlock(int64_t{size} + kZeroTailBytes));
-    if (!ownTarget) return false;
-    auto* fresh = static_cast<DEVMODEW*>(ownTarget.Get());
-    if (DocumentPropertiesW(nullptr, handle, device, fresh, nullptr, DM_OUT_BUFFER) != IDOK) {
-      PrinterCallFailed(printer, GetLastError());
-      return false;
-    }
-    target = fresh;
+    DriverDefaults driver(handle, device);
+    const Outcome<DEVMODEW*> defaults = driver.Fetch();
+    if (defaults.ended != Ended::Succeeded) return FailureOf(defaults);
+    ownTarget.Reset(driver.Release());
+    target = defaults.value;
   }
   // Levels 8 and 9 take no device mode that lacks an orientation; the error stands as the
   // spooler left it.
-  if (mode != 2 && !(target->dmFields & DM_ORIENTATION)) {
-    PrinterCallFailed(printer, GetLastError());
-    return false;
-  }
+  if (mode != 2 && !(target->dmFields & DM_ORIENTATION)) return LastWindowsError();
   if (!ownTarget) {
     // The driver writes a whole device mode of its own size: one that the spooler stored
     // smaller moves into a block of the driver's size first.
-    const LONG size = DocumentPropertiesW(nullptr, handle, device, nullptr, nullptr, 0);
+    DriverDefaults driver(handle, device);
     const LONG stored = LONG{target->dmSize} + target->dmDriverExtra;
-    if (size > stored) {
-      ownTarget.Reset(AllocBlock(int64_t{size} + kZeroTailBytes));
-      if (!ownTarget) return false;
-      std::memcpy(ownTarget.Get(), target, static_cast<size_t>(stored));
-      target = static_cast<DEVMODEW*>(ownTarget.Get());
+    if (driver.Size() > stored) {
+      const Outcome<DEVMODEW*> room = driver.Room();
+      if (room.ended != Ended::Succeeded) return FailureOf(room);
+      ownTarget.Reset(driver.Release());
+      std::memcpy(room.value, target, static_cast<size_t>(stored));
+      target = room.value;
     }
   }
   MergeMarkedFields(changes, target);
   if (mode == 2) static_cast<PRINTER_INFO_2W*>(record.block.Get())->pSecurityDescriptor = nullptr;
-  if (DocumentPropertiesW(nullptr, handle, device, target, target, DM_IN_BUFFER | DM_OUT_BUFFER) !=
-          IDOK ||
-      !SetPrinterW(handle, mode, static_cast<BYTE*>(record.block.Get()), 0)) {
-    PrinterCallFailed(printer, GetLastError());
-    return false;
-  }
+  if (DocumentPropertiesW(nullptr, handle, device, target, target, DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK ||
+      !SetPrinterW(handle, mode, static_cast<BYTE*>(record.block.Get()), 0))
+    return LastWindowsError();
   // A window that is already hung would hold the caller for the whole time-out: skip it.
   SendMessageTimeoutW(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(device),
                       SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, nullptr);
-  return true;
+  return UnreportedSuccess<HostBoolean>(true);
 }

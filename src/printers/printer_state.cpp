@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <optional>
-
 #include "bridge/encodings.h"
 #include "bridge/string_builders.h"
 #include "printers/print_processor.h"
@@ -19,23 +17,18 @@ struct State {
   uint32_t attributes;
 };
 
-// Status and attributes of the level-2 record; none after a failure, which is reported.
-std::optional<State> ReadState(PrinterData& printer) {
-  BeginPrinterCall(printer);
+// Status and attributes of the level-2 record, handed to answer.
+template <typename T, typename Answer>
+Outcome<T> AskState(PrinterData& printer, Answer&& answer) {
   SpoolerRecord record = FetchPrinterRecord(SpoolerHandle(printer), 2);
-  if (!record) {
-    if (record.failed != FetchStep::Memory) PrinterCallFailed(printer, record.error);
-    return std::nullopt;
-  }
-  PrinterCallSucceeded(printer);
+  if (!record) return FetchFailure(record);
   const auto& info = *static_cast<const PRINTER_INFO_2W*>(record.block.Get());
-  return State{info.Status, info.Attributes};
+  return answer(State{info.Status, info.Attributes});
 }
 
 template <typename Answer>
-HostBoolean AskState(HostObject self, Answer answer) {
-  std::optional<State> state = ReadState(Printer(self));
-  return state && answer(*state);
+Outcome<HostBoolean> AskStateBit(PrinterData& printer, Answer&& answer) {
+  return AskState<HostBoolean>(printer, [&](const State& s) { return Success<HostBoolean>(answer(s)); });
 }
 
 }  // namespace
@@ -45,38 +38,30 @@ HostString StatusWordsText(StatusWords (*words)(uint32_t), uint32_t bits) {
   return TextFromBytes(text.text, static_cast<int64_t>(text.length), HostEncodingUTF8);
 }
 
-HostString PrinterStatusText(HostObject self) {
-  PrinterData& printer = Printer(self);
-  std::optional<State> state = ReadState(printer);
-  if (!state) return nullptr;
-  HostString text = StatusWordsText(&PrinterStatusWords, state->status);
-  if (!text) PrinterCallFailed(printer, ERROR_NOT_ENOUGH_MEMORY);  // "ready" at the least
-  return text;
+// "ready" at the least: no text is memory.
+Outcome<HostString> PrinterStatusText(PrinterData& printer) {
+  return AskState<HostString>(printer, [](const State& s) {
+    return MadeResult(StatusWordsText(&PrinterStatusWords, s.status));
+  });
 }
 
-HostBoolean PrinterIsOffline(HostObject self) {
-  return AskState(self, [](const State& s) { return StatusShowsOffline(s.status, s.attributes); });
+Outcome<HostBoolean> PrinterIsOffline(PrinterData& printer) {
+  return AskStateBit(printer, [](const State& s) { return StatusShowsOffline(s.status, s.attributes); });
 }
-HostBoolean PrinterIsPaused(HostObject self) {
-  return AskState(self, [](const State& s) { return StatusShowsPaused(s.status); });
+Outcome<HostBoolean> PrinterIsPaused(PrinterData& printer) {
+  return AskStateBit(printer, [](const State& s) { return StatusShowsPaused(s.status); });
 }
-HostBoolean PrinterNeedsAttention(HostObject self) {
-  return AskState(self, [](const State& s) { return StatusNeedsAttention(s.status); });
+Outcome<HostBoolean> PrinterNeedsAttention(PrinterData& printer) {
+  return AskStateBit(printer, [](const State& s) { return StatusNeedsAttention(s.status); });
 }
 
-HostString PrinterDatatypesText(HostObject self) {
-  PrinterData& printer = Printer(self);
-  BeginPrinterCall(printer);
+Outcome<HostString> PrinterDatatypesText(PrinterData& printer) {
   const Datatypes list = PrinterDatatypes(SpoolerHandle(printer));
-  if (!list.read) {
-    if (list.error) PrinterCallFailed(printer, list.error);
-    return nullptr;
-  }
+  if (!list.read) return list.OutOfMemory() ? kOutOfMemory : WindowsError(list.error);
   bool failed = false;
   HostString text = BuildTwoPassText<wchar_t>(HostEncodingUTF16, failed, [&](TextSink<wchar_t>& out) {
     WriteDatatypeNames(list, out);
     return true;
   });
-  ReportPrinterList(printer, !failed);
-  return text;
+  return failed ? FailedWith(kOutOfMemory, text) : Success(text);
 }

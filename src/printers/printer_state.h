@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include "bridge/outcome.h"
 #include "printers/status_words.h"
 #include "runtime/host_types.h"
+
+struct PrinterData;
 
 // Status bits in words as a new host string; nil for "" or when the host cannot make it.
 HostString StatusWordsText(StatusWords (*words)(uint32_t), uint32_t bits);
 
-HostString PrinterStatusText(HostObject self);
-HostBoolean PrinterIsOffline(HostObject self);
-HostBoolean PrinterIsPaused(HostObject self);
-HostBoolean PrinterNeedsAttention(HostObject self);
-HostString PrinterDatatypesText(HostObject self);
+Outcome<HostString> PrinterStatusText(PrinterData& printer);
+Outcome<HostBoolean> PrinterIsOffline(PrinterData& printer);
+Outcome<HostBoolean> PrinterIsPaused(PrinterData& printer);
+Outcome<HostBoolean> PrinterNeedsAttention(PrinterData& printer);
+Outcome<HostString> PrinterDatatypesText(PrinterData& printer);

@@ -9,6 +9,7 @@
 #include <winspool.h>
 
 #include "bridge/holders.h"
+#include "bridge/outcome.h"
 
 enum class FetchStep {
   Done,
@@ -43,6 +44,11 @@ struct SpoolerRecord {
 
   explicit operator bool() const { return failed == FetchStep::Done; }
 };
+
+// How a fetch that did not come out failed: no memory for its block, or the spooler's error.
+inline Failure FetchFailure(const SpoolerRecord& record) {
+  return record.failed == FetchStep::Memory ? kOutOfMemory : WindowsError(record.error);
+}
 
 // call(buffer, bufferSize, &needed) makes the spooler call; the size query passes null and 0.
 template <typename Call>

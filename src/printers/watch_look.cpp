@@ -23,7 +23,7 @@ bool SeenJob(const JOB_INFO_1W& record, JobSeen& job) {
 bool WatchLook::Start(const wchar_t* printerName) {
   server_ = !printerName || !*printerName;
   SetLastError(0);
-  handle_ = PrinterHandle::Open(server_ ? nullptr : printerName, false);
+  handle_ = OpenPrinterHandle(server_ ? nullptr : printerName, false);
   if (!handle_) {
     openError_ = GetLastError() ? GetLastError() : ERROR_INVALID_PRINTER_NAME;
     return false;

@@ -122,7 +122,7 @@ Outcome<HostBoolean> JobOpenPrinter(AddPrintJobData& d, HostString printerName) 
   const Outcome<HostBoolean> closed = CloseJobFile(d);
   ClosePrinterHandle(d);
   if (StepFailed(closed)) return closed;
-  PrinterHandle printer = PrinterHandle::Open(wide, false);
+  PrinterHandle printer = OpenPrinterHandle(wide, false);
   if (!printer) return LastWindowsError();
   d.printerHandle = reinterpret_cast<HostInteger>(printer.Release());
   return Success<HostBoolean>(true);

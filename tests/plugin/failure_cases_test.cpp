@@ -114,8 +114,8 @@ int WINAPI DriverFails(HWND parent, HANDLE printer, LPWSTR device, PDEVMODEW out
 }
 
 // Every way DocumentProperties fails says so: no block for the output (Wine always finds one:
-// the host's count of GlobalAlloc calls lets only the name's copy through) leaves Lasterror at
-// -1 as every printer member without room for a record does, a failed size query and the
+// the host's count of GlobalAlloc calls lets only the name's copy through) gives Lasterror 8
+// as every printer member without room for a record does, a failed size query and the
 // driver's negative answer give their error.
 TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
   struct Case {
@@ -125,7 +125,7 @@ TEST_F(FailureCases, DocumentPropertiesFailuresCarryTheirError_Patched) {
     HostInteger result, lasterror;
   };
   const Case cases[] = {
-      {"no block for the output", nullptr, 1, -1, -1},
+      {"no block for the output", nullptr, 1, -1, ERROR_NOT_ENOUGH_MEMORY},
       {"size query fails", reinterpret_cast<void*>(&SizeQueryFails), std::nullopt, -1, ERROR_INVALID_HANDLE},
       {"driver fails", reinterpret_cast<void*>(&DriverFails), std::nullopt, -1, ERROR_ACCESS_DENIED},
   };
@@ -189,6 +189,53 @@ TEST_F(FailureCases, GettersSayWhenTheHostCannotMakeTheResult) {
     EXPECT_GT(Host().Failures().Injected(), 0);
     Host().Failures().Start();
     EXPECT_EQ(Lasterror(printer), ERROR_NOT_ENOUGH_MEMORY);
+    Host().Drop(printer);
+  }
+}
+
+// No native block for the record Windows fills (the spooler's record, the driver's device mode):
+// the failure value with Lasterror 8 and its text, never -1, and nothing raised.
+TEST_F(FailureCases, RecordsWithoutTheirBlocksSayEight) {
+  struct Case {
+    const char* what;
+    int blocks;  // the native blocks the member gets: its text argument's copies
+    std::function<bool(FailureCases&, HostObject printer)> call;  // true for the failure value
+  };
+  auto text = [](const char* declaration) {
+    return [declaration](FailureCases& t, HostObject p) { return t.Host().Call<HostString>(p, declaration) == nullptr; };
+  };
+  auto boolean = [](const char* declaration) {
+    return [declaration](FailureCases& t, HostObject p) { return !t.Host().Call<HostBoolean>(p, declaration); };
+  };
+  const Case cases[] = {
+      {"StatusText", 0, text("StatusText as String")},
+      {"IsOffline", 0, boolean("IsOffline as Boolean")},
+      {"IsPaused", 0, boolean("IsPaused as Boolean")},
+      {"NeedsAttention", 0, boolean("NeedsAttention as Boolean")},
+      {"Datatypes", 0, text("Datatypes as String")},
+      {"AdvancedDocumentProperties", 1,
+       [](FailureCases& t, HostObject p) {
+         HostObject out = nullptr;
+         const HostInteger result = t.Host().Call<HostInteger>(
+             p,
+             "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
+             "WindowsDeviceModeZRQ, parent as window = nil) as integer",
+             HostObject{}, &out);
+         t.Host().Drop(out);
+         return result == 0 && !out;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    HostObject printer = NewPrinter("RawCap");
+    ASSERT_NE(printer, nullptr);
+    Host().LimitAllocations(c.blocks);
+    EXPECT_TRUE(c.call(*this, printer));
+    Host().LimitAllocations(std::nullopt);
+    EXPECT_EQ(Raised(), "");
+    EXPECT_EQ(Lasterror(printer), ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(StringProperty(printer, "LasterrorMessage"), SystemText(ERROR_NOT_ENOUGH_MEMORY));
     Host().Drop(printer);
   }
 }

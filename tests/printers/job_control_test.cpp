@@ -501,17 +501,17 @@ TEST_F(PrinterJobs, PatchedJobRecordThatGrowsBetweenTheCallsIsAskedAgain) {
   Host().Drop(job);
 }
 
-TEST_F(PrinterJobs, PatchedSpoolerWithoutMemoryGivesNothingAndMinusOne) {
+TEST_F(PrinterJobs, PatchedSpoolerWithoutMemoryGivesNothingAndEight) {
   PatchSpooler();
   patched_.jobs.emplace_back(4);
   Host().LimitAllocations(0);
   HostArray jobs = Host().Call<HostArray>(printer_, kAllJobs);
   ASSERT_NE(jobs, nullptr);
   EXPECT_TRUE(Host().Values().LiveArray(jobs, "test")->items.empty());
-  EXPECT_EQ(LastError(), -1);
+  EXPECT_EQ(LastError(), ERROR_NOT_ENOUGH_MEMORY);
   Host().Drop(jobs);
   EXPECT_EQ(GetJob(4), nullptr);
-  EXPECT_EQ(LastError(), -1);
+  EXPECT_EQ(LastError(), ERROR_NOT_ENOUGH_MEMORY);
   Host().LimitAllocations(std::nullopt);
 }
 

@@ -269,4 +269,18 @@ INSTANTIATE_TEST_SUITE_P(
                  300, -1, ERROR_TIMEOUT, {200, 100}, {300}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// No block for the queued job's record: the wait cannot say, and says memory.
+TEST_F(JobWait, PatchedWaitWithoutMemoryForTheJobsRecordSaysEight) {
+  WaitWorld w;
+  w.statusAt = {{0, kSpooling}};
+  world = &w;
+  ASSERT_TRUE(Host().PatchImport("winspool.drv", "GetJobW", reinterpret_cast<void*>(&FakeGetJob)).Active());
+  Host().LimitAllocations(0);
+  EXPECT_EQ(Wait(kWaitedJob, 5000), -1);
+  Host().LimitAllocations(std::nullopt);
+  EXPECT_EQ(LastError(), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(w.looks, 1);
+  world = nullptr;
+}
+
 }  // namespace

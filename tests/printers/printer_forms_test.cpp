@@ -388,17 +388,17 @@ TEST_F(PrinterForms, NilFormRaisesAndNilNameDeletesNothing) {
   EXPECT_THAT(sent.deleted, ::testing::ElementsAre("Gone"));
 }
 
-TEST_F(PrinterForms, WithoutMemoryTheListIsEmptyAndTheFormNil) {
+TEST_F(PrinterForms, WithoutMemoryTheListIsEmptyAndTheFormNilWithEight) {
   Host().LimitAllocations(0);
   HostArray forms = Host().Call<HostArray>(printer_, kGetForms);
   ASSERT_NE(forms, nullptr);
   EXPECT_TRUE(Host().Values().LiveArray(forms, "test")->items.empty());
-  EXPECT_EQ(LastError(), -1);
+  EXPECT_EQ(LastError(), ERROR_NOT_ENOUGH_MEMORY);
   Host().Drop(forms);
   // The name's UTF-16 text still gets its block; the record does not.
   Host().LimitAllocations(1);
   EXPECT_EQ(GetForm("A4"), nullptr);
-  EXPECT_EQ(LastError(), -1);
+  EXPECT_EQ(LastError(), ERROR_NOT_ENOUGH_MEMORY);
   Host().LimitAllocations(std::nullopt);
 }
 

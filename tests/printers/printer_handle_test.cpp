@@ -19,7 +19,7 @@ using Spooler = SpoolerTest;
 
 TEST_F(Spooler, HolderClosesTheHandleItOpened) {
   {
-    PrinterHandle pdf = PrinterHandle::Open(L"PDF", false);
+    PrinterHandle pdf = OpenPrinterHandle(L"PDF", false);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(Watch().OpenHandles(), 1u);
   }
@@ -29,7 +29,7 @@ TEST_F(Spooler, HolderClosesTheHandleItOpened) {
 }
 
 TEST_F(Spooler, WatchReportsAHandleLeftOpen) {
-  HANDLE raw = PrinterHandle::Open(L"PDF", false).Release();
+  HANDLE raw = OpenPrinterHandle(L"PDF", false).Release();
   ASSERT_NE(raw, nullptr);
   EXPECT_EQ(Watch().Problems().size(), 1u);
   ClosePrinter(raw);
@@ -37,8 +37,8 @@ TEST_F(Spooler, WatchReportsAHandleLeftOpen) {
 }
 
 TEST_F(Spooler, HolderAsksForAdministrationOnlyWhenTold) {
-  PrinterHandle user = PrinterHandle::Open(L"PDF", false);
-  PrinterHandle admin = PrinterHandle::Open(L"PDF", true);
+  PrinterHandle user = OpenPrinterHandle(L"PDF", false);
+  PrinterHandle admin = OpenPrinterHandle(L"PDF", true);
   ASSERT_TRUE(user);
   ASSERT_TRUE(admin);
   ASSERT_EQ(Watch().Opens().size(), 2u);
@@ -47,7 +47,7 @@ TEST_F(Spooler, HolderAsksForAdministrationOnlyWhenTold) {
 }
 
 TEST_F(Spooler, FailedOpenLeavesTheSpoolersErrorAndNothingToClose) {
-  PrinterHandle unknown = PrinterHandle::Open(L"No such printer ZRQ", false);
+  PrinterHandle unknown = OpenPrinterHandle(L"No such printer ZRQ", false);
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PRINTER_NAME});
   EXPECT_FALSE(unknown);
   unknown = PrinterHandle();
@@ -55,14 +55,14 @@ TEST_F(Spooler, FailedOpenLeavesTheSpoolersErrorAndNothingToClose) {
 }
 
 TEST_F(Spooler, ReleasedAndMovedHandlesAreClosedOnce) {
-  PrinterHandle first = PrinterHandle::Open(L"PDF", false);
+  PrinterHandle first = OpenPrinterHandle(L"PDF", false);
   PrinterHandle second = std::move(first);
   EXPECT_FALSE(first);
   HANDLE raw = second.Release();
   EXPECT_FALSE(second);
   EXPECT_EQ(Watch().OpenHandles(), 1u);
   PrinterHandle adopted(raw);
-  adopted = PrinterHandle::Open(L"RawCap", false);
+  adopted = OpenPrinterHandle(L"RawCap", false);
   EXPECT_THAT(Watch().Closes(), ElementsAre(raw));
 }
 

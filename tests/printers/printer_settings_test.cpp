@@ -369,3 +369,54 @@ TEST_F(PatchedPrinterRecords, ChangeGivesADriverOfALargerSizeARecordOfThatSize) 
 }
 
 }  // namespace
+
+namespace {
+
+// A spooler that gives the record's size and then refuses the record itself.
+BOOL WINAPI RecordRefusingGetPrinter(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+  if (!buffer) return getPatch->OriginalAs<decltype(&GetPrinterW)>()(handle, level, buffer, size, needed);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+// The fetch's second call failing and its block missing end each settings member alike: the
+// spooler's code, or 8 (ERROR_NOT_ENOUGH_MEMORY) for the block, with the system's text.
+TEST_F(PrinterSettings, PatchedFetchFailuresGiveTheirCodeInEveryMember) {
+  HostObject devMode = Get(2);
+  ASSERT_NE(devMode, nullptr);
+  const std::function<bool(int32_t)> members[] = {
+      [this](int32_t mode) {
+        HostObject got = Get(mode);
+        Host().Drop(got);
+        return got == nullptr;
+      },
+      [this, devMode](int32_t mode) { return !Set(devMode, mode); },
+      [this, devMode](int32_t mode) { return !Change(devMode, mode); },
+  };
+  struct Failing {
+    const char* what;
+    bool refuseRecord;  // else: no native block for it
+    DWORD code;
+  };
+  // The patch stays once made: the block is refused first.
+  for (const Failing& f : {Failing{"no block", false, ERROR_NOT_ENOUGH_MEMORY},
+                           Failing{"record refused", true, ERROR_ACCESS_DENIED}}) {
+    SCOPED_TRACE(f.what);
+    if (f.refuseRecord)
+      getPatch = &Host().PatchImport("winspool.drv", "GetPrinterW", reinterpret_cast<void*>(&RecordRefusingGetPrinter));
+    for (size_t m = 0; m < std::size(members); ++m) {
+      for (int32_t mode : {2, 8, 9}) {
+        SCOPED_TRACE(testing::Message() << "member " << m << ", mode " << mode);
+        if (!f.refuseRecord) Host().LimitAllocations(0);
+        EXPECT_TRUE(members[m](mode));
+        Host().LimitAllocations(std::nullopt);
+        EXPECT_EQ(Lasterror(printer_), static_cast<HostInteger>(f.code));
+        EXPECT_EQ(LasterrorMessage(printer_), SystemText(f.code));
+      }
+    }
+  }
+  EXPECT_FALSE(Host().TakeException());
+  Host().Drop(devMode);
+}
+
+}  // namespace

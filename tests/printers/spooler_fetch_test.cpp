@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "printers/change_notification.h"
 #include "printers/printer_handle.h"
 #include "printers/spooler_fetch.h"
 #include "support/spooler_test.h"
@@ -16,8 +17,25 @@ namespace {
 
 using Spooler = SpoolerTest;
 
+// A holder whose none is INVALID_HANDLE_VALUE: Wine refuses every change notification with it,
+// a refusal with null is none too, and neither is ever closed.
+TEST_F(Spooler, RefusedChangeNotificationsHoldNone) {
+  PrinterHandle pdf = OpenPrinterHandle(L"PDF", false);
+  ASSERT_TRUE(pdf);
+  ASSERT_EQ(FindFirstPrinterChangeNotification(pdf.Get(), PRINTER_CHANGE_JOB, 0, nullptr), INVALID_HANDLE_VALUE);
+  ChangeNotification refused = ChangeNotificationFor(pdf.Get(), PRINTER_CHANGE_JOB);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Get(), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(refused.Release(), INVALID_HANDLE_VALUE);
+  ChangeNotification none;
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.Get(), INVALID_HANDLE_VALUE);
+  none = std::move(refused);
+  EXPECT_FALSE(none);
+}
+
 TEST_F(Spooler, FetchesAPrinterRecordWithSpareZeroBytes) {
-  PrinterHandle pdf = PrinterHandle::Open(L"PDF", false);
+  PrinterHandle pdf = OpenPrinterHandle(L"PDF", false);
   ASSERT_TRUE(pdf);
   SpoolerRecord record = FetchSpoolerRecord(
       [&](BYTE* buffer, DWORD size, DWORD* needed) {
@@ -47,7 +65,7 @@ TEST_F(Spooler, ListsPrintersIntoABlockOfExactlyTheSize) {
 }
 
 TEST_F(Spooler, LevelTheSpoolerRefusesFailsAtTheSizeQuery) {
-  PrinterHandle pdf = PrinterHandle::Open(L"PDF", false);
+  PrinterHandle pdf = OpenPrinterHandle(L"PDF", false);
   SpoolerRecord record = FetchSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
     return GetPrinterW(pdf.Get(), 3, buffer, size, needed);
   });
