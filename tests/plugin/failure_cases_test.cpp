@@ -208,18 +208,17 @@ TEST_F(FailureCases, RecordsWithoutTheirBlocksSayEight) {
     return [declaration](FailureCases& t, HostObject p) { return !t.Host().Call<HostBoolean>(p, declaration); };
   };
   const Case cases[] = {
-      {"StatusText", 0, text("StatusText as String")},
-      {"IsOffline", 0, boolean("IsOffline as Boolean")},
-      {"IsPaused", 0, boolean("IsPaused as Boolean")},
-      {"NeedsAttention", 0, boolean("NeedsAttention as Boolean")},
-      {"Datatypes", 0, text("Datatypes as String")},
+      {"StatusText", 0, text(member::printer::StatusText)},
+      {"IsOffline", 0, boolean(member::printer::IsOffline)},
+      {"IsPaused", 0, boolean(member::printer::IsPaused)},
+      {"NeedsAttention", 0, boolean(member::printer::NeedsAttention)},
+      {"Datatypes", 0, text(member::printer::Datatypes)},
       {"AdvancedDocumentProperties", 1,
        [](FailureCases& t, HostObject p) {
          HostObject out = nullptr;
          const HostInteger result = t.Host().Call<HostInteger>(
              p,
-             "AdvancedDocumentProperties(InputDevMode as WindowsDeviceModeZRQ, byref OutputDevMode as "
-             "WindowsDeviceModeZRQ, parent as window = nil) as integer",
+             member::printer::AdvancedDocumentProperties,
              HostObject{}, &out);
          t.Host().Drop(out);
          return result == 0 && !out;

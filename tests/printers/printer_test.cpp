@@ -240,12 +240,12 @@ TEST_F(Printer, DriverQuestionsForANameWithoutADeviceContext) {
   Host().Set<HostString>(printer, "PrinterName", unknown);
   Host().Drop(unknown);
   SetLastError(0);
-  EXPECT_EQ(Host().Call<HostString>(printer, "GetPrinterTechnology as string"), nullptr);
+  EXPECT_EQ(Host().Call<HostString>(printer, member::printer::GetPrinterTechnology), nullptr);
   const HostInteger noDC = Lasterror(printer);
   EXPECT_NE(noDC, -1);
   EXPECT_NE(noDC, 0) << "a failure is never said as success";
   // CreateDCW's failure is said by both questions.
-  EXPECT_FALSE(Host().Call<HostBoolean>(printer, "CanPrinterPassThroughPostScript as boolean"));
+  EXPECT_FALSE(Host().Call<HostBoolean>(printer, member::printer::CanPrinterPassThroughPostScript));
   EXPECT_EQ(Lasterror(printer), noDC);
   EXPECT_EQ(LasterrorMessage(printer), SystemText(static_cast<DWORD>(noDC)));
   Host().Drop(printer);
