@@ -78,11 +78,12 @@ struct DialogMembers {
     Record* record = f.*RecordField;
     return record ? QuietEndings::Finish(f, DevModeFromGlobal(record->hDevMode)) : nullptr;
   }
-  // A block that cannot be had leaves the dialog without a device mode, as nil does.
+  // A block that cannot be had leaves the dialog without a device mode, as nil does, and
+  // raises as the getter does.
   static void SetDevMode(Fields& f, HostObject deviceMode) {
     if (Record* record = f.*RecordField) {
       FreeGlobal(record->hDevMode);
-      record->hDevMode = DevModeToGlobal(deviceMode).value;
+      record->hDevMode = QuietEndings::Finish(f, DevModeToGlobal(deviceMode));
     }
   }
   static PropertyDefinition DevMode() {

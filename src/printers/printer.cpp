@@ -47,16 +47,6 @@ Outcome<T> AskDriverEscape(PrinterData& printer, DWORD escape, Answer&& answer) 
 
 }  // namespace
 
-DWORD ListOutcomeError(ListOutcome outcome) {
-  switch (outcome) {
-    case ListOutcome::Whole: return 0;
-    case ListOutcome::OutOfMemory: return ERROR_NOT_ENOUGH_MEMORY;
-    // The host function asked for by name is not there, as GetProcAddress says it.
-    case ListOutcome::HostLacksFunction: return ERROR_PROC_NOT_FOUND;
-  }
-  return ERROR_NOT_ENOUGH_MEMORY;
-}
-
 Outcome<HostArray> EmptyPrinterList(Failure failure) {
   HostArray list = NewObjectArray();
   if (!list) return ListResult(WhyNoArray(), list);

@@ -32,9 +32,6 @@ PrinterCalls CallPolicy(PrinterData*);
 inline HANDLE SpoolerHandle(const PrinterData& printer) { return reinterpret_cast<HANDLE>(printer.Handle); }
 inline HostInteger HandleValue(HANDLE handle) { return reinterpret_cast<HostInteger>(handle); }
 
-// The error of a list the host did not make whole: ERROR_NOT_ENOUGH_MEMORY, or
-// ERROR_PROC_NOT_FOUND when the host lacks a function it takes (an older runtime); 0 for Whole.
-DWORD ListOutcomeError(ListOutcome outcome);
 
 // The empty list of a list call that failed; nil with the host's own failure (memory, or 127
 // when it lacks a function) when it cannot make even that.

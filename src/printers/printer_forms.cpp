@@ -60,10 +60,15 @@ Outcome<HostArray> PrinterGetForms(PrinterData& printer) {
   const FormLevel* level = &kLevel2;
   SpoolerRecord fetched = FetchForms(printer, *level, returned);
   if (fetched.failed == FetchStep::Size) {
-    // Level 2 not served: level 1, where even a size of 0 only leaves the status at -1.
+    // Level 2 not served: level 1. A size query that fails there says why; one that gives a
+    // size of 0 without an error finds no forms.
     level = &kLevel1;
     fetched = FetchForms(printer, *level, returned);
-    if (fetched.failed == FetchStep::Size) return EmptyPrinterList(kNotAttempted);
+    if (fetched.failed == FetchStep::Size) {
+      if (fetched.error) return EmptyPrinterList(WindowsError(fetched.error));
+      HostArray none = NewObjectArray();
+      return none ? Success(none) : ListResult(WhyNoArray(), none);
+    }
   }
   if (!fetched) return EmptyPrinterList(FetchFailure(fetched));
   const BYTE* records = static_cast<const BYTE*>(fetched.block.Get());

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 
 #include "runtime/host_types.h"
@@ -166,18 +165,6 @@ struct Signature;
 template <typename R, typename... Args>
 struct Signature<R (*)(Args...)> {
   static consteval bool Serves(std::string_view declaration) { return Matches<R, Args...>(declaration); }
-  // A getter (object, param) giving the property's type; a setter (object, param, value).
-  static consteval bool Gets(std::string_view type) {
-    return sizeof...(Args) == 2 && ShapeOf<R>() == ShapeOfType(type);
-  }
-  static consteval bool Sets(std::string_view type) {
-    if constexpr (sizeof...(Args) == 3) {
-      using Value = std::tuple_element_t<2, std::tuple<Args...>>;
-      return std::is_void_v<R> && ShapeOf<Value>() == ShapeOfType(type);
-    } else {
-      return false;
-    }
-  }
 };
 
 // The entries of the call boundary are noexcept: the host sees the same function.

@@ -20,6 +20,8 @@ std::vector<Scenario> PrintDialogScenarios() {
        },
        [](Run& r) {
          r.Set<HostObject>(r.kept[0], "DevMode", r.kept[1]);
+         // A write that could not make its copy raised: the program reads nothing after it.
+         if (!r.Raised().empty()) return Outcome{"nil", true};
          std::string value = r.Keep(r.Get<HostObject>(r.kept[0], "DevMode"));
          return Outcome{value, !r.Raised().empty() || value == "nil"};
        },

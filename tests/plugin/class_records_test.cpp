@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plugin/class_records.h"
-#include "runtime/class_table.h"
+#include "bridge/call_boundary.h"
 #include "support/registration_test.h"
 
 using ::testing::ElementsAreArray;
@@ -23,10 +23,11 @@ struct Fields {
   HostInteger first, middle, last;
 };
 
-HostInteger First(HostObject) { return 1; }
-HostInteger Middle(HostObject) { return 2; }
-HostInteger Last(HostObject) { return 3; }
-HostInteger Make() { return 4; }
+// Routines of a class extension's kind: the host's object first, no instance data.
+Outcome<HostInteger> First(HostObject) { return Success<HostInteger>(1); }
+Outcome<HostInteger> Middle(HostObject) { return Success<HostInteger>(2); }
+Outcome<HostInteger> Last(HostObject) { return Success<HostInteger>(3); }
+Outcome<HostInteger> Make() { return Success<HostInteger>(4); }
 
 constexpr double kNewerHost = 2021.03;
 constexpr double kNewestHost = 3000.0;
@@ -34,14 +35,14 @@ constexpr double kNewestHost = 3000.0;
 constexpr uint32_t kLegacyFlags = LegacyTargetBits | 0x2;
 
 const PropertyMember properties[] = {
-    FieldProperty("First", "Integer", offsetof(Fields, first), kLegacyFlags),
-    SinceHost(kNewestHost, FieldProperty("Middle", "Integer", offsetof(Fields, middle), kLegacyFlags)),
-    FieldProperty("Last", "Integer", offsetof(Fields, last), kLegacyFlags),
+    FieldProperty<&Fields::first>("First", "Integer", kLegacyFlags),
+    SinceHost(kNewestHost, FieldProperty<&Fields::middle>("Middle", "Integer", kLegacyFlags)),
+    FieldProperty<&Fields::last>("Last", "Integer", kLegacyFlags),
 };
 const MethodMember methods[] = {
-    MethodEntry(&First, "First as Integer", kLegacyFlags),
-    SinceHost(kNewerHost, MethodEntry(&Middle, "Middle as Integer", kLegacyFlags)),
-    MethodEntry(&Last, "Last as Integer", kLegacyFlags),
+    Method<&First>("First as Integer", kLegacyFlags),
+    SinceHost(kNewerHost, Method<&Middle>("Middle as Integer", kLegacyFlags)),
+    Method<&Last>("Last as Integer", kLegacyFlags),
 };
 const ConstantMember constants[] = {
     ConstantEntry("kFirst = 1"),
@@ -49,7 +50,7 @@ const ConstantMember constants[] = {
     ConstantEntry("kLast = 3"),
 };
 const MethodMember sharedMethods[] = {
-    SinceHost(kNewerHost, MethodEntry(&Make, "Make as Integer")),
+    SinceHost(kNewerHost, Method<&Make>("Make as Integer")),
 };
 
 ClassDescriptor described = {
@@ -87,7 +88,8 @@ TEST_F(DescribedClass, OlderHostsDoNotSeeNewerMembersWhereverTheyStand) {
        {"kFirst", "kMiddle", "kLast"},
        {"Make as Integer"}},
   };
-  const void* routines[] = {Routine(&First), Routine(&Middle), Routine(&Last)};
+  const void* routines[] = {Routine(call_boundary::kEntry<&First>), Routine(call_boundary::kEntry<&Middle>),
+                           Routine(call_boundary::kEntry<&Last>)};
   for (const SeenCase& k : cases) {
     SCOPED_TRACE(testing::Message() << "host " << k.host);
     Attach(k.host);
