@@ -36,12 +36,11 @@ Outcome<HostBoolean> CloseJobFile(AddPrintJobData& d) {
   return CallResult(CloseHandle(std::exchange(d.jobFileHandle, nullptr)));
 }
 
-// The holder gives the handle back: the spooler's answer to ClosePrinter changes nothing for
-// the object, whose handle is gone either way.
-void ClosePrinterHandle(AddPrintJobData& d) {
-  if (!d.printerHandle) return;
+// The object's handle is gone whatever the spooler answers; ClosePrinter reports the answer.
+BOOL ClosePrinterHandle(AddPrintJobData& d) {
+  if (!d.printerHandle) return TRUE;
   d.documentOpen = false;
-  PrinterHandle closing(reinterpret_cast<HANDLE>(std::exchange(d.printerHandle, 0)));
+  return ::ClosePrinter(reinterpret_cast<HANDLE>(std::exchange(d.printerHandle, 0)));
 }
 
 // Deletes a job that AddJob made instead of scheduling it. Wine's spooler keeps the file of a
@@ -130,7 +129,7 @@ Outcome<HostBoolean> JobOpenPrinter(AddPrintJobData& d, HostString printerName) 
 
 Outcome<Nothing> JobClosePrinter(AddPrintJobData& d) {
   if (!d.printerHandle) return kNotAttempted;
-  ClosePrinterHandle(d);
+  if (!ClosePrinterHandle(d)) return LastWindowsError();
   return Success();
 }
 

@@ -472,13 +472,13 @@ TEST_F(PrinterForms, PatchedSpoolerWithoutFormsReportsTheCodeItLeft) {
   EXPECT_EQ(GetForm("A4"), nullptr);
   EXPECT_EQ(LastError(), ERROR_NOT_SUPPORTED);
   EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
-  // The list has no block to fill at level 1 either: nothing, and -1.
+  // The list has no block to fill at level 1 either: nothing, and the code the spooler left.
   SetLastError(ERROR_NOT_SUPPORTED);
   HostArray forms = Host().Call<HostArray>(printer_, kGetForms);
   ASSERT_NE(forms, nullptr);
   EXPECT_TRUE(Host().Values().LiveArray(forms, "test")->items.empty());
-  EXPECT_EQ(LastError(), -1);
-  EXPECT_EQ(StringProperty(printer_, "LasterrorMessage"), std::nullopt);
+  EXPECT_EQ(LastError(), ERROR_NOT_SUPPORTED);
+  EXPECT_TRUE(StringProperty(printer_, "LasterrorMessage").has_value());
   Host().Drop(forms);
 }
 

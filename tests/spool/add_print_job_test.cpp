@@ -226,11 +226,11 @@ TEST_F(RawJob, UnknownPrinterGivesTheSpoolersCodeAndText) {
 
 // The handle is the object's to give back: a program that set one Wine's spooler does not know
 // still finds the object without a printer, and no error, after ClosePrinter.
-TEST_F(RawJob, ClosePrinterGivesTheHandleBackWhateverTheSpoolerAnswers) {
+TEST_F(RawJob, ClosePrinterSaysTheSpoolersRefusalAndStillLetsTheHandleGo) {
   HostObject job = NewJob();
   Host().Set<HostInteger>(job, "PrinterHandle", HostInteger{0x4321});
-  Host().Call(job, "ClosePrinter");
-  ExpectStatus(job, 0);
+  Host().Call(job, member::raw_job::ClosePrinter);
+  ExpectStatus(job, ERROR_INVALID_HANDLE);
   EXPECT_EQ(Integer(job, "PrinterHandle"), 0);
   Host().Drop(job);
 }
