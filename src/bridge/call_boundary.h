@@ -3,7 +3,7 @@
 // reports its Outcome by the class's policy. Free of windows.h.
 //
 // A class names its policy once, beside its data, with a declaration that the entries find:
-//   struct PrinterCalls : StatusCalls<PrinterData, PrinterClass, ...> {};
+//   struct PrinterCalls : CallsOf<PrinterData, PrinterClass, StatusEndings<...>> {};
 //   PrinterCalls CallPolicy(PrinterData*);
 // Routines then take the data first: Outcome<HostBoolean> PrinterPause(PrinterData& printer).
 // A routine without data is a shared method; its policy is SharedCalls.
@@ -192,11 +192,6 @@ constexpr auto SetterFor(void (*)(Data&, V)) {
 template <typename V, typename Data>
 V ValueOfSetter(void (*)(Data&, V));
 
-// Whether a setter takes a value of the property's width.
-template <auto Set, typename T>
-inline constexpr bool kSetsType =
-    routine_check::ShapeOf<decltype(ValueOfSetter(Set))>() == routine_check::ShapeOf<T>();
-
 // What the host reads in a value of type T: an address or a Windows handle (a pointer that is
 // no host value) is a whole Integer to it.
 template <typename T>
@@ -208,6 +203,10 @@ consteval routine_check::Shape HostShapeOf() {
   else
     return routine_check::ShapeOf<Bare>();
 }
+
+// Whether a setter takes a value of the width the host reads in the property.
+template <auto Set, typename T>
+inline constexpr bool kSetsType = HostShapeOf<decltype(ValueOfSetter(Set))>() == HostShapeOf<T>();
 
 // The host type named by a property row, checked against the C++ type of its value.
 template <typename T>
